@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "core/PlugIn.h"
+
+// The one plug-in object of the library, constructed when the library is
+// loaded and destroyed when it is unloaded.
+class BrowserPlugIn : public PlugIn {
+public:
+    BrowserPlugIn();
+    ~BrowserPlugIn() override;
+
+    intptr_t OnEvent(intptr_t arg) override;
+    // New objects come with a count of 1 and belong to the caller; the shared
+    // ones (registry, cookie store, codec) must never be released.
+    void* QueryObject(const ObjectId* key) override;
+    int32_t Initialize() override;
+    int32_t Shutdown() override;
+};
+
+// The library's global plug-in object.
+BrowserPlugIn& TheBrowserPlugIn();
+
+extern "C" __attribute__((visibility("default"))) PlugIn* PlugInMain();

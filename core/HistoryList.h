@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+#include "core/PageRequest.h"
+#include "core/TypedList.h"
+
+// The browser history: an owning list of requests.
+class HistoryList : public TypedList<PageRequest> {
+public:
+    // The newest entry; callers check that the list is not empty.
+    PageRequest& Last() { return GetAt(GetCount() - 1); }
+};

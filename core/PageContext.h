@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+#include "core/HistoryList.h"
+#include "core/PageRequest.h"
+#include "core/VarList.h"
+#include "zelcore/ZelString.h"
+
+class NetManager;
+class ZelEngine;
+class VekKIVEngine;
+class BrowserControl;
+
+// The record of the page a browser control shows. The control embeds it and
+// every element of the page keeps its address. The control owns the counted
+// manager and UI engine and releases them itself.
+struct PageContext {
+    NetManager* manager = nullptr;      // counted
+    ZelEngine* hostEngine = nullptr;
+    VekKIVEngine* uiEngine = nullptr;   // counted
+    ZelString title;
+    ZelString baseUrl;
+    VarList variables;
+    HistoryList history;
+    PageRequest request;                // the navigation in progress
+    ZelString fragment;                 // the element or card to show
+    BrowserControl* owner = nullptr;
+    uint32_t pageBackgroundColor = 0;
+    uint32_t pageTextColor = 0;
+    uint32_t pageLinkColor = 255;
+    uint32_t defaultBackgroundColor = 0;
+    uint32_t defaultTextColor = 0;
+    uint32_t defaultLinkColor = 255;
+    int32_t lineSpacing = 0;
+    int32_t imageRequestFlags = 0;      // 0, or 2 to prefer cached copies
+
+    PageContext() = default;
+    PageContext(const PageContext&) = delete;
+    PageContext& operator=(const PageContext&) = delete;
+};

@@ -1,0 +1,9 @@
+#include "core/PageRequest.h"
+
+void PageRequest::Reset() {
+    post = 0;
+    focusIndex = -1;
+    requestHeaders.RemoveAll(0);
+    responseHeaders.RemoveAll(0);
+    body.Reset();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "zelcore/ObjectId.h"
+
+// The reference-counted root of every object that crosses a subsystem
+// boundary. The count starts at 1; the last Release runs Free (give up
+// resources while the object is whole) and then Releasei (delete it).
+class ZelObject {
+public:
+    ZelObject() = default;
+    ZelObject(const ZelObject&) = delete;
+    ZelObject& operator=(const ZelObject&) = delete;
+
+    virtual void Free() = 0;      // slot 0
+    virtual void Releasei() = 0;  // slot 1: deletes through the destructor
+    virtual ~ZelObject() = default;
+
+    int32_t AddRef();
+    // Returns the count after the release (0 when the object is gone).
+    int32_t Release();
+    ObjectId* GetObjectId() { return &m_objectId; }
+    int32_t GetRefCount() const { return m_refCount; }
+
+protected:
+    int32_t m_refCount = 1;
+    ObjectId m_objectId;
+};

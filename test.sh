@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a Release build, then a Debug build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then (with clang) a short
+# run of each fuzz target over its seeds.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+
+status=0
+for config in release asan; do
+  echo "== $config"
+  scripts/build.sh "$config"
+  (cd "build/$config" && ctest --output-on-failure -j "$(nproc)") || status=1
+done
+
+if command -v clang++ >/dev/null; then
+  echo "== fuzz"
+  scripts/build.sh fuzz
+  for target in build/fuzz/bin/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    corpus=$(mktemp -d)
+    [ -d "fuzz/seeds/${name#fuzz_}" ] && cp -r "fuzz/seeds/${name#fuzz_}/." "$corpus"
+    if "$target" -runs=20000 -seed=1 "$corpus" >"build/fuzz/$name.log" 2>&1; then
+      echo "$name: 20000 runs, no fault"
+    else
+      echo "$name: FAILED (build/fuzz/$name.log)"; tail -n 30 "build/fuzz/$name.log"; status=1
+    fi
+    rm -rf "$corpus"
+  done
+fi
+exit $status
