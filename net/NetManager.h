@@ -31,6 +31,10 @@ public:
     int32_t OnStreamDone(ResourceStream* stream) override;
     int32_t OnFetchDone(const PackedDateTime* date) override;
 
+    // The request type of a network URL: HTTP when its first four letters,
+    // in any case, are "http"; the private protocol otherwise.
+    static int32_t NetworkType(const ZelString& url);
+
     const ZelString& GetServerAddress() const { return m_serverAddress; }
     const ZelString& GetCacheFolder() const { return m_cacheFolder; }
     const ZelString& GetDownloadFolder() const { return m_downloadFolder; }
@@ -41,7 +45,6 @@ private:
 
     // Queues request unless its listener has one queued already.
     int32_t Enqueue(const NetRequest& request);
-    static int32_t NetworkType(const ZelString& url);
     void EmptyInstallFolder(const ZelString& folder);
     // A request whose transport is not available fails at once.
     void Refuse(RequestQueue::Node* node);

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ZelEngine.h"
+#include "net/NetManager.h"
+#include "net/ResourceStream.h"
+#include "net/StreamListener.h"
+#include "support/TempFolder.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// An engine that knows only its ini file.
+class IniEngine : public ZelEngine {
+public:
+    explicit IniEngine(ZelString iniPath) : m_iniPath(std::move(iniPath)) {}
+    uint32_t GetVersion() override { return 1; }
+    int32_t GetIniPath(ZelString& out) override {
+        out = m_iniPath;
+        return 0;
+    }
+    void* QueryObject(const ObjectId*) override { return nullptr; }
+
+private:
+    ZelString m_iniPath;
+};
+
+// Logs what a stream reports, and runs a hook on each report.
+class RecordingListener : public StreamListener {
+public:
+    explicit RecordingListener(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
+
+    int32_t OnStreamOpen(ResourceStream* stream, int32_t, int32_t) override {
+        m_log->push_back(m_name + ":open");
+        if (onOpen) onOpen(stream);
+        return 0;
+    }
+    int32_t OnStreamEvent(int32_t code, intptr_t, int32_t) override {
+        m_log->push_back(m_name + (code == STREAM_COMPLETE ? ":complete" : code == STREAM_ERROR ? ":error" : ":other"));
+        if (code == STREAM_COMPLETE && onComplete) onComplete();
+        return 0;
+    }
+
+    std::function<void(ResourceStream*)> onOpen;
+    std::function<void()> onComplete;
+
+private:
+    std::string m_name;
+    std::vector<std::string>* m_log;
+};
+
+class NetManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("host.ini", "[System]\r\nSaveDir=" + ToUtf8(folder.Path("save")) + "\r\n");
+        std::filesystem::create_directories(folder.OsPath("save/Vek"));
+        std::filesystem::create_directories(folder.OsPath("save/Install"));
+        folder.Write("save/Vek/VekOnline.cfg", "[LumoInfo]\nIPStr=10.0.0.7\nPort=9000\n");
+    }
+    void TearDown() override {
+        if (manager) manager->Release();
+    }
+    NetManager* Start() {
+        engine = std::make_unique<IniEngine>(folder.Path("host.ini"));
+        manager = NetManager::Create(engine.get());
+        manager->Init();
+        return manager;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<IniEngine> engine;
+    NetManager* manager = nullptr;
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(NetManagerTest, StartUpReadsTheConfigurationAndEmptiesTheInstallFolder) {
+    folder.Write("save/Install/old.sis", "x");
+    folder.Write("save/Install/VekCatch.DAT", "index");
+    Start();
+    EXPECT_EQ(manager->GetServerAddress(), ZelString(u"10.0.0.7:9000"));
+    EXPECT_EQ(manager->GetCacheFolder(), folder.Path("save") * u"Catch");
+    EXPECT_EQ(manager->GetDownloadFolder(), folder.Path("save") * u"Download");
+    EXPECT_FALSE(std::filesystem::exists(folder.OsPath("save/Install/old.sis")));
+    EXPECT_TRUE(std::filesystem::exists(folder.OsPath("save/Install/VekCatch.DAT")));
+}
+
+TEST_F(NetManagerTest, WithoutASaveFolderNothingIsTouched) {
+    folder.Write("host.ini", "[System]\r\n");
+    folder.Write("save/Install/keep", "x");
+    Start();
+    EXPECT_EQ(manager->GetServerAddress(), ZelString(u":"));
+    EXPECT_TRUE(manager->GetCacheFolder().IsEmpty());
+    EXPECT_TRUE(std::filesystem::exists(folder.OsPath("save/Install/keep")));
+}
+
+TEST(NetManagerType, HttpByItsFirstFourLetters) {
+    struct Case {
+        const char16_t* url;
+        int32_t type;
+    } cases[] = {
+        {u"http://h/a", NetRequest::kHttp},   {u"HTTP://H/", NetRequest::kHttp},
+        {u"https://h/", NetRequest::kHttp},   {u"httpish", NetRequest::kHttp},
+        {u"lumo://s/p", NetRequest::kPrivate}, {u"ftp://h/", NetRequest::kPrivate},
+        {u"page/x.wml", NetRequest::kPrivate}, {u"htt", NetRequest::kPrivate},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NetManager::NetworkType(c.url), c.type) << ToUtf8(c.url);
+}
+
+TEST(RequestQueue, PriorityOrderKeepsArrivalOrderAndTheCursorSurvivesRemoval) {
+    RequestQueue queue;
+    const int32_t priorities[] = {5, 1, 5, 3};
+    for (int32_t i = 0; i < 4; ++i) {
+        NetRequest r;
+        r.priority = priorities[i];
+        r.url = ZelString(i, 1);
+        queue.Insert(r);
+    }
+    std::string order;
+    for (RequestQueue::Node* n = queue.First(); n; n = queue.Next()) order += ToUtf8(n->request.url);
+    EXPECT_EQ(order, "1302");
+
+    // Removing the node under the cursor, and the current one, keeps the walk going.
+    RequestQueue::Node* first = queue.First();
+    RequestQueue::Node* cursor = first->next;
+    queue.Remove(cursor);
+    queue.Remove(first);
+    order.clear();
+    for (RequestQueue::Node* n = queue.Next(); n; n = queue.Next()) order += ToUtf8(n->request.url);
+    EXPECT_EQ(order, "02");
+    EXPECT_EQ(queue.Remove(nullptr), -1);
+}
+
+TEST_F(NetManagerTest, LocalFilesAreServedWithinThePass) {
+    folder.Write("page.html", std::string(100, 'x'));
+    folder.Write("empty.html", "");
+    Start();
+    RecordingListener missing("missing", &log), page("page", &log), empty("empty", &log);
+    int32_t fits = 0, beyond = 0;
+    page.onOpen = [&](ResourceStream* stream) {
+        page.onComplete = [&, stream] {
+            fits = stream->RequestData(100, 7);
+            beyond = stream->RequestData(101, 7);
+            EXPECT_EQ(stream->GetLength(), 100);
+        };
+    };
+    EXPECT_EQ(manager->OpenFile(&missing, folder.Path("nothing.html"), 128, 0), 0);
+    EXPECT_EQ(manager->OpenFile(&missing, folder.Path("page.html"), 128, 0), -1);  // one per listener
+    EXPECT_EQ(manager->OpenFile(&page, folder.Path("page.html"), 128, 0), 0);
+    EXPECT_EQ(manager->OpenFile(&empty, folder.Path("empty.html"), 128, 0), 0);
+    manager->Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"missing:error", "page:open", "page:complete", "empty:open",
+                                             "empty:complete"}));
+    EXPECT_EQ(fits, STREAM_DATA);
+    EXPECT_EQ(beyond, STREAM_OUT_OF_RANGE);
+    EXPECT_EQ(manager->Cancel(&page), -1);
+    EXPECT_EQ(manager->OpenFile(&page, folder.Path("page.html"), 128, 0), 0);  // started, so it may ask again
+}
+
+TEST_F(NetManagerTest, AnAbortFromOpenSkipsTheCompletionAndFreesTheStream) {
+    folder.Write("a.html", "abc");
+    Start();
+    RecordingListener aborting("a", &log), next("b", &log);
+    ResourceStream* seen = nullptr;
+    aborting.onOpen = [&](ResourceStream* stream) {
+        seen = stream;
+        stream->Abort();
+    };
+    manager->OpenFile(&aborting, folder.Path("a.html"), 128, 0);
+    manager->OpenFile(&next, folder.Path("a.html"), 128, 0);
+    manager->Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:open", "b:open", "b:complete"}));
+    char byte;
+    EXPECT_EQ(seen->RequestData(1, 0), -1);  // closed once Open has returned
+    EXPECT_EQ(seen->Read(&byte, 1, 1), 0);
+}
+
+TEST_F(NetManagerTest, AtMostNineFilesPerPass) {
+    folder.Write("f", "1");
+    Start();
+    std::vector<std::unique_ptr<RecordingListener>> listeners;
+    for (int i = 0; i < 10; ++i) {
+        listeners.push_back(std::make_unique<RecordingListener>(std::to_string(i), &log));
+        manager->OpenFile(listeners.back().get(), folder.Path("f"), 128, 0);
+    }
+    manager->Tick();
+    EXPECT_EQ(log.size(), 18u);
+    manager->Tick();
+    EXPECT_EQ(log.size(), 20u);
+}
+
+TEST_F(NetManagerTest, CallbacksMayCancelAndQueueDuringThePass) {
+    folder.Write("f", "1");
+    Start();
+    RecordingListener a("a", &log), b("b", &log), c("c", &log);
+    a.onComplete = [&] {
+        EXPECT_EQ(manager->Cancel(&b), 0);
+        EXPECT_EQ(manager->OpenFile(&c, folder.Path("f"), 200, 0), 0);
+    };
+    manager->OpenFile(&a, folder.Path("f"), 128, 0);
+    manager->OpenFile(&b, folder.Path("f"), 128, 0);
+    manager->Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:open", "a:complete"}));  // b is gone, c waits its turn
+    manager->Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:open", "a:complete", "c:open", "c:complete"}));
+}
+
+TEST_F(NetManagerTest, NetworkRequestsWithoutATransportFailAtOnceAndWaitersAreDropped) {
+    Start();
+    RecordingListener http("http", &log), lumo("lumo", &log), waiting("wait", &log);
+    EXPECT_EQ(manager->Request(&http, u"", 128, 0), -1);
+    EXPECT_EQ(manager->Request(&http, u"http://h/", 128, 0), 0);
+    EXPECT_EQ(manager->Request(&lumo, u"lumo://s/x", 128, 0), 0);
+    EXPECT_EQ(manager->Request(&waiting, u"http://h/", 128, REQ_WAIT_ONLY), 0);
+    manager->Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"http:error", "lumo:error"}));
+    EXPECT_EQ(manager->Cancel(&waiting), -1);  // the waiter was dropped by the pass
+    EXPECT_EQ(manager->Request(&http, u"http://h/again", 128, 0), 0);
+}
