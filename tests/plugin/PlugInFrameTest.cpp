@@ -94,7 +94,7 @@ TEST_F(PlugInFrame, EntryAnswersTheOneObject) {
     EXPECT_EQ(plugIn->hostEngine, nullptr);
     void* handle = dlopen(VEK_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(dlsym(handle, "TheBrowserPlugIn"), nullptr);  // nothing else is reachable
+    EXPECT_EQ(dlsym(handle, "_Z16TheBrowserPlugInv"), nullptr);  // TheBrowserPlugIn() stays inside
     dlclose(handle);
 }
 
