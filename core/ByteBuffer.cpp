@@ -123,12 +123,12 @@ int32_t ByteBuffer::WriteInt(int32_t v) {
 
 int32_t ByteBuffer::WriteString(const ZelString& s) {
     int32_t n = s.GetLength();
-    int32_t size = Padded(n * 2);
-    if (!MakeRoom(4 + size)) return -1;
+    int64_t size = Padded(int64_t(n) * 2);
+    if (size > INT32_MAX - 4 || !MakeRoom(int32_t(4 + size))) return -1;
     WriteInt(n);
     ZelMem::Copy(m_cursor, s.GetBuffer(), size_t(n) * 2);
-    ZelMem::Set(m_cursor + 2 * n, 0, size_t(size - 2 * n));
-    Advance(size);
+    ZelMem::Set(m_cursor + size_t(n) * 2, 0, size_t(size) - size_t(n) * 2);
+    Advance(int32_t(size));
     return m_length;
 }
 
@@ -163,14 +163,14 @@ void ByteBuffer::ReadString(ZelString& out) {
     }
     // AssignN copies with memcpy, so the cursor need not be 2-aligned.
     out.AssignN(n, reinterpret_cast<const char16_t*>(m_cursor));
-    int32_t skip = Padded(n * 2);
+    int64_t skip = Padded(int64_t(n) * 2);
     m_cursor += skip <= GetRemaining() ? skip : GetRemaining();
 }
 
 int32_t ByteBuffer::ReadBytes(void* destination, int32_t n, bool align) {
     if (!CanRead(n)) return 0;
     ZelMem::Copy(destination, m_cursor, size_t(n));
-    int32_t skip = align ? Padded(n) : n;
+    int64_t skip = align ? Padded(n) : n;
     m_cursor += skip <= GetRemaining() ? skip : GetRemaining();
     return n;
 }

@@ -57,7 +57,8 @@ public:
     // (at most the capacity); the cursor moves to the new end.
     void SetLength(int32_t n);
 
-    static constexpr int32_t Padded(int32_t n) { return (n + 3) & ~3; }
+    // In 64 bits: a count near the 32-bit limit must not wrap.
+    static constexpr int64_t Padded(int64_t n) { return (n + 3) & ~int64_t(3); }
 
 private:
     // Room for size more bytes at the cursor; false when it cannot grow.

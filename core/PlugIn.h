@@ -8,6 +8,7 @@ class ZelEngine;
 
 // The plug-in object the host drives. The host writes hostEngine right after
 // PlugInMain returns and before any other call; it may read the other fields.
+// Everything is inline: the host is built from this header alone.
 class PlugIn {
 public:
     ZelEngine* hostEngine = nullptr;
@@ -15,12 +16,12 @@ public:
     ZelString reserved;       // left empty
     ZelString description;
 
-    virtual intptr_t OnEvent(intptr_t arg);
+    virtual intptr_t OnEvent(intptr_t) { return 0; }
     virtual void* QueryObject(const ObjectId* key) = 0;
     // Called once the engine is set.
-    virtual int32_t Initialize();
+    virtual int32_t Initialize() { return 0; }
     // Called before the library is unloaded.
-    virtual int32_t Shutdown();
+    virtual int32_t Shutdown() { return 0; }
 
 protected:
     PlugIn() = default;

@@ -32,7 +32,7 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
     std::ofstream(OsPath(name), std::ios::binary) << bytes;
 }
 
-std::string TempFolder::Read(const std::string& name) const {
-    std::ifstream in(OsPath(name), std::ios::binary);
+std::string TempFolder::ReadFile(const std::string& osPath) {
+    std::ifstream in(osPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -20,7 +20,8 @@ public:
 
     void Write(const std::string& name, const std::string& bytes) const;
     // The file's bytes; empty when it cannot be read.
-    std::string Read(const std::string& name) const;
+    std::string Read(const std::string& name) const { return ReadFile(OsPath(name)); }
+    static std::string ReadFile(const std::string& osPath);
 
 private:
     std::string m_path;

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "zelcore/ZelString.h"
 
@@ -8,3 +11,9 @@
 std::string ToUtf8(const ZelString& s);
 ZelString Z(const std::string& utf8);
 std::ostream& operator<<(std::ostream& os, const ZelString& s);
+
+// Bytes from a hex text such as "03 00 61 00" (blanks are ignored).
+std::vector<uint8_t> Hex(const std::string& text);
+// The bytes as "03 00 61 00", for comparing wire records in failures.
+std::string HexOf(const uint8_t* bytes, size_t n);
+inline std::string HexOf(const std::vector<uint8_t>& bytes) { return HexOf(bytes.data(), bytes.size()); }

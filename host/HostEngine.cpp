@@ -1,0 +1,27 @@
+#include "host/HostEngine.h"
+
+#include "core/HostUi.h"
+#include "core/PlugIn.h"
+#include "core/ServiceKeys.h"
+
+HostEngine::HostEngine(const ZelString& iniPath, const ZelString& imageFolder, HostUi* ui)
+    : m_iniPath(iniPath), m_imageFolder(imageFolder), m_ui(ui) {
+    // Callers append file names to the folder directly.
+    if (m_imageFolder.IsEmpty() || *m_imageFolder.GetAt(m_imageFolder.GetLength() - 1) != u'\\') m_imageFolder += u'\\';
+}
+
+int32_t HostEngine::GetIniPath(ZelString& out) {
+    out = m_iniPath;
+    return 0;
+}
+
+void* HostEngine::QueryObject(const ObjectId* key) {
+    if (!key) return nullptr;
+    if (IsPlugInKey(*key)) return m_plugIn ? m_plugIn->QueryObject(key) : nullptr;
+    // Each answer is converted from exactly the type its key documents.
+    if (*key == SVC_IMAGE_FOLDER) return const_cast<void*>(static_cast<const void*>(&m_imageFolder));
+    if (*key == SVC_HOST_UI) return m_ui;
+    // The plug-in loader, the short-message service and the transports come
+    // with the parts of the host that serve them.
+    return nullptr;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+#include "core/ZelEngine.h"
+#include "zelcore/ZelString.h"
+
+class HostUi;
+class PlugIn;
+
+// The host's engine as the plug-in sees it: the version for the user agent,
+// the host ini's path, and the services by key. The plug-in's own keys are
+// forwarded to the plug-in object, because the plug-in asks the host for
+// its registry, managers and images too.
+class HostEngine final : public ZelEngine {
+public:
+    static constexpr uint32_t kVersion = 100;
+
+    // Paths in program form; the image folder gets its closing "\".
+    HostEngine(const ZelString& iniPath, const ZelString& imageFolder, HostUi* ui);
+    ~HostEngine() override = default;
+
+    // The plug-in that answers its own keys (null: none answer).
+    void SetPlugIn(PlugIn* plugIn) { m_plugIn = plugIn; }
+
+    uint32_t GetVersion() override { return kVersion; }
+    int32_t GetIniPath(ZelString& out) override;
+    void* QueryObject(const ObjectId* key) override;
+
+private:
+    ZelString m_iniPath;
+    ZelString m_imageFolder;
+    HostUi* m_ui;
+    PlugIn* m_plugIn = nullptr;
+};

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "core/HostUi.h"
+#include "core/PlugIn.h"
+#include "core/ServiceKeys.h"
+#include "host/HostEngine.h"
+#include "host/ScriptedHostUi.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Records the keys it is asked and answers each with a marker.
+class FakePlugIn : public PlugIn {
+public:
+    void* QueryObject(const ObjectId* key) override {
+        asked.push_back(*key);
+        return &marker;
+    }
+    std::vector<ObjectId> asked;
+    int marker = 0;
+};
+
+}  // namespace
+
+TEST(HostEngine, AnswersItsOwnKeysAndForwardsThePlugInKeys) {
+    std::ostringstream log;
+    ScriptedHostUi ui(log);
+    HostEngine engine(u"\\s\\vekhost.ini", u"\\opt\\vek\\images", &ui);
+    FakePlugIn plugIn;
+
+    EXPECT_EQ(engine.GetVersion(), HostEngine::kVersion);
+    ZelString ini;
+    EXPECT_EQ(engine.GetIniPath(ini), 0);
+    EXPECT_EQ(ini, ZelString(u"\\s\\vekhost.ini"));
+
+    const ZelString* folder = static_cast<const ZelString*>(engine.QueryObject(&SVC_IMAGE_FOLDER));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(*folder, ZelString(u"\\opt\\vek\\images\\"));
+    EXPECT_EQ(engine.QueryObject(&SVC_IMAGE_FOLDER), folder);  // host-owned, the same each time
+    EXPECT_EQ(static_cast<HostUi*>(engine.QueryObject(&SVC_HOST_UI)), &ui);
+    EXPECT_EQ(engine.QueryObject(nullptr), nullptr);
+
+    // Without a plug-in its keys answer null; with one they reach it, and
+    // no other key does.
+    EXPECT_EQ(engine.QueryObject(&SVC_TAG_REGISTRY), nullptr);
+    engine.SetPlugIn(&plugIn);
+    const ObjectId others[] = {SVC_PLUGIN_LOADER, SVC_SHORT_MESSAGE, SVC_HTTP_TRANSPORT, SVC_MESSAGE_TRANSPORT,
+                               ObjectId(1, 258), ObjectId(8, 256), ObjectId(0, 0), ObjectId(256, 1)};
+    for (const ObjectId& key : others) EXPECT_EQ(engine.QueryObject(&key), nullptr) << key.kind << "," << key.id;
+    EXPECT_TRUE(plugIn.asked.empty());
+    const ObjectId plugInKeys[] = {SVC_NET_MANAGER,   SVC_IMAGE_LIBRARY, SVC_RLE_IMAGE,       SVC_RAW_IMAGE,
+                                   SVC_ANIMATED_IMAGE, SVC_IMAGE_CODEC,  SVC_URL_IMAGE,       SVC_BROWSER_CONTROL,
+                                   SVC_TAG_REGISTRY,  SVC_COOKIE_STORE};
+    for (const ObjectId& key : plugInKeys) EXPECT_EQ(engine.QueryObject(&key), &plugIn.marker);
+    EXPECT_EQ(plugIn.asked, std::vector<ObjectId>(std::begin(plugInKeys), std::end(plugInKeys)));
+}
+
+TEST(HostEngine, ImageFolderKeepsASingleClosingSeparator) {
+    HostEngine engine(u"\\i", u"\\images\\", nullptr);
+    EXPECT_EQ(*static_cast<const ZelString*>(engine.QueryObject(&SVC_IMAGE_FOLDER)), ZelString(u"\\images\\"));
+}
