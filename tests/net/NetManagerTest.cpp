@@ -31,7 +31,7 @@ private:
 };
 
 // Logs what a stream reports, and runs a hook on each report.
-class RecordingListener : public StreamListener {
+class RecordingListener final : public StreamListener {
 public:
     explicit RecordingListener(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
 
