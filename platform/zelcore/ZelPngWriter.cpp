@@ -1,0 +1,3 @@
+#include "zelcore/ZelPngWriter.h"
+
+int32_t ZelPngWriter::Write(ZelRawImage*, const char*) { return -1; }
