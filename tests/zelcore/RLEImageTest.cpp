@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ImageFixtures.h"
-#include "MemoryStream.h"
 #include "zelcore/ZelRLEImage.h"
 
 namespace {
@@ -180,11 +179,11 @@ TEST(RLEImage, StreamFormRoundTripsAndRefusesDamage) {
     std::vector<uint8_t> data(source->GetData(), source->GetData() + source->GetDataSize());
     Held<ZelRLEImage> withReserved(ZelRLEImage::Create());
     std::copy(data.begin(), data.end(), withReserved->ResetData(3, 1, 32, 77, int32_t(data.size())));
-    MemoryStream stream;
-    ASSERT_EQ(withReserved->SaveToStream(&stream), 0);
-    stream.Rewind();
+    Held<ZelMemStream> stream(ZelMemStream::Create());
+    ASSERT_EQ(withReserved->SaveToStream(stream.get()), 0);
+    stream->Seek(0, ZelStream::kSeekSet);
     Held<ZelRLEImage> loaded(ZelRLEImage::Create());
-    ASSERT_EQ(loaded->LoadFmStream(&stream), 0);
+    ASSERT_EQ(loaded->LoadFmStream(stream.get()), 0);
     EXPECT_EQ(loaded->GetReserved(), 77);
     EXPECT_EQ(Draw(loaded.get(), 3, 1), (Rows{"ABC"}));
 
@@ -195,19 +194,17 @@ TEST(RLEImage, StreamFormRoundTripsAndRefusesDamage) {
     };
     const Damaged cases[] = {
         {"short payload", {1, 1, 16, 0, 8, 0, 4, 0}, 0},
-        {"payload longer than the data size", {1, 1, 16, 0, 4, 0, 8, 0, 0}, -1},
+        {"longer payload is cut to the data size", {1, 1, 16, 0, 4, 0, 8, 0, 0}, 0},
         {"data size over the limit", {1, 1, 16, 0, 0x7FFFFFFF, 0, 0}, -1},
         {"negative data size", {1, 1, 16, 0, 0xFFFFFFFF, 0, 0}, -1},
         {"unknown format", {1, 1, 9, 0, 4, 0, 4, 0}, -1},
-        {"compressed payload", {1, 1, 16, 0, 4, 2, 4, 0}, -1},
+        {"damaged compressed payload", {1, 1, 16, 0, 4, 2, 4, 0}, -1},
         {"payload cut short", {1, 1, 16, 0, 8, 0, 8, 0}, -1},
         {"truncated header", {1, 1, 16}, -1},
     };
     for (const Damaged& d : cases) {
-        MemoryStream in;
-        in.Words(d.words);
         Held<ZelRLEImage> image = Image(1, 1, 16, {0, 0, 0, 0});
-        EXPECT_EQ(image->LoadFmStream(&in), d.result) << d.name;
+        EXPECT_EQ(image->LoadFmStream(Stream(d.words).get()), d.result) << d.name;
         EXPECT_EQ(image->GetData() != nullptr, d.result == 0) << d.name;
     }
 }

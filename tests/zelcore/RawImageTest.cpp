@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ImageFixtures.h"
-#include "MemoryStream.h"
 #include "zelcore/ZelPalette.h"
 #include "zelcore/ZelPixelFormat.h"
 
@@ -239,47 +238,59 @@ TEST(RawImage, ScalesNearestNeighbour) {
     EXPECT_EQ(source->SBltTo(target.get(), 0, 0, 0, 4, 0, 0, 4, 2, 0), 0);
 }
 
+// A zlib stream of one stored deflate block: what a compressed payload
+// carries, built here without a compressor.
+std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& data) {
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : data) a = (a + byte) % 65521, b = (b + a) % 65521;
+    uint16_t n = uint16_t(data.size());
+    std::vector<uint8_t> z = {0x78, 0x01, 0x01, uint8_t(n), uint8_t(n >> 8), uint8_t(~n), uint8_t(~n >> 8)};
+    z.insert(z.end(), data.begin(), data.end());
+    uint32_t adler = b << 16 | a;
+    for (int shift = 24; shift >= 0; shift -= 8) z.push_back(uint8_t(adler >> shift));
+    return z;
+}
+
 TEST(RawImage, StreamFormRoundTripsAndRefusesDamage) {
     Held<ZelRawImage> source = Patterned(3, 2, 24);
-    MemoryStream stream;
-    ASSERT_EQ(source->SaveToStream(&stream), 0);
+    Held<ZelMemStream> stream(ZelMemStream::Create());
+    ASSERT_EQ(source->SaveToStream(stream.get()), 0);
     // Header, method 0, length 18, then the rows packed without their padding.
-    ASSERT_EQ(stream.Bytes().size(), size_t(12 + 8 + 18));
-    stream.Rewind();
+    ASSERT_EQ(stream->GetSize(), 12 + 8 + 18);
+    stream->Seek(0, ZelStream::kSeekSet);
     Held<ZelRawImage> loaded(ZelRawImage::Create());
-    ASSERT_EQ(loaded->LoadFmStream(&stream), 0);
+    ASSERT_EQ(loaded->LoadFmStream(stream.get()), 0);
     ASSERT_EQ(loaded->GetWidth(), 3);
     for (int32_t y = 0; y < 2; ++y)
         for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(loaded->GetPixel(x, y), source->GetPixel(x, y));
 
-    struct Damaged {
+    std::vector<uint8_t> zlib = ZlibStored({0x33, 0x22, 0x11, 0x00});
+    struct Case {
         const char* name;
-        std::initializer_list<uint32_t> words;
+        Held<ZelMemStream> stream;
         int32_t result;
+        uint32_t first;  // pixel (0, 0) after a load
     };
-    const Damaged cases[] = {
-        {"short payload fills what it reaches", {2, 2, 32, 0, 4, 0x00ABCDEF}, 0},
-        {"length beyond the pixels", {2, 2, 32, 0, 17}, -1},
-        {"negative length", {2, 2, 32, 0, 0xFFFFFFFF}, -1},
-        {"payload shorter than its length", {2, 2, 32, 0, 16, 1, 2}, -1},
-        {"compressed payload", {2, 2, 32, 1, 4, 0}, -1},
-        {"unknown format", {2, 2, 33, 0, 0}, -1},
-        {"huge size", {0x7FFFFFFF, 0x7FFFFFFF, 32, 0, 0}, -1},
-        {"negative size", {0xFFFFFFFF, 5, 32, 0, 0}, -1},
-        {"truncated header", {2, 2}, -1},
+    const Case cases[] = {
+        {"short payload fills what it reaches", Stream({2, 2, 32, 0, 4, 0x00ABCDEF}), 0, 0xABCDEF},
+        {"longer payload is cut to the pixels", Stream({1, 1, 32, 0, 8, 0x112233, 0x445566}), 0, 0x112233},
+        // One chunk, then the chunk length 0 that ends the list.
+        {"compressed payload", Stream({1, 1, 32, 1, uint32_t(zlib.size())}, zlib, {0}), 0, 0x112233},
+        {"unknown method ends at once", Stream({1, 1, 32, 9}), 0, 0},
+        {"negative length", Stream({2, 2, 32, 0, 0xFFFFFFFF}), -1, 0},
+        {"payload shorter than its length", Stream({2, 2, 32, 0, 16, 1, 2}), -1, 0},
+        {"damaged compressed payload", Stream({2, 2, 32, 1, 4, 0}), -1, 0},
+        {"unknown format", Stream({2, 2, 33, 0, 0}), -1, 0},
+        {"huge size", Stream({0x7FFFFFFF, 0x7FFFFFFF, 32, 0, 0}), -1, 0},
+        {"negative size", Stream({0xFFFFFFFF, 5, 32, 0, 0}), -1, 0},
+        {"truncated header", Stream({2, 2}), -1, 0},
     };
-    for (const Damaged& d : cases) {
-        MemoryStream in;
-        in.Words(d.words);
+    for (const Case& c : cases) {
         Held<ZelRawImage> image = Patterned(2, 2, 8);
-        EXPECT_EQ(image->LoadFmStream(&in), d.result) << d.name;
-        EXPECT_EQ(image->LockData(0, 0) != nullptr, d.result == 0) << d.name;
+        EXPECT_EQ(image->LoadFmStream(c.stream.get()), c.result) << c.name;
+        EXPECT_EQ(image->LockData(0, 0) != nullptr, c.result == 0) << c.name;
+        EXPECT_EQ(image->GetPixel(0, 0), c.first) << c.name;
     }
-    MemoryStream in;
-    in.Words({2, 2, 32, 0, 4, 0x00ABCDEF});
-    loaded->LoadFmStream(&in);
-    EXPECT_EQ(loaded->GetPixel(0, 0), 0xABCDEFu);
-    EXPECT_EQ(loaded->GetPixel(1, 0), 0u);
 }
 
 TEST(RawImage, PaletteIsCountedAndReleased) {
