@@ -14,8 +14,6 @@ public:
 
     static ZelBitmapFont* Create();  // count 1, colour 0
 
-    int32_t GetAdvance(uint32_t codePoint) override;
-
 protected:
     const Glyph& GetGlyph(uint32_t codePoint) override;
 

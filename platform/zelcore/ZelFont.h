@@ -38,8 +38,8 @@ public:
     ZelPoint GetTextSize(const char16_t* text, int32_t n);
     // -1: the font height, the height of every text box. Other values: 0.
     virtual int32_t GetMetrics(int32_t which);
-    // The advance of one character (a code point).
-    virtual int32_t GetAdvance(uint32_t codePoint) = 0;
+    // The advance of one character (a code point); cheap after its first use.
+    int32_t GetAdvance(uint32_t codePoint);
 
     void SetColor(uint32_t colour) { m_colour = colour; }
     uint32_t GetColor() const { return m_colour; }
@@ -56,7 +56,7 @@ protected:
     explicit ZelFont(int32_t height) : m_height(height) {}
     ~ZelFont() override = default;
 
-    // The glyph of a code point, valid while the font lives.
+    // The glyph of a printable code point, valid while the font lives.
     virtual const Glyph& GetGlyph(uint32_t codePoint) = 0;
     // Decodes the code point at text[i] (a pair counts as one) and advances i.
     static uint32_t NextCodePoint(const char16_t* text, int32_t n, int32_t& i);

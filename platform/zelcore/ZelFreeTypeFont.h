@@ -19,7 +19,6 @@ public:
     static ZelFreeTypeFont* Create(const char* path, int32_t pixelSize);
 
     void Free() override;  // closes the face
-    int32_t GetAdvance(uint32_t codePoint) override;
 
 protected:
     const Glyph& GetGlyph(uint32_t codePoint) override;
@@ -37,7 +36,6 @@ private:
 
     std::unique_ptr<Face> m_face;
     int32_t m_ascent;
-    int32_t m_asciiAdvance[128];  // -1 until measured
+    const Glyph* m_ascii[128] = {};  // null until loaded
     std::unordered_map<uint32_t, CachedGlyph> m_glyphs;
-    Glyph m_empty;
 };

@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr int32_t kResting16 = 128;
-
-int32_t Normalise(int32_t format) { return format == kResting16 ? 16 : format; }
-
 bool HasEntries(const ZelPalette* palette) { return palette && palette->GetCount() > 0; }
 
 uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; }
@@ -15,7 +11,7 @@ uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; 
 }  // namespace
 
 int32_t ZelPixelFormat::BytesPerPixel(int32_t format) {
-    switch (Normalise(format)) {
+    switch (Canonical(format)) {
         case 8: return 1;
         case 12:
         case 15:
@@ -41,9 +37,13 @@ uint32_t ZelPixelFormat::Read(const uint8_t* p, int32_t bytes) {
         case 1: return p[0];
         case 2: return uint32_t(p[0]) | uint32_t(p[1]) << 8;
         case 3: return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-        case 4: return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;  // top byte ignored
+        case 4: return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;  // not part of the pixel
         default: return 0;
     }
+}
+
+uint32_t ZelPixelFormat::Mask(int32_t bytes, uint32_t value) {
+    return bytes >= 3 ? value & 0xFFFFFF : value & ((uint32_t(1) << (8 * bytes)) - 1);
 }
 
 void ZelPixelFormat::Write(uint8_t* p, int32_t bytes, uint32_t value) {
@@ -52,7 +52,7 @@ void ZelPixelFormat::Write(uint8_t* p, int32_t bytes, uint32_t value) {
 
 uint32_t ZelPixelFormat::FromRgb(int32_t format, uint32_t rgb, const ZelPalette* palette) {
     uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-    switch (Normalise(format)) {
+    switch (Canonical(format)) {
         case 8:
             if (HasEntries(palette)) return uint32_t(palette->GetIndex(rgb));
             return (r & 0xE0) | (g >> 3 & 0x1C) | b >> 6;
@@ -66,7 +66,7 @@ uint32_t ZelPixelFormat::FromRgb(int32_t format, uint32_t rgb, const ZelPalette*
 }
 
 uint32_t ZelPixelFormat::ToRgb(int32_t format, uint32_t value, const ZelPalette* palette) {
-    switch (Normalise(format)) {
+    switch (Canonical(format)) {
         case 8: {
             if (HasEntries(palette)) return palette->GetEntry(int32_t(value & 0xFF)) & 0xFFFFFF;
             uint32_t r = value >> 5 & 7, g = value >> 2 & 7, b = value & 3;
@@ -92,13 +92,11 @@ uint32_t ZelPixelFormat::ToRgb(int32_t format, uint32_t value, const ZelPalette*
 
 uint32_t ZelPixelFormat::Convert(uint32_t value, int32_t from, const ZelPalette* fromPalette, int32_t to,
                                  const ZelPalette* toPalette) {
-    from = Normalise(from);
-    to = Normalise(to);
+    from = Canonical(from);
+    to = Canonical(to);
     if (from == to) return value;
     if (from == 8 && HasEntries(fromPalette)) {
-        uint32_t entry = fromPalette->GetEntry(int32_t(value & 0xFF));
-        int32_t bits = 8 * BytesPerPixel(to);
-        return bits >= 32 ? entry & 0xFFFFFF : entry & ((uint32_t(1) << bits) - 1);
+        return Mask(BytesPerPixel(to), fromPalette->GetEntry(int32_t(value & 0xFF)));
     }
     return FromRgb(to, ToRgb(from, value, fromPalette), toPalette);
 }

@@ -19,6 +19,12 @@ public:
     static bool IsValid(int32_t format) { return BytesPerPixel(format) != 0; }
     // The format whose pixels are bytes wide (1 → 8, 2 → 16, 3 → 24, 4 → 32).
     static int32_t ForBytes(int32_t bytes);
+    // The format a word is read as (128 → 16); two words with the same
+    // canonical format have the same pixels.
+    static int32_t Canonical(int32_t format) { return format == 128 ? 16 : format; }
+    // value cut to what a pixel of bytes holds (the top byte of 32 bits is
+    // not part of the pixel).
+    static uint32_t Mask(int32_t bytes, uint32_t value);
 
     static uint32_t Read(const uint8_t* p, int32_t bytes);
     // Writes the low bytes of value.

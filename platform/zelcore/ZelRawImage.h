@@ -71,6 +71,9 @@ public:
 protected:
     ZelRawImage() = default;
     ~ZelRawImage() override = default;
+    // The address of pixel (x, y), null outside the image; LockData's answer
+    // without the subclass's conditions.
+    uint8_t* Address(int32_t x, int32_t y) const;
 
     ZelRect m_clip{0, 0, -1, -1};
     int32_t m_rowAlign = 4;
