@@ -93,11 +93,15 @@ void ScrollBox::GetClientSize(ZelPoint* out) {
     *out = ZelPoint(SatInt32(std::max<int64_t>(w, 0)), SatInt32(std::max<int64_t>(h, 0)));
 }
 
-void ScrollBox::Reflow() {
+void ScrollBox::ReflowRows() {
     // A row may insert rows after itself; they come next in the walk.
     for (VekUCNode* node = m_firstChild; node; node = node->GetNext()) {
         if (ScrollBox* row = dynamic_cast<ScrollBox*>(node)) row->Reflow();
     }
+}
+
+void ScrollBox::Reflow() {
+    ReflowRows();
     ZelPoint content;
     GetContentSize(&content);
     int64_t height = int64_t(content.y) + m_margins.top + m_margins.bottom;

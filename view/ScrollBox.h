@@ -67,6 +67,8 @@ protected:
     explicit ScrollBox(VekKIVEngine* engine);
     ~ScrollBox() override = default;
 
+    // Each row's reflow, in order.
+    void ReflowRows();
     // The box's base conversion (position and parents, no margins).
     ZelPoint BaseOrigin();
     // Paints the visible bars, horizontal first.
