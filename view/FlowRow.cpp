@@ -213,5 +213,8 @@ void FlowRow::ClientToScreen(ZelPoint* point) {
         }
         point->y = SatInt32(point->y + StackOffset() + first->GetPos().y);
     }
-    VekUCNode::ClientToScreen(point);
+    point->x += m_pos.x;
+    point->y += m_pos.y;
+    if (ScrollBox* box = dynamic_cast<ScrollBox*>(m_parent)) box->ContentToScreen(point);
+    else if (m_parent) m_parent->ClientToScreen(point);
 }

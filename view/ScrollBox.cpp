@@ -213,6 +213,12 @@ void ScrollBox::ClientToScreen(ZelPoint* point) {
     VekUCNode::ClientToScreen(point);
 }
 
+void ScrollBox::ContentToScreen(ZelPoint* point) {
+    point->x += m_margins.left;
+    point->y += m_margins.top;
+    VekUCNode::ClientToScreen(point);
+}
+
 ZelPoint ScrollBox::BaseOrigin() {
     ZelPoint o;
     VekUCNode::ClientToScreen(&o);

@@ -63,6 +63,12 @@ public:
 
     VekUCScrollBar* GetVScrollBar() const { return m_vBar; }
 
+    // Converts a point of the content (a row's) to the screen: always
+    // shifted by the left and top margins, unlike ClientToScreen, which
+    // leaves points past the right or bottom margin alone (those of the
+    // bars, but also content scrolled below the view).
+    virtual void ContentToScreen(ZelPoint* point);
+
 protected:
     explicit ScrollBox(VekKIVEngine* engine);
     ~ScrollBox() override = default;
