@@ -65,10 +65,12 @@ TEST(VekUCTextWraper, LinesHoldEveryCharacterInOrder) {
         std::u16string joined;
         for (size_t i = 0; i < lines.size(); ++i) {
             joined += lines[i];
-            if (i > 0) EXPECT_FALSE(lines[i].empty()) << "only the first line may be empty";
-            if (!lines[i].empty()) EXPECT_FALSE(lines[i].back() >= 0xD800 && lines[i].back() <= 0xDBFF && i + 1 < lines.size() &&
-                                                !lines[i + 1].empty() && lines[i + 1][0] >= 0xDC00 && lines[i + 1][0] <= 0xDFFF)
-                << "a surrogate pair was split";
+            if (i > 0) {
+                EXPECT_FALSE(lines[i].empty()) << "only the first line may be empty";
+            }
+            bool endsHigh = !lines[i].empty() && lines[i].back() >= 0xD800 && lines[i].back() <= 0xDBFF;
+            bool nextLow = i + 1 < lines.size() && !lines[i + 1].empty() && lines[i + 1][0] >= 0xDC00 && lines[i + 1][0] <= 0xDFFF;
+            EXPECT_FALSE(endsHigh && nextLow) << "a surrogate pair was split";
         }
         EXPECT_EQ(joined, text);
     }
