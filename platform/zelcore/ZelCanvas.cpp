@@ -51,7 +51,8 @@ int32_t ZelCanvas::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     last = std::min(last, n);
     for (int64_t i = first; i <= last; ++i) {
         int64_t major = majorStart + majorDir * i;
-        int64_t minor = minorStart + minorDir * ((2 * i * minorSpan + n) / (2 * n));
+        // The product needs more than 64 bits for lines across the whole plane.
+        int64_t minor = minorStart + minorDir * int64_t((__int128(2) * i * minorSpan + n) / (__int128(2) * n));
         int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
         if (x < m_clip.left || x > m_clip.right || y < m_clip.top || y > m_clip.bottom) continue;
         ZelPixelFormat::Write(Address(int32_t(x), int32_t(y)), m_bytesPerPixel, colour);

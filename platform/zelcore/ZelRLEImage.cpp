@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "zelcore/ZelImagePayload.h"
+#include "zelcore/ZelDataDecoder.h"
 #include "zelcore/ZelMem.h"
 #include "zelcore/ZelPixelFormat.h"
 #include "zelcore/ZelRawImage.h"
+#include "zelcore/ZelStream.h"
 
 ZelRLEImage* ZelRLEImage::Create() { return new ZelRLEImage(); }
 
@@ -35,26 +36,22 @@ uint8_t* ZelRLEImage::ResetData(int32_t width, int32_t height, int32_t format, i
 
 int32_t ZelRLEImage::SaveToStream(ZelStream* stream) {
     if (!stream) return -1;
-    bool ok = ZelImagePayload::WriteWord(stream, m_width) && ZelImagePayload::WriteWord(stream, m_height) &&
-              ZelImagePayload::WriteWord(stream, m_bitsPerPixel) && ZelImagePayload::WriteWord(stream, m_reserved) &&
-              ZelImagePayload::WriteWord(stream, m_dataSize) &&
-              ZelImagePayload::WriteStoredLength(stream, m_dataSize) &&
-              ZelImagePayload::WriteBytes(stream, m_data, m_dataSize);
+    bool ok = stream->WriteInt(m_width) == 1 && stream->WriteInt(m_height) == 1 &&
+              stream->WriteInt(m_bitsPerPixel) == 1 && stream->WriteInt(m_reserved) == 1 &&
+              stream->WriteInt(m_dataSize) == 1 && stream->WriteInt(ZelRawImage::kStoredPayload) == 1 &&
+              stream->WriteInt(m_dataSize) == 1 && (m_dataSize == 0 || stream->Write(m_data, m_dataSize, 1) == 1);
     return ok ? 0 : -1;
 }
 
 int32_t ZelRLEImage::LoadFmStream(ZelStream* stream) {
-    int32_t header[5] = {};
-    for (int32_t& word : header)
-        if (!stream || !ZelImagePayload::ReadWord(stream, &word)) {
-            ResetData(0, 0, 0, 0, 0);
-            return -1;
-        }
-    int32_t length = 0;
-    uint8_t* data = ResetData(header[0], header[1], header[2], header[3], header[4]);
+    if (!stream) return -1;
+    // A stream that ends inside the header reads zeros there, which no
+    // format accepts or the payload then fails on.
+    int32_t header[5];
+    for (int32_t& word : header) word = stream->ReadInt();
     // A shorter payload leaves the rest of the block zero: rows that end there.
-    if (!data || !ZelImagePayload::ReadStoredLength(stream, m_dataSize, &length) ||
-        !ZelImagePayload::ReadBytes(stream, data, length)) {
+    uint8_t* data = ResetData(header[0], header[1], header[2], header[3], header[4]);
+    if (!data || ZelDataDecoder::DecodeDataFromStream(stream, data, m_dataSize) < 0) {
         ResetData(0, 0, 0, 0, 0);
         return -1;
     }

@@ -17,8 +17,8 @@
 // size: a damaged block draws the rows before the damage and answers -1.
 //
 // Stream form: width, height, format, a reserved value kept unchanged, the
-// data size (32-bit little-endian each), then the data as a payload:
-// method 0 (stored), its length and the bytes.
+// data size (32-bit little-endian each), then the data as a chunked payload
+// (as ZelDataDecoder reads it). SaveToStream writes it stored.
 class ZelRLEImage : public ZelImage {
 public:
     static constexpr int64_t kMaxDataSize = int64_t(1) << 28;
@@ -30,7 +30,7 @@ public:
     void Free() override;  // drops the data block, then ZelImage::Free
     int32_t SaveToStream(ZelStream* stream) override;
     // Reads the stream form; -1 (and an empty image) for a refused header or
-    // a short payload.
+    // a damaged payload. A shorter payload leaves the rest of the block 0.
     int32_t LoadFmStream(ZelStream* stream) override;
 
     using ZelImage::BltTo;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "zelcore/ZelImagePayload.h"
+#include "zelcore/ZelDataDecoder.h"
 #include "zelcore/ZelMem.h"
 #include "zelcore/ZelPixelFormat.h"
+#include "zelcore/ZelStream.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ int32_t ZelRawImage::Reset(int32_t width, int32_t height, int32_t bitsPerPixel) 
     m_data = m_row0 = nullptr;
     m_width = m_height = m_pitch = 0;
     m_clip = kNoClip;
+    m_bytesPerPixel = m_bitsPerPixel = 0;
     int32_t bytes = ZelPixelFormat::BytesPerPixel(bitsPerPixel);
+    int64_t pitch = (int64_t(std::max(width, 0)) * bytes + m_rowAlign - 1) / m_rowAlign * m_rowAlign;
+    if (!bytes || width > kMaxSide || height > kMaxSide || pitch * std::max(height, 0) > kMaxBytes) return -1;
     m_bytesPerPixel = bytes;
-    m_bitsPerPixel = bytes ? bitsPerPixel : 0;
-    if (!bytes || width > kMaxSide || height > kMaxSide) return -1;
+    m_bitsPerPixel = bitsPerPixel;
     if (width <= 0 || height <= 0) return 0;
-    int64_t pitch = (int64_t(width) * bytes + m_rowAlign - 1) / m_rowAlign * m_rowAlign;
     int64_t size = pitch * height;
-    if (size > kMaxBytes) return -1;
     m_data = static_cast<uint8_t*>(ZelMem::Alloc(size_t(size)));
     ZelMem::Set(m_data, 0, size_t(size));
     m_row0 = m_data;
@@ -48,36 +49,34 @@ int32_t ZelRawImage::Reset(int32_t width, int32_t height, int32_t bitsPerPixel) 
 
 int32_t ZelRawImage::SaveToStream(ZelStream* stream) {
     if (!stream) return -1;
-    int32_t rowBytes = m_row0 ? m_width * m_bytesPerPixel : 0;
-    int32_t height = m_row0 ? m_height : 0;
-    bool ok = ZelImagePayload::WriteWord(stream, m_row0 ? m_width : 0) && ZelImagePayload::WriteWord(stream, height) &&
-              ZelImagePayload::WriteWord(stream, m_bitsPerPixel) &&
-              ZelImagePayload::WriteStoredLength(stream, rowBytes * height);
-    for (int32_t y = 0; ok && y < height; ++y) ok = ZelImagePayload::WriteBytes(stream, Address(0, y), rowBytes);
+    int32_t width = m_row0 ? m_width : 0, height = m_row0 ? m_height : 0;
+    int32_t rowBytes = width * m_bytesPerPixel;
+    bool ok = stream->WriteInt(width) == 1 && stream->WriteInt(height) == 1 && stream->WriteInt(m_bitsPerPixel) == 1 &&
+              stream->WriteInt(kStoredPayload) == 1 && stream->WriteInt(rowBytes * height) == 1;
+    for (int32_t y = 0; ok && y < height && rowBytes > 0; ++y) ok = stream->Write(Address(0, y), rowBytes, 1) == 1;
     return ok ? 0 : -1;
 }
 
 int32_t ZelRawImage::LoadFmStream(ZelStream* stream) {
-    int32_t width = 0, height = 0, format = 0, length = 0;
-    if (!stream || !ZelImagePayload::ReadWord(stream, &width) || !ZelImagePayload::ReadWord(stream, &height) ||
-        !ZelImagePayload::ReadWord(stream, &format) || width < 0 || height < 0 || Reset(width, height, format) != 0) {
+    if (!stream) return -1;
+    // A stream that ends inside the header reads zeros there, which no
+    // format accepts or the payload then fails on.
+    int32_t width = stream->ReadInt(), height = stream->ReadInt(), format = stream->ReadInt();
+    if (width < 0 || height < 0 || Reset(width, height, format) != 0) {
         Reset(0, 0, 0);
         return -1;
     }
-    int64_t rowBytes = int64_t(m_width) * m_bytesPerPixel;
-    if (!ZelImagePayload::ReadStoredLength(stream, rowBytes * m_height, &length)) {
+    int32_t rowBytes = m_width * m_bytesPerPixel;
+    int32_t size = rowBytes * m_height;
+    // The payload decodes to packed rows; a shorter one leaves the rest zero.
+    std::vector<uint8_t> packed(m_pitch == rowBytes ? 0 : size_t(size));
+    uint8_t* out = packed.empty() ? m_row0 : packed.data();
+    if (ZelDataDecoder::DecodeDataFromStream(stream, out, size) < 0) {
         Reset(0, 0, 0);
         return -1;
     }
-    // A shorter payload fills the rows it reaches; the rest stays zero.
-    for (int32_t y = 0; length > 0; ++y) {
-        int32_t n = int32_t(std::min<int64_t>(rowBytes, length));
-        if (!ZelImagePayload::ReadBytes(stream, Address(0, y), n)) {
-            Reset(0, 0, 0);
-            return -1;
-        }
-        length -= n;
-    }
+    for (int32_t y = 0; !packed.empty() && y < m_height; ++y)
+        ZelMem::Copy(Address(0, y), &packed[size_t(y) * size_t(rowBytes)], size_t(rowBytes));
     return 0;
 }
 

@@ -9,22 +9,23 @@
 // is zero-filled by Reset. The clip rectangle (inclusive, inside the image)
 // bounds every drawing onto the image.
 //
-// Stream form: width, height, format (32-bit little-endian each), then the
-// pixel payload: method 0 (stored), a 32-bit length L = width x height x
-// bytes per pixel and the rows top first, packed without gaps. Compressed
-// payload methods are refused.
+// Stream form: width, height, format (32-bit little-endian each), then a
+// chunked payload (stored or compressed, as ZelDataDecoder reads it) of the
+// rows top first, packed without gaps. SaveToStream writes it stored.
 class ZelRawImage : public ZelImage {
 public:
     // Reset refuses a side above this or a pixel block above kMaxBytes.
     static constexpr int32_t kMaxSide = 32767;
     static constexpr int64_t kMaxBytes = int64_t(1) << 28;
+    // The payload method of a block stored as it is.
+    static constexpr int32_t kStoredPayload = 0;
 
     static ZelRawImage* Create();  // count 1, empty
 
     void Free() override;  // drops the pixels, then ZelImage::Free
     int32_t SaveToStream(ZelStream* stream) override;
-    // Reads the stream form; -1 (and an empty image) for a damaged or
-    // refused header or a short payload.
+    // Reads the stream form; -1 (and an empty image) for a refused header or
+    // a damaged payload. A payload shorter than the pixels leaves the rest 0.
     int32_t LoadFmStream(ZelStream* stream) override;
 
     uint8_t* LockData(int32_t x, int32_t y) override;
