@@ -6,7 +6,9 @@
 // (0xC1000007, focus out), with argument 0.
 class FocusElement {
 public:
-    virtual intptr_t HandleEvent(uint32_t code, intptr_t arg) = 0;
+    // The signature of the element interface's own HandleEvent, so that the
+    // element's one operation serves both.
+    virtual int32_t HandleEvent(uint32_t code, void* arg) = 0;
 
 protected:
     virtual ~FocusElement() = default;

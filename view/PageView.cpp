@@ -11,7 +11,7 @@
 #include "vekstdui/VekUCScrollBar.h"
 #include "view/FocusElement.h"
 #include "view/Geometry.h"
-#include "view/PageClock.h"
+#include "zelcore/ZelOSUtil.h"
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelFont.h"
 
@@ -79,9 +79,9 @@ int32_t PageView::AddFocusEntry(VekUCNode* node, FocusElement* element, VekUCNod
 }
 
 void PageView::MoveFocus(int32_t index) {
-    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(kFocusOut, 0);
+    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(kFocusOut, nullptr);
     m_focus = index;
-    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(kFocusIn, 0);
+    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(kFocusIn, nullptr);
 }
 
 bool PageView::NodePointInView(VekUCNode* node, int32_t x, int32_t y) {
@@ -240,7 +240,7 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
             break;
         case MSG_KEY_DOWN:
             if (m_keyScroll && (p1 == KEY_UP || p1 == KEY_DOWN)) {
-                if (m_heldKey == 0) m_repeatTime = PageClock::Now();
+                if (m_heldKey == 0) m_repeatTime = ZelOSUtil::GetTimer();
                 m_heldKey = p1 == KEY_UP ? 0x10001 : 0x10002;
                 ApplyScroll(ClampScroll(int64_t(m_scrollPos.y) + (p1 == KEY_UP ? -kKeyStep : kKeyStep)));
                 return 0;
@@ -255,7 +255,7 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
 }
 
 int32_t PageView::Update() {
-    uint32_t now = PageClock::Now();
+    uint32_t now = ZelOSUtil::GetTimer();
     if ((m_heldKey >> 16) != 0 && Elapsed(now, m_repeatTime) > 1000) {
         int32_t key = (m_heldKey & 0xFFFF) == 1 ? KEY_UP : KEY_DOWN;
         int32_t repeats = 0;
@@ -276,7 +276,7 @@ int32_t PageView::Update() {
 void PageView::Reflow() {
     ReflowRows();
     UpdateScrollBars();
-    if (FocusElement* element = GetFocusedElement()) element->HandleEvent(kFocusIn, 0);
+    if (FocusElement* element = GetFocusedElement()) element->HandleEvent(kFocusIn, nullptr);
 }
 
 // Tooltip.
@@ -293,7 +293,7 @@ int32_t PageView::ShowTip(const ZelString& text) {
     m_tip->SetText(text, 1);
     m_tip->SetVisible(1);
     m_tipShown = true;
-    m_tipTime = PageClock::Now();
+    m_tipTime = ZelOSUtil::GetTimer();
     FitTipToText();
     return 0;
 }
@@ -336,7 +336,7 @@ void PageView::DrawFocusFrame(VekUCPanel* panel) {
 
 void PageView::DrawTip() {
     if (!m_tip || !m_tip->IsVisible() || !m_tipShown || !ValidFocus()) return;
-    int32_t age = Elapsed(PageClock::Now(), m_tipTime);
+    int32_t age = Elapsed(ZelOSUtil::GetTimer(), m_tipTime);
     VekUCNode* first = Focused()->GetFirstNode();
     VekUCNode* last = Focused()->GetLastNode();
     if (age <= 1000 || age >= 4000 || !first) return;

@@ -4,7 +4,7 @@
 #include "vekstdui/VekKIV3x3Item.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
-#include "view/PageClock.h"
+#include "zelcore/ZelOSUtil.h"
 #include "zelcore/ZelBitmapFont.h"
 #include "zelcore/ZelCanvas.h"
 
@@ -16,11 +16,11 @@ UiWorld::UiWorld(int32_t width, int32_t height, int32_t bitsPerPixel)
     engine->SetCanvas(canvas);
     engine->AddPackage(package);
     now = 100000;
-    PageClock::SetSource([] { return now; });
+    ZelOSUtil::SetClock([] { return uint64_t(now); });
 }
 
 UiWorld::~UiWorld() {
-    PageClock::SetSource(nullptr);
+    ZelOSUtil::SetClock(nullptr);
     package->Release();
     engine->Release();
     canvas->Release();

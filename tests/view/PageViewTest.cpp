@@ -19,8 +19,8 @@ std::vector<std::string> g_log;
 
 struct StubElement : FocusElement {
     explicit StubElement(std::string n) : name(std::move(n)) {}
-    intptr_t HandleEvent(uint32_t code, intptr_t arg) override {
-        EXPECT_EQ(arg, 0);
+    int32_t HandleEvent(uint32_t code, void* arg) override {
+        EXPECT_EQ(arg, nullptr);
         g_log.push_back((code == PageView::kFocusIn ? "in " : "out ") + name);
         return 0;
     }
