@@ -143,5 +143,7 @@ TEST(TextLabel, TextRunSplitOverThreeLabels) {
               "  FlowRow @0,32 120x16 kind 0\n"
               "    TextLabel @0,32 34x16 \"seven\"\n"
               "    VekUCNode @34,38 10x10\n");
+    std::string png = testing::TempDir() + "text_run.png";
+    EXPECT_EQ(LayoutDump::RenderPng(view, png.c_str()), 0);
     view->Release();
 }
