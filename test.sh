@@ -6,16 +6,26 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 
+# The build's output is shown only when it fails.
+build_quietly() {
+  mkdir -p build
+  if ! scripts/build.sh "$1" > "build/$1.log" 2>&1; then
+    cat "build/$1.log"
+    echo "build of $1 failed"
+    exit 1
+  fi
+}
+
 status=0
 for config in release asan; do
   echo "== $config"
-  scripts/build.sh "$config"
+  build_quietly "$config"
   (cd "build/$config" && ctest --output-on-failure -j "$(nproc)") || status=1
 done
 
 if command -v clang++ >/dev/null; then
   echo "== fuzz"
-  scripts/build.sh fuzz
+  build_quietly fuzz
   for target in build/fuzz/bin/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
