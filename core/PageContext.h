@@ -9,7 +9,7 @@
 class NetManager;
 class ZelEngine;
 class VekKIVEngine;
-class BrowserControl;
+class PageOwner;
 
 // The record of the page a browser control shows. The control embeds it and
 // every element of the page keeps its address. The control owns the counted
@@ -24,7 +24,7 @@ struct PageContext {
     HistoryList history;
     PageRequest request;                // the navigation in progress
     ZelString fragment;                 // the element or card to show
-    BrowserControl* owner = nullptr;
+    PageOwner* owner = nullptr;         // the browser control
     uint32_t pageBackgroundColor = 0;
     uint32_t pageTextColor = 0;
     uint32_t pageLinkColor = 255;
