@@ -36,6 +36,7 @@ public:
 
     virtual void SetRowKind(int32_t kind) { m_kind = kind; }  // 78
     virtual int32_t GetRowKind() { return m_kind; }           // 79
+    ZelString GetDumpText() const override { return ZelString(u"kind ") + ZelString(m_kind, 1); }
 
 protected:
     explicit FlowRow(VekKIVEngine* engine);

@@ -30,6 +30,7 @@ public:
     // the first line.
     int32_t SetText(const ZelString& text);
     const ZelString& GetText() const { return m_text; }
+    ZelString GetDumpText() const override { return Quoted(m_text); }
 
     void SetMultiLine(int32_t flag) { m_multiLine = flag ? 1 : 0; }
     void SetFitWidth(int32_t flag) { m_fitWidth = flag ? 1 : 0; }

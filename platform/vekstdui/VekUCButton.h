@@ -26,6 +26,7 @@ public:
 
     void SetCaption(const ZelString& caption) { m_caption = caption; }
     const ZelString& GetCaption() const { return m_caption; }
+    ZelString GetDumpText() const override { return Quoted(m_caption); }
     void SetClickListener(ClickListener* listener) { m_listener = listener; }
     // 0x00RRGGBB per state.
     void SetCaptionColor(int32_t state, uint32_t rgb);

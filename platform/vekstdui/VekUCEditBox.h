@@ -27,6 +27,7 @@ public:
     // both rewrap to the current width.
     int32_t SetText(const ZelString& text, int32_t byPage);
     const ZelString& GetText() const { return m_text; }
+    ZelString GetDumpText() const override { return Quoted(m_text); }
     // Text colour (0x00RRGGBB) of state 0 or 1.
     void SetColor(int32_t state, uint32_t rgb);
     void SetPasswdEdit(int32_t flag);

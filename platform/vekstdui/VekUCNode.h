@@ -1,4 +1,5 @@
 #pragma once
+#include "zelcore/ZelString.h"
 #include <cstdint>
 
 #include "zelcore/ZelObject.h"
@@ -90,6 +91,11 @@ public:
     virtual int32_t ReservedHookC() { return 0; }          // 54
     virtual int32_t ReservedHookD() { return 1; }          // 55
     virtual int32_t ReservedHookE() { return 0; }          // 56
+    // Not a slot of the platform's node: what a layout dump shows of the
+    // node beside its class and place (a label's text in quotes, a row's
+    // kind).
+    virtual ZelString GetDumpText() const { return ZelString(); }
+    static ZelString Quoted(const ZelString& text) { return ZelString(u"\"") + text + u"\""; }
 
     VekUCNode* GetNext() const { return m_next; }
     VekUCNode* GetPrev() const { return m_prev; }

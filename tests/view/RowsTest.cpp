@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/LayoutDump.h"
+#include "vekstdui/VekUCNodeDump.h"
 #include "support/UiWorld.h"
 #include "vekstdui/VekUCScrollBar.h"
 #include "view/BlockRow.h"
@@ -95,7 +96,7 @@ TEST(FlowRow, ReflowMovesOverflowIntoTheNextRowOfTheSameKind) {
         first->VekUCNode::AddChild(c);
         a->SetSize(ZelPoint(70, 10));
         box->Reflow();
-        std::string tree = LayoutDump::Tree(box);
+        std::string tree = VekUCNodeDump::Tree(box);
         if (nextKind == FlowRow::kParagraph) {
             EXPECT_EQ(RowCount(box), 2) << tree;
             EXPECT_EQ(b->GetParent(), next) << tree;
@@ -157,9 +158,9 @@ TEST(FlowRow, RandomReflowsKeepOrderFitAndSettle) {
         }
         for (VekUCNode* node : nodes) node->SetSize(ZelPoint(int32_t(rng() % 150), node->GetSize().y));
         box->Reflow();
-        std::string first = LayoutDump::Tree(box);
+        std::string first = VekUCNodeDump::Tree(box);
         box->Reflow();
-        EXPECT_EQ(LayoutDump::Tree(box), first) << "a second reflow changed the layout";
+        EXPECT_EQ(VekUCNodeDump::Tree(box), first) << "a second reflow changed the layout";
         std::vector<VekUCNode*> seen;
         for (VekUCNode* row = box->GetFirstChild(); row; row = row->GetNext()) {
             int64_t used = 0;

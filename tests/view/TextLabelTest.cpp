@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/LayoutDump.h"
+#include "vekstdui/VekUCNodeDump.h"
 #include "support/TestSupport.h"
 #include "support/UiWorld.h"
 #include "vekstdui/VekKIVFrame.h"
@@ -133,7 +134,7 @@ TEST(TextLabel, TextRunSplitOverThreeLabels) {
     after->SetSize(ZelPoint(10, 10));
     view->AddInline(after);
     view->Reflow();
-    EXPECT_EQ(LayoutDump::Tree(view),
+    EXPECT_EQ(VekUCNodeDump::Tree(view),
               "PageView @0,0 120x200\n"
               "  FlowRow @0,0 120x16 kind 0\n"
               "    VekUCNode @0,6 50x10\n"
