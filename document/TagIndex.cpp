@@ -1,0 +1,134 @@
+#include "document/TagIndex.h"
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+// Polynomial hashing modulo the Mersenne prime 2^61 - 1 with a random base:
+// names are compared in full before a hit counts, the hash only has to keep
+// unrelated names apart, and an unknown base keeps pages from choosing
+// collisions.
+constexpr uint64_t kModulus = (uint64_t(1) << 61) - 1;
+
+uint64_t MulMod(uint64_t a, uint64_t b) {
+    unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    uint64_t r = uint64_t(p & kModulus) + uint64_t(p >> 61);
+    while (r >= kModulus) r -= kModulus;
+    return r;
+}
+
+uint64_t AddMod(uint64_t a, uint64_t b) {
+    uint64_t r = a + b;
+    return r >= kModulus ? r - kModulus : r;
+}
+
+uint64_t Base() {
+    static const uint64_t base = [] {
+        std::random_device device;
+        uint64_t b = (uint64_t(device()) << 32) ^ device();
+        return 65537 + b % (kModulus - 65537);
+    }();
+    return base;
+}
+
+}  // namespace
+
+bool TagIndex::Tag::operator<(const Tag& o) const {
+    if (hash != o.hash) return hash < o.hash;
+    if (length != o.length) return length < o.length;
+    return posAndKind < o.posAndKind;
+}
+
+uint64_t TagIndex::Hash(const char16_t* s, int32_t n) {
+    uint64_t h = 0, b = Base();
+    for (int32_t i = 0; i < n; ++i) h = AddMod(MulMod(h, b), s[i]);
+    return h;
+}
+
+TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text), m_length(length) {
+    // Walk backwards keeping the hash of the text from i up to the next stop:
+    // ">" or " " for start-tag names, ">" for end-tag names. Prepending a
+    // unit c to a name of length L adds c * base^L.
+    const uint64_t b = Base();
+    uint64_t openHash = 0, openPower = 1, closeHash = 0, closePower = 1;
+    int32_t openStop = -1, closeStop = -1;
+    for (int32_t i = length - 1; i >= 0; --i) {
+        char16_t c = text[i];
+        if (c == u'>' || c == u' ') {
+            openHash = 0;
+            openPower = 1;
+            openStop = i;
+        } else {
+            openHash = AddMod(MulMod(c, openPower), openHash);
+            openPower = MulMod(openPower, b);
+        }
+        if (c == u'>') {
+            closeHash = 0;
+            closePower = 1;
+            closeStop = i;
+        } else {
+            closeHash = AddMod(MulMod(c, closePower), closeHash);
+            closePower = MulMod(closePower, b);
+        }
+        if (i >= 1 && text[i - 1] == u'<' && openStop >= 0)
+            m_tags.push_back({openHash, openStop - i, (i - 1) * 2});
+        if (i >= 2 && text[i - 1] == u'/' && text[i - 2] == u'<' && closeStop >= 0)
+            m_tags.push_back({closeHash, closeStop - i, (i - 2) * 2 + 1});
+    }
+    std::sort(m_tags.begin(), m_tags.end());
+}
+
+bool TagIndex::CanIndex(const ZelString& name) {
+    const char16_t* s = name.GetBuffer();
+    for (int32_t i = 0; i < name.GetLength(); ++i)
+        if (s[i] == u'>' || s[i] == u' ') return false;
+    return true;
+}
+
+const TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
+    const char16_t* s = name.GetBuffer();
+    int32_t n = name.GetLength();
+    std::u16string key(s, size_t(n));
+    auto found = m_byName.find(key);
+    if (found != m_byName.end()) return found->second;
+
+    NameTags& tags = m_byName[key];
+    std::vector<bool> isEnd;
+    Tag probe{Hash(s, n), n, 0};
+    for (auto it = std::lower_bound(m_tags.begin(), m_tags.end(), probe);
+         it != m_tags.end() && it->hash == probe.hash && it->length == n; ++it) {
+        int32_t pos = it->posAndKind / 2;
+        bool end = it->posAndKind & 1;
+        // A different name with the same hash is not a tag of this one.
+        if (!std::equal(s, s + n, m_text + pos + (end ? 2 : 1))) continue;
+        tags.positions.push_back(pos);
+        isEnd.push_back(end);
+    }
+    // An end tag closes what starts just before it; after a start tag, the
+    // element ends where the one starting after that start tag's own end tag
+    // ends.
+    int32_t count = int32_t(tags.positions.size());
+    tags.closing.assign(size_t(count), -1);
+    for (int32_t i = count - 1; i >= 0; --i) {
+        if (isEnd[size_t(i)]) {
+            tags.closing[size_t(i)] = i;
+        } else {
+            int32_t inner = i + 1 < count ? tags.closing[size_t(i + 1)] : -1;
+            if (inner >= 0 && inner + 1 < count) tags.closing[size_t(i)] = tags.closing[size_t(inner + 1)];
+        }
+    }
+    return tags;
+}
+
+int32_t TagIndex::FindClosingTag(const ZelString& name, int32_t from, int32_t limit) const {
+    const NameTags& tags = TagsOf(name);
+    auto first = std::lower_bound(tags.positions.begin(), tags.positions.end(), from);
+    if (first == tags.positions.end()) return -1;
+    int32_t closing = tags.closing[size_t(first - tags.positions.begin())];
+    if (closing < 0) return -1;
+    int32_t pos = tags.positions[size_t(closing)];
+    // Tags that end beyond the limit are not in the caller's text, and
+    // neither is anything after them.
+    return pos + name.GetLength() + 3 <= limit ? pos : -1;
+}
