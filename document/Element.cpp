@@ -236,16 +236,20 @@ void Element::AppendSibling(Element* chain) {
 int32_t Element::AddChild(Element* chain) {
     if (chain->m_previous) return -1;
     if (m_firstChild) {
-        m_firstChild->AppendSibling(chain);
-        return 0;
+        Element* from = m_lastChild && m_lastChild->m_parent == this ? m_lastChild : m_firstChild;
+        from->AppendSibling(chain);
+    } else {
+        m_firstChild = chain;
+        for (Element* e = chain; e; e = e->m_next) e->m_parent = this;
     }
-    m_firstChild = chain;
-    for (Element* e = chain; e; e = e->m_next) e->m_parent = this;
+    m_lastChild = chain;
+    while (m_lastChild->m_next) m_lastChild = m_lastChild->m_next;
     return 0;
 }
 
 void Element::Unlink() {
     if (m_parent && m_parent->m_firstChild == this) m_parent->m_firstChild = m_next;
+    if (m_parent && m_parent->m_lastChild == this) m_parent->m_lastChild = m_previous;
     if (m_previous) m_previous->m_next = m_next;
     if (m_next) m_next->m_previous = m_previous;
     m_parent = m_previous = m_next = nullptr;
@@ -263,7 +267,7 @@ void Element::DestroyChildren() {
     }
     first->DestroyChildren();
     first->Release();
-    m_firstChild = nullptr;
+    m_firstChild = m_lastChild = nullptr;
 }
 
 void Element::DestroySiblings() {

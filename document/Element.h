@@ -128,6 +128,11 @@ protected:
     UiMessageListener* m_handler = nullptr;
 
 private:
+    // A child at or near the end of the children, where appending starts
+    // looking for the last one (so that appending n children costs n steps,
+    // not n * n). Unlink moves it to the previous sibling.
+    Element* m_lastChild = nullptr;
+
     // Calls visit on each child in order, holding a reference on it across
     // the call; a nonzero answer ends the walk. A child that a callee unlinks
     // has no next sibling any more, so the walk ends there too.

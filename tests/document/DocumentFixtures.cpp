@@ -43,6 +43,8 @@ std::vector<std::string> RecordingListener::Names(uint32_t code) const {
     return names;
 }
 
+int ProbeElement::alive = 0;
+
 int32_t ProbeElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     Markup inner = markup;

@@ -50,7 +50,15 @@ public:
 class ProbeElement : public Element {
 public:
     static Element* Create() { return new ProbeElement(); }
-    static ProbeElement* CreateProbe() { return new ProbeElement(); }
+    static ProbeElement* CreateProbe(const char16_t* name = u"") {
+        auto* e = new ProbeElement();
+        e->SetName(name);
+        return e;
+    }
+    static int alive;  // probes not yet deleted
+
+    ProbeElement() { ++alive; }
+    ~ProbeElement() override { --alive; }
 
     int ticks = 0;
     int stops = 0;
