@@ -1,5 +1,7 @@
 #include "document/MarkupParser.h"
 
+#include <string>
+
 #include "core/EventCodes.h"
 #include "core/PageContext.h"
 #include "core/ServiceKeys.h"
@@ -107,17 +109,17 @@ void MarkupParser::Run(Markup rest) {
 }
 
 void MarkupParser::AddTextRun(const Markup& run) {
+    static const ZelString lineBreak(u"\r\n"), space(u" ");
     ZelString text = run.TrimRight().ToString();
-    ReplaceAll(text, u"\r\n", u" ");
+    ReplaceAll(text, lineBreak, space);
     m_owner.DecodeEntities(text);
     if (text.IsEmpty() || !m_registry) return;
     Element* child = m_registry->CreateByName(PreName());
     if (!child) return;
     Adopt(child);
-    ZelString markup(u"<pre>");
-    markup += text;
-    markup += u"</pre>";
-    child->ParseTag(MarkupBuffer(static_cast<ZelString&&>(markup)));
+    std::u16string markup(u"<pre>");
+    markup.append(text.GetBuffer(), size_t(text.GetLength())).append(u"</pre>");
+    child->ParseTag(MarkupBuffer(ZelString(markup.data(), int32_t(markup.size()))));
 }
 
 void MarkupParser::Adopt(Element* child) {

@@ -34,25 +34,20 @@ uint64_t Base() {
 
 }  // namespace
 
-bool TagIndex::Tag::operator<(const Tag& o) const {
-    if (hash != o.hash) return hash < o.hash;
-    if (length != o.length) return length < o.length;
-    return posAndKind < o.posAndKind;
-}
-
 uint64_t TagIndex::Hash(const char16_t* s, int32_t n) {
     uint64_t h = 0, b = Base();
     for (int32_t i = 0; i < n; ++i) h = AddMod(MulMod(h, b), s[i]);
     return h;
 }
 
-TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text), m_length(length) {
+TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
     // Walk backwards keeping the hash of the text from i up to the next stop:
     // ">" or " " for start-tag names, ">" for end-tag names. Prepending a
     // unit c to a name of length L adds c * base^L.
     const uint64_t b = Base();
     uint64_t openHash = 0, openPower = 1, closeHash = 0, closePower = 1;
     int32_t openStop = -1, closeStop = -1;
+    std::vector<Tag> found;  // last tag first
     for (int32_t i = length - 1; i >= 0; --i) {
         char16_t c = text[i];
         if (c == u'>' || c == u' ') {
@@ -72,11 +67,21 @@ TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text), m_lengt
             closePower = MulMod(closePower, b);
         }
         if (i >= 1 && text[i - 1] == u'<' && openStop >= 0)
-            m_tags.push_back({openHash, openStop - i, (i - 1) * 2});
+            found.push_back({openHash, openStop - i, (i - 1) * 2});
         if (i >= 2 && text[i - 1] == u'/' && text[i - 2] == u'<' && closeStop >= 0)
-            m_tags.push_back({closeHash, closeStop - i, (i - 2) * 2 + 1});
+            found.push_back({closeHash, closeStop - i, (i - 2) * 2 + 1});
     }
-    std::sort(m_tags.begin(), m_tags.end());
+    // Distribute into buckets, at least as many as tags, keeping text order
+    // (so that no sorting is needed and the cost stays linear).
+    size_t buckets = 1;
+    while (buckets < found.size()) buckets *= 2;
+    m_bucketMask = buckets - 1;
+    m_bucketStart.assign(buckets + 1, 0);
+    for (const Tag& t : found) ++m_bucketStart[(t.hash & m_bucketMask) + 1];
+    for (size_t b = 0; b < buckets; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
+    std::vector<int32_t> next(m_bucketStart.begin(), m_bucketStart.end() - 1);
+    m_tags.resize(found.size());
+    for (auto it = found.rbegin(); it != found.rend(); ++it) m_tags[size_t(next[it->hash & m_bucketMask]++)] = *it;
 }
 
 bool TagIndex::CanIndex(const ZelString& name) {
@@ -95,9 +100,11 @@ const TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
 
     NameTags& tags = m_byName[key];
     std::vector<bool> isEnd;
-    Tag probe{Hash(s, n), n, 0};
-    for (auto it = std::lower_bound(m_tags.begin(), m_tags.end(), probe);
-         it != m_tags.end() && it->hash == probe.hash && it->length == n; ++it) {
+    uint64_t hash = Hash(s, n);
+    size_t bucket = hash & m_bucketMask;
+    for (int32_t t = m_bucketStart[bucket]; t < m_bucketStart[bucket + 1]; ++t) {
+        const Tag* it = &m_tags[size_t(t)];
+        if (it->hash != hash || it->length != n) continue;
         int32_t pos = it->posAndKind / 2;
         bool end = it->posAndKind & 1;
         // A different name with the same hash is not a tag of this one.

@@ -35,7 +35,6 @@ private:
         uint64_t hash;
         int32_t length;
         int32_t posAndKind;  // position * 2, + 1 for an end tag
-        bool operator<(const Tag& o) const;
     };
     // The tags of one name in text order, and for each the index of the end
     // tag that closes an element starting just before it (-1 none).
@@ -48,7 +47,10 @@ private:
     const NameTags& TagsOf(const ZelString& name) const;
 
     const char16_t* m_text;
-    int32_t m_length;
-    std::vector<Tag> m_tags;  // sorted by hash, length, position
+    // The tags by hash bucket (the low bits of the hash), each bucket in text
+    // order: all tags of one name share a bucket.
+    std::vector<Tag> m_tags;
+    std::vector<int32_t> m_bucketStart;  // one more than the buckets
+    uint64_t m_bucketMask = 0;
     mutable std::unordered_map<std::u16string, NameTags> m_byName;
 };
