@@ -6,53 +6,10 @@
 #include <string>
 
 #include "core/PageContext.h"
-#include "core/ServiceKeys.h"
-#include "core/ZelEngine.h"
-#include "document/Element.h"
-#include "document/Markup.h"
 #include "document/MarkupBuffer.h"
-#include "document/TagRegistry.h"
+#include "tests/support/ProbeElements.h"
 
 namespace {
-
-// Reads its attributes and parses its content, like most tag classes.
-class ContainerProbe : public Element {
-public:
-    static Element* Create() { return new ContainerProbe(); }
-    int32_t ParseTag(const Markup& markup) override {
-        Element::ParseTag(markup);
-        Markup inner = markup;
-        GetInnerContent(inner);
-        return ParseContent(inner);
-    }
-};
-
-// Takes its text the way the text element does.
-class TextProbe : public Element {
-public:
-    static Element* Create() { return new TextProbe(); }
-    int32_t ParseTag(const Markup& markup) override {
-        Element::ParseTag(markup);
-        Markup inner = markup;
-        GetInnerContent(inner);
-        ZelString text = inner.ToString();
-        ExpandVariables(text);
-        DecodeEntities(text);
-        SetText(text);
-        return 0;
-    }
-};
-
-class Engine : public ZelEngine {
-public:
-    TagRegistry registry;
-    uint32_t GetVersion() override { return 1; }
-    int32_t GetIniPath(ZelString& out) override {
-        out.Clear();
-        return 0;
-    }
-    void* QueryObject(const ObjectId* key) override { return *key == SVC_TAG_REGISTRY ? &registry : nullptr; }
-};
 
 std::string GeneratePage(size_t size) {
     const char* blocks[] = {
@@ -71,17 +28,12 @@ std::string GeneratePage(size_t size) {
 }
 
 void ParsePage(benchmark::State& state) {
-    Engine engine;
-    for (const char* name : {"body", "p", "table", "tr", "td", "a", "br", "img", "b", "span"}) {
-        TagCreator c;
-        c.name = ZelString(std::u16string(name, name + std::char_traits<char>::length(name)).c_str());
-        c.factory = ContainerProbe::Create;
-        engine.registry.RegisterTag(c);
-    }
-    TagCreator pre;
-    pre.name = u"pre";
-    pre.factory = TextProbe::Create;
-    engine.registry.RegisterTag(pre);
+    TagRegistry registry;
+    for (const char16_t* name : {u"body", u"p", u"table", u"tr", u"td", u"a", u"br", u"img", u"b", u"span"})
+        RegisterProbe(registry, name, ContainerProbe::Create);
+    RegisterProbe(registry, u"pre", TextProbe::Create);
+    ProbeEngine engine;
+    engine.registry = &registry;
 
     std::string bytes = GeneratePage(size_t(state.range(0)));
     ZelString text;

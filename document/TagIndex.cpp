@@ -32,6 +32,25 @@ uint64_t Base() {
     return base;
 }
 
+// The hash of the text from a position up to the next stop, kept while
+// walking backwards: prepending a unit c to a name of length L adds
+// c * base^L.
+struct NameHash {
+    uint64_t hash = 0;
+    uint64_t power = 1;
+    int32_t stop = -1;
+
+    void StopAt(int32_t at) {
+        hash = 0;
+        power = 1;
+        stop = at;
+    }
+    void Prepend(char16_t c, uint64_t base) {
+        hash = AddMod(MulMod(c, power), hash);
+        power = MulMod(power, base);
+    }
+};
+
 }  // namespace
 
 uint64_t TagIndex::Hash(const char16_t* s, int32_t n) {
@@ -42,34 +61,19 @@ uint64_t TagIndex::Hash(const char16_t* s, int32_t n) {
 
 TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
     // Walk backwards keeping the hash of the text from i up to the next stop:
-    // ">" or " " for start-tag names, ">" for end-tag names. Prepending a
-    // unit c to a name of length L adds c * base^L.
+    // ">" or " " for start-tag names, ">" for end-tag names.
     const uint64_t b = Base();
-    uint64_t openHash = 0, openPower = 1, closeHash = 0, closePower = 1;
-    int32_t openStop = -1, closeStop = -1;
+    NameHash open, close;
     std::vector<Tag> found;  // last tag first
     for (int32_t i = length - 1; i >= 0; --i) {
         char16_t c = text[i];
-        if (c == u'>' || c == u' ') {
-            openHash = 0;
-            openPower = 1;
-            openStop = i;
-        } else {
-            openHash = AddMod(MulMod(c, openPower), openHash);
-            openPower = MulMod(openPower, b);
-        }
-        if (c == u'>') {
-            closeHash = 0;
-            closePower = 1;
-            closeStop = i;
-        } else {
-            closeHash = AddMod(MulMod(c, closePower), closeHash);
-            closePower = MulMod(closePower, b);
-        }
-        if (i >= 1 && text[i - 1] == u'<' && openStop >= 0)
-            found.push_back({openHash, openStop - i, (i - 1) * 2});
-        if (i >= 2 && text[i - 1] == u'/' && text[i - 2] == u'<' && closeStop >= 0)
-            found.push_back({closeHash, closeStop - i, (i - 2) * 2 + 1});
+        if (c == u'>' || c == u' ') open.StopAt(i);
+        else open.Prepend(c, b);
+        if (c == u'>') close.StopAt(i);
+        else close.Prepend(c, b);
+        if (i >= 1 && text[i - 1] == u'<' && open.stop >= 0) found.push_back({open.hash, open.stop - i, (i - 1) * 2});
+        if (i >= 2 && text[i - 1] == u'/' && text[i - 2] == u'<' && close.stop >= 0)
+            found.push_back({close.hash, close.stop - i, (i - 2) * 2 + 1});
     }
     // Distribute into buckets, at least as many as tags, keeping text order
     // (so that no sorting is needed and the cost stays linear).

@@ -7,64 +7,22 @@
 #include "browser/UiMessageListener.h"
 #include "core/EventCodes.h"
 #include "core/PageContext.h"
-#include "core/ServiceKeys.h"
-#include "core/ZelEngine.h"
-#include "document/Element.h"
-#include "document/Markup.h"
 #include "document/MarkupBuffer.h"
-#include "document/TagRegistry.h"
+#include "tests/support/ProbeElements.h"
 #include "zelcore/ZelStrings.h"
 
 namespace {
 
-class ContainerProbe : public Element {
+// The probes of the tests, a text probe under "pre" and a plain element
+// under "br" (with ids for object tags).
+class Registry : public TagRegistry {
 public:
-    static Element* Create() { return new ContainerProbe(); }
-    int32_t ParseTag(const Markup& markup) override {
-        Element::ParseTag(markup);
-        Markup inner = markup;
-        GetInnerContent(inner);
-        return ParseContent(inner);
-    }
-};
-
-class TextProbe : public Element {
-public:
-    static Element* Create() { return new TextProbe(); }
-    int32_t ParseTag(const Markup& markup) override {
-        Element::ParseTag(markup);
-        Markup inner = markup;
-        GetInnerContent(inner);
-        ZelString text = inner.ToString();
-        ExpandVariables(text);
-        DecodeEntities(text);
-        SetText(text);
-        return 0;
-    }
-};
-
-class Engine : public ZelEngine {
-public:
-    TagRegistry registry;
-    Engine() {
+    Registry() {
         const char16_t* containers[] = {u"p", u"td", u"tr", u"table", u"a", u"b", u"body", u"html"};
-        for (const char16_t* name : containers) Register(name, ContainerProbe::Create, ObjectId());
-        Register(u"pre", TextProbe::Create, ObjectId(1, 1));
-        Register(u"br", Element::Create, ObjectId(2, 2));
+        for (const char16_t* name : containers) RegisterProbe(*this, name, ContainerProbe::Create);
+        RegisterProbe(*this, u"pre", TextProbe::Create, ObjectId(1, 1));
+        RegisterProbe(*this, u"br", Element::Create, ObjectId(2, 2));
     }
-    void Register(const char16_t* name, ElementFactory factory, ObjectId id) {
-        TagCreator c;
-        c.id = id;
-        c.name = name;
-        c.factory = factory;
-        registry.RegisterTag(c);
-    }
-    uint32_t GetVersion() override { return 1; }
-    int32_t GetIniPath(ZelString& out) override {
-        out.Clear();
-        return 0;
-    }
-    void* QueryObject(const ObjectId* key) override { return *key == SVC_TAG_REGISTRY ? &registry : nullptr; }
 };
 
 // Answers every variable with a short text and every dyna whose key starts
@@ -85,7 +43,9 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Engine engine;
+    static Registry registry;
+    ProbeEngine engine;
+    engine.registry = &registry;
     Handler handler;
     PageContext page;
     page.hostEngine = &engine;

@@ -1,18 +1,7 @@
 #include "DocumentFixtures.h"
 
 #include "core/EventCodes.h"
-#include "core/ServiceKeys.h"
 #include "zelcore/ZelStrings.h"
-
-int32_t FakeEngine::GetIniPath(ZelString& out) {
-    out.Clear();
-    return 0;
-}
-
-void* FakeEngine::QueryObject(const ObjectId* key) {
-    ++queries;
-    return *key == SVC_TAG_REGISTRY ? registry : nullptr;
-}
 
 int32_t RecordingListener::OnUiMessage(uint32_t code, void* arg) {
     Event e{code, arg, {}};
@@ -45,13 +34,6 @@ std::vector<std::string> RecordingListener::Names(uint32_t code) const {
 
 int ProbeElement::alive = 0;
 
-int32_t ProbeElement::ParseTag(const Markup& markup) {
-    Element::ParseTag(markup);
-    Markup inner = markup;
-    GetInnerContent(inner);
-    return ParseContent(inner);
-}
-
 int32_t ProbeElement::Tick() {
     ++ticks;
     if (onTick) onTick();
@@ -69,16 +51,8 @@ int32_t ProbeElement::Broadcast(uint32_t code, void* arg) {
 }
 
 int32_t PreProbe::ParseTag(const Markup& m) {
-    Element::ParseTag(m);
-    SetKind(KIND_PRE);
     markup = ToUtf8(m.ToString());
-    Markup inner = m;
-    GetInnerContent(inner);
-    ZelString text = inner.ToString();
-    ExpandVariables(text);
-    DecodeEntities(text);
-    SetText(text);
-    return 0;
+    return TextProbe::ParseTag(m);
 }
 
 PageFixture::PageFixture(std::vector<std::string> tags) : root(ProbeElement::CreateProbe()) {
@@ -96,11 +70,7 @@ PageFixture::~PageFixture() {
 }
 
 void PageFixture::Register(const std::string& name, ElementFactory factory, ObjectId id) {
-    TagCreator c;
-    c.id = id;
-    c.name = Z(name);
-    c.factory = factory;
-    registry.RegisterTag(c);
+    RegisterProbe(registry, Z(name), factory, id);
 }
 
 std::string PageFixture::Parse(const std::string& markup) {

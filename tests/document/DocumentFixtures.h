@@ -6,24 +6,12 @@
 
 #include "browser/UiMessageListener.h"
 #include "core/PageContext.h"
-#include "core/ZelEngine.h"
 #include "document/Element.h"
 #include "document/Markup.h"
 #include "document/MarkupBuffer.h"
 #include "document/TagRegistry.h"
+#include "support/ProbeElements.h"
 #include "support/TestSupport.h"
-
-// A host engine that answers SVC_TAG_REGISTRY with the registry it is given
-// (or none) and counts the questions.
-class FakeEngine : public ZelEngine {
-public:
-    TagRegistry* registry = nullptr;
-    int queries = 0;
-
-    uint32_t GetVersion() override { return 1; }
-    int32_t GetIniPath(ZelString& out) override;
-    void* QueryObject(const ObjectId* key) override;
-};
 
 // A page handler that records every event and answers EVT_GET_VARIABLE from
 // its tables: a one-item list [name] gets the value appended, a two-item
@@ -45,9 +33,8 @@ public:
     std::vector<std::string> Names(uint32_t code) const;
 };
 
-// An element that reads its attributes and parses its content, as most tag
-// classes do, and records the calls it gets.
-class ProbeElement : public Element {
+// A container probe that records the calls it gets.
+class ProbeElement : public ContainerProbe {
 public:
     static Element* Create() { return new ProbeElement(); }
     static ProbeElement* CreateProbe(const char16_t* name = u"") {
@@ -66,16 +53,13 @@ public:
     std::function<void()> onTick;
     std::function<void()> onStop;
 
-    int32_t ParseTag(const Markup& markup) override;
     int32_t Tick() override;
     void Stop() override;
     int32_t Broadcast(uint32_t code, void* arg) override;
 };
 
-// What the parser makes of a text run: the text as the text element shows
-// it (variables expanded, references decoded once more), and the markup it
-// was given.
-class PreProbe : public Element {
+// A text probe that keeps the markup it was given.
+class PreProbe : public TextProbe {
 public:
     static Element* Create() { return new PreProbe(); }
     std::string markup;
@@ -95,7 +79,7 @@ public:
 class PageFixture {
 public:
     PageContext page;
-    FakeEngine engine;
+    ProbeEngine engine;
     TagRegistry registry;
     RecordingListener listener;
     ProbeElement* root;
