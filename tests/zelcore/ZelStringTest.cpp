@@ -74,8 +74,7 @@ TEST(ZelString, SelfAliasingIsSafe) {
     EXPECT_EQ(s, ZelString(u"abcabcbc"));
     s = s.GetBuffer() + 3;
     EXPECT_EQ(s, ZelString(u"abcbc"));
-    const ZelString& same = s;  // through a reference: clang refuses a plain self-assignment
-    s = same;
+    s = s;
     EXPECT_EQ(s, ZelString(u"abcbc"));
     s.AssignN(2, s.GetBuffer() + 1);
     EXPECT_EQ(s, ZelString(u"bc"));
@@ -158,8 +157,7 @@ TEST(ZelStrings, CopiesAndSelfAssignment) {
     ASSERT_EQ(list.GetCount(), 4);
     EXPECT_EQ(*list.GetAt(3), ZelString(u"two"));
     EXPECT_TRUE(list.GetAt(1)->IsEmpty());
-    const ZelStrings& sameList = list;
-    list = sameList;
+    list = list;
     ASSERT_EQ(list.GetCount(), 4);
     EXPECT_EQ(*list.GetAt(0), ZelString(u"one"));
     for (int i = 0; i < 100; ++i) list.Add(*list.GetAt(0));  // source inside the moving storage
