@@ -74,7 +74,8 @@ TEST(ZelString, SelfAliasingIsSafe) {
     EXPECT_EQ(s, ZelString(u"abcabcbc"));
     s = s.GetBuffer() + 3;
     EXPECT_EQ(s, ZelString(u"abcbc"));
-    s = s;
+    const ZelString& self = s;  // through a reference, as callers alias
+    s = self;
     EXPECT_EQ(s, ZelString(u"abcbc"));
     s.AssignN(2, s.GetBuffer() + 1);
     EXPECT_EQ(s, ZelString(u"bc"));
@@ -157,7 +158,8 @@ TEST(ZelStrings, CopiesAndSelfAssignment) {
     ASSERT_EQ(list.GetCount(), 4);
     EXPECT_EQ(*list.GetAt(3), ZelString(u"two"));
     EXPECT_TRUE(list.GetAt(1)->IsEmpty());
-    list = list;
+    const ZelStrings& same = list;
+    list = same;
     ASSERT_EQ(list.GetCount(), 4);
     EXPECT_EQ(*list.GetAt(0), ZelString(u"one"));
     for (int i = 0; i < 100; ++i) list.Add(*list.GetAt(0));  // source inside the moving storage

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "zelcore/ZelObject.h"
+
+class VekKIVFrame;
+class VekKIVPackage;
+class VekTextEntry;
+class VekUCNode;
+class ZelCanvas;
+class ZelEngine;
+
+// The UI engine: the canvas, the resource packages and a stack of shown
+// forms. Input goes to the top form; the top form is drawn.
+class VekKIVEngine : public ZelObject {
+public:
+    static VekKIVEngine* Create();
+
+    void Free() override;
+    void Releasei() override { delete this; }
+
+    // Stores the host engine; the two numbers are accepted as given.
+    int32_t ResetEngine(ZelEngine* host, int32_t, int32_t);
+    ZelEngine* GetHostEngine() const { return m_host; }
+
+    // Holds a reference on the canvas.
+    void SetCanvas(ZelCanvas* canvas);
+    ZelCanvas* GetCanvas() const { return m_canvas; }
+
+    // Holds a reference on the package. Returns its position.
+    int32_t AddPackage(VekKIVPackage* package);
+    // The first frame with the key over the packages in order; no
+    // reference is added.
+    VekKIVFrame* FindFrameByKey(int32_t key) const;
+
+    // 0x00RRGGBB to the canvas's pixel value (itself without a canvas).
+    uint32_t ConvertColor(uint32_t rgb) const;
+
+    // The engine holds a reference on every shown form. Showing a form
+    // that is shown moves it to the top.
+    int32_t ShowForm(VekUCNode* form);
+    // Any shown form may be closed. Closing the form that is being served
+    // stops the delivery at once.
+    int32_t CloseForm(VekUCNode* form);
+    VekUCNode* GetTopForm() const { return m_forms.empty() ? nullptr : m_forms.back(); }
+
+    // Delivers the posted messages to the top form, then ticks it.
+    int32_t Update();
+    // Draws the top form.
+    int32_t Render();
+    // The top form's SendMsg; 0 without a form.
+    int32_t HandleMsg(uint32_t msg, intptr_t p1, intptr_t p2);
+    // Queued for the top form's SendMsg at the next Update.
+    int32_t PostMessage(uint32_t msg, intptr_t p1, intptr_t p2);
+
+    // True while the form being served has been closed.
+    bool IsDispatchStopped() const { return m_dispatchStopped; }
+
+    // The host's text entry for edit boxes (null: boxes cannot be edited).
+    void SetTextEntry(VekTextEntry* entry) { m_textEntry = entry; }
+    VekTextEntry* GetTextEntry() const { return m_textEntry; }
+
+private:
+    VekKIVEngine() = default;
+    ~VekKIVEngine() override = default;
+
+    struct Posted {
+        uint32_t msg;
+        intptr_t p1;
+        intptr_t p2;
+    };
+    enum class Serve { Update, Message };
+    // Runs one update or message on the top form with the form held and the
+    // stop flag armed for it.
+    int32_t ServeTop(Serve what, uint32_t msg, intptr_t p1, intptr_t p2);
+
+    ZelEngine* m_host = nullptr;
+    ZelCanvas* m_canvas = nullptr;
+    std::vector<VekKIVPackage*> m_packages;
+    std::vector<VekUCNode*> m_forms;
+    std::vector<Posted> m_posted;
+    VekUCNode* m_serving = nullptr;
+    bool m_dispatchStopped = false;
+    VekTextEntry* m_textEntry = nullptr;
+};

@@ -1,0 +1,31 @@
+#include "vekstdui/VekKIVFrame.h"
+
+#include "vekstdui/VekKIV3x3Item.h"
+#include "zelcore/ZelFont.h"
+#include "zelcore/ZelImage.h"
+
+VekKIVFrame* VekKIVFrame::CreateFrame(int32_t kind) {
+    VekKIVFrame* frame = new VekKIVFrame();
+    frame->kind = kind;
+    frame->size = ZelPoint(kind == 5 ? 8 : 0, kMinHeight);
+    int32_t items = 0;
+    switch (kind) {
+        case 0: items = 1; break;
+        case 4: items = 3; break;
+        case 5: items = 2; break;
+        case 11: items = 1; break;
+        default: break;
+    }
+    for (int32_t i = 0; i < items; ++i) frame->items[i] = VekKIV3x3Item::Create();
+    return frame;
+}
+
+void VekKIVFrame::DeleteFrame(VekKIVFrame* frame) {
+    if (!frame) return;
+    for (int32_t i = 0; i < kSlots; ++i) {
+        if (frame->fonts[i]) frame->fonts[i]->Release();
+        if (frame->images[i]) frame->images[i]->Release();
+        if (frame->items[i]) frame->items[i]->Release();
+    }
+    delete frame;
+}

@@ -1,0 +1,198 @@
+#include "vekstdui/VekUCNode.h"
+
+#include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekKIVFrame.h"
+
+VekUCNode::VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame) : m_engine(engine), m_frame(frame) {
+    if (frame) {
+        m_pos = frame->pos;
+        m_size = frame->size;
+    }
+}
+
+VekUCNode::~VekUCNode() = default;
+
+void VekUCNode::Free() {
+    ReleaseAllChild();
+    // Only a node released by mistake while still linked gets here with a
+    // parent; unlinking keeps the parent's links valid.
+    Remove();
+}
+
+void VekUCNode::Releasei() { delete this; }
+
+void VekUCNode::Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next) {
+    node->m_parent = parent;
+    node->m_prev = prev;
+    node->m_next = next;
+    if (prev) prev->m_next = node;
+    else if (parent) parent->m_firstChild = node;
+    if (next) next->m_prev = node;
+    else if (parent) parent->m_lastChild = node;
+    if (parent) parent->NoteChildChange();
+}
+
+void VekUCNode::AddPre(VekUCNode* node) {
+    if (!node || node == this) return;
+    node->Remove();
+    Link(node, m_parent, m_prev, this);
+}
+
+void VekUCNode::AddNext(VekUCNode* node) {
+    if (!node || node == this) return;
+    node->Remove();
+    Link(node, m_parent, this, m_next);
+}
+
+void VekUCNode::AddLast(VekUCNode* node) {
+    if (!node || node == this) return;
+    node->Remove();
+    VekUCNode* last = this;
+    if (m_parent && m_parent->m_lastChild) {
+        last = m_parent->m_lastChild;
+    } else {
+        while (last->m_next) last = last->m_next;
+    }
+    Link(node, m_parent, last, nullptr);
+}
+
+int32_t VekUCNode::AddChild(VekUCNode* node) {
+    if (!node || node == this || node->m_parent || node->m_prev || node->m_next) return -1;
+    Link(node, this, m_lastChild, nullptr);
+    return 0;
+}
+
+void VekUCNode::AddChildFirst(VekUCNode* node) {
+    if (!node || node == this || node->m_parent || node->m_prev || node->m_next) return;
+    Link(node, this, nullptr, m_firstChild);
+}
+
+void VekUCNode::Remove() {
+    bool linked = m_prev || m_next || (m_parent && m_parent->m_firstChild == this);
+    if (m_prev) m_prev->m_next = m_next;
+    else if (m_parent && m_parent->m_firstChild == this) m_parent->m_firstChild = m_next;
+    if (m_next) m_next->m_prev = m_prev;
+    else if (m_parent && m_parent->m_lastChild == this) m_parent->m_lastChild = m_prev;
+    if (linked && m_parent) m_parent->NoteChildChange();
+    if (linked) m_parent = nullptr;
+    m_prev = m_next = nullptr;
+}
+
+void VekUCNode::MoveToFront() {
+    VekUCNode* parent = m_parent;
+    if (!parent || parent->m_lastChild == this) return;
+    Remove();
+    Link(this, parent, parent->m_lastChild, nullptr);
+}
+
+void VekUCNode::MoveToBackground() {
+    VekUCNode* parent = m_parent;
+    if (!parent || parent->m_firstChild == this) return;
+    Remove();
+    Link(this, parent, nullptr, parent->m_firstChild);
+}
+
+void VekUCNode::ReleaseAllChild() {
+    while (VekUCNode* child = m_firstChild) {
+        child->Remove();
+        child->Release();
+    }
+}
+
+void VekUCNode::ReleaseAll() {
+    ReleaseAllChild();
+    Remove();
+}
+
+void VekUCNode::ClientToScreen(ZelPoint* point) {
+    point->x += m_pos.x;
+    point->y += m_pos.y;
+    if (m_parent) m_parent->ClientToScreen(point);
+}
+
+void VekUCNode::SetPosEx(const ZelPoint& p) { m_pos = m_initPos = m_endPos = m_tgtPos = p; }
+
+void VekUCNode::SetSize(const ZelPoint& size) {
+    if (size == m_size) return;
+    m_size = size;
+    if (m_parent) m_parent->NoteChildChange();
+}
+
+ZelCanvas* VekUCNode::GetCanvas() {
+    if (m_parent) return m_parent->GetCanvas();
+    return m_engine ? m_engine->GetCanvas() : nullptr;
+}
+
+void VekUCNode::DrawEx() {
+    if (!m_visible) return;
+    Paint();
+    for (VekUCNode* child = m_firstChild; child; child = child->m_next) child->DrawEx();
+}
+
+bool VekUCNode::DispatchStopped() const { return m_engine && m_engine->IsDispatchStopped(); }
+
+void VekUCNode::UpdateTree() {
+    AddRef();
+    Update();
+    VekUCNode* child = DispatchStopped() ? nullptr : m_firstChild;
+    while (child) {
+        child->AddRef();
+        child->UpdateTree();
+        VekUCNode* next = DispatchStopped() ? nullptr : child->m_next;
+        child->Release();
+        child = next;
+    }
+    Release();
+}
+
+int32_t VekUCNode::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
+    if (!m_visible) return 0;
+    // The handlers may close the form and with it this tree; the references
+    // keep the nodes on the stack alive until they return.
+    AddRef();
+    int32_t r = HandleMsg(msg, p1, p2);
+    VekUCNode* child = (r != 0 || DispatchStopped()) ? nullptr : m_firstChild;
+    while (child) {
+        child->AddRef();
+        r = child->SendMsg(msg, p1, p2);
+        VekUCNode* next = (r != 0 || DispatchStopped()) ? nullptr : child->m_next;
+        child->Release();
+        child = next;
+    }
+    Release();
+    return r;
+}
+
+int32_t VekUCNode::BrotherCastMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
+    int32_t r = 0;
+    VekUCNode* node = m_next;
+    while (node) {
+        node->AddRef();
+        r = node->SendMsg(msg, p1, p2);
+        VekUCNode* next = (r != 0 || DispatchStopped()) ? nullptr : node->m_next;
+        node->Release();
+        node = next;
+    }
+    return r;
+}
+
+int32_t VekUCNode::InClient(const ZelPoint& screen) {
+    ZelPoint o;
+    ClientToScreen(&o);
+    return screen.x >= o.x && screen.x < o.x + m_size.x && screen.y >= o.y && screen.y < o.y + m_size.y;
+}
+
+void VekUCNode::ClientPos(ZelPoint* point) {
+    ZelPoint o;
+    ClientToScreen(&o);
+    point->x -= o.x;
+    point->y -= o.y;
+}
+
+VekUCNode* VekUCNode::FindNode(int32_t commandId) {
+    if (m_commandId == commandId) return this;
+    for (VekUCNode* child = m_firstChild; child; child = child->m_next) {
+        if (VekUCNode* found = child->FindNode(commandId)) return found;
+    }
+    return nullptr;
+}

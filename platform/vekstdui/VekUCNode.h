@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+
+#include "zelcore/ZelObject.h"
+#include "zelcore/ZelPoint.h"
+
+class VekKIVEngine;
+class VekKIVFrame;
+class ZelCanvas;
+struct VekKIVLayout;
+
+// The UI library's node: a counted object in a tree of siblings under a
+// parent. The tree owns its children: a node added to a parent hands its
+// reference over, and Free releases every child.
+//
+// Virtual operations are declared in the library's slot order.
+class VekUCNode : public ZelObject {
+public:
+    static constexpr int32_t kMode3x3 = 2;  // mode value of nodes that draw their frame's 3x3 item
+
+    // A node made from a frame takes the frame's stored position and size.
+    VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame);
+
+    void Free() override;                                  // 0
+    void Releasei() override;                              // 1
+    ~VekUCNode() override;                                 // 2
+    virtual void UpdateFade() {}                           // 3
+    virtual void AddPre(VekUCNode* node);                  // 4
+    virtual void AddNext(VekUCNode* node);                 // 5
+    virtual void AddLast(VekUCNode* node);                 // 6
+    // 0 when attached; -1 for null or a node that already has a parent.
+    virtual int32_t AddChild(VekUCNode* node);             // 7
+    virtual void AddChildFirst(VekUCNode* node);           // 8
+    virtual void Remove();                                 // 9
+    virtual void MoveToFront();                            // 10
+    virtual void MoveToBackground();                       // 11
+    virtual void ReleaseAllChild();                        // 12
+    virtual void ReleaseAll();                             // 13
+    virtual void SetFadeFactor(int32_t) {}                 // 14
+    virtual void ClientToScreen(ZelPoint* point);          // 15
+    virtual void SetPos(const ZelPoint& p) { m_pos = p; }  // 16
+    virtual ZelPoint GetPos() const { return m_pos; }      // 17
+    virtual void SetInitPos(const ZelPoint& p) { m_initPos = p; }  // 18
+    virtual ZelPoint GetInitPos() const { return m_initPos; }      // 19
+    virtual void SetEndPos(const ZelPoint& p) { m_endPos = p; }    // 20
+    virtual ZelPoint GetEndPos() const { return m_endPos; }        // 21
+    virtual void SetTgtPos(const ZelPoint& p) { m_tgtPos = p; }    // 22
+    virtual ZelPoint GetTgtPos() const { return m_tgtPos; }        // 23
+    // The position and the three animation positions at once.
+    virtual void SetPosEx(const ZelPoint& p);              // 24
+    // Stores exactly what it is given (row reflow relies on it).
+    virtual void SetSize(const ZelPoint& size);            // 25
+    virtual ZelPoint GetSize() const { return m_size; }    // 26
+    virtual int32_t IsEnabled() const { return m_enabled; }        // 27
+    virtual void SetEnabled(int32_t f) { m_enabled = f ? 1 : 0; }  // 28
+    virtual int32_t IsVisible() const { return m_visible; }        // 29
+    virtual void SetVisible(int32_t f) { m_visible = f ? 1 : 0; }  // 30
+    virtual int32_t IsFocused() const { return m_focused; }        // 31
+    virtual void SetFocused(int32_t f) { m_focused = f ? 1 : 0; }  // 32
+    virtual void SetCommandId(int32_t id) { m_commandId = id; }    // 33
+    virtual int32_t GetCommandId() const { return m_commandId; }   // 34
+    virtual void SetUserValue(intptr_t v) { m_userValue = v; }     // 35
+    virtual intptr_t GetUserValue() const { return m_userValue; }  // 36
+    // The parent's canvas; a root node draws on its engine's canvas.
+    virtual ZelCanvas* GetCanvas();                        // 37
+    virtual void Draw() { DrawEx(); }                      // 38
+    // When visible: Paint, then every child's DrawEx in order.
+    virtual void DrawEx();                                 // 39
+    virtual void Paint() {}                                // 40
+    // Update on this node, then UpdateTree on each child.
+    virtual void UpdateTree();                             // 41
+    virtual int32_t Update() { return 0; }                 // 42
+    virtual int32_t HandleMsg(uint32_t, intptr_t, intptr_t) { return 0; }  // 43
+    // When visible: HandleMsg, then each child's SendMsg until one answers
+    // non-zero. Delivery stops when the form being served is closed.
+    virtual int32_t SendMsg(uint32_t msg, intptr_t p1, intptr_t p2);  // 44
+    // SendMsg to each later sibling until one answers non-zero.
+    virtual int32_t BrotherCastMsg(uint32_t msg, intptr_t p1, intptr_t p2);  // 45
+    // [o.x, o.x + w) x [o.y, o.y + h) with o the node's origin on screen.
+    virtual int32_t InClient(const ZelPoint& screen);      // 46
+    // Screen point to node-local point.
+    virtual void ClientPos(ZelPoint* point);               // 47
+    // The first node of the subtree with the command id, or null.
+    virtual VekUCNode* FindNode(int32_t commandId);        // 48
+    virtual int32_t ApplyLayout(VekUCNode*, const VekKIVLayout&) { return 0; }  // 49
+    virtual void MoveIn() {}                               // 50
+    virtual void MoveOut() {}                              // 51
+    virtual int32_t ReservedHookA() { return 0; }          // 52
+    virtual int32_t ReservedHookB() { return 0; }          // 53
+    virtual int32_t ReservedHookC() { return 0; }          // 54
+    virtual int32_t ReservedHookD() { return 1; }          // 55
+    virtual int32_t ReservedHookE() { return 0; }          // 56
+
+    VekUCNode* GetNext() const { return m_next; }
+    VekUCNode* GetPrev() const { return m_prev; }
+    VekUCNode* GetParent() const { return m_parent; }
+    VekUCNode* GetFirstChild() const { return m_firstChild; }
+    VekUCNode* GetLastChild() const { return m_lastChild; }
+    // Sets the parent link only (scroll bars, tooltips and frame panels
+    // that a node draws itself).
+    void SetParent(VekUCNode* parent) { m_parent = parent; }
+    VekKIVEngine* GetEngine() const { return m_engine; }
+    VekKIVFrame* GetFrame() const { return m_frame; }
+    int32_t GetMode() const { return m_mode; }
+    void SetMode(int32_t mode) { m_mode = mode; }
+
+    // Counts every change of the children's links or sizes, so that
+    // containers can keep sums over their children.
+    uint32_t GetChildGeneration() const { return m_childGeneration; }
+    void NoteChildChange() { ++m_childGeneration; }
+
+protected:
+    // True when the engine stopped the dispatch this node is part of.
+    bool DispatchStopped() const;
+
+    VekUCNode* m_next = nullptr;
+    VekUCNode* m_prev = nullptr;
+    VekUCNode* m_parent = nullptr;
+    VekUCNode* m_firstChild = nullptr;
+    VekUCNode* m_lastChild = nullptr;
+    VekKIVEngine* m_engine;
+    intptr_t m_userValue = 0;
+    int32_t m_commandId = 0;
+    ZelPoint m_pos;
+    ZelPoint m_initPos;
+    ZelPoint m_endPos;
+    ZelPoint m_tgtPos;
+    ZelPoint m_size;
+    int32_t m_visible = 1;
+    int32_t m_enabled = 1;
+    int32_t m_focused = 0;
+    int32_t m_mode = 0;
+    VekKIVFrame* m_frame;
+    uint32_t m_childGeneration = 0;
+
+private:
+    // Links node between prev and next under parent (either may be null).
+    static void Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next);
+};

@@ -1,0 +1,30 @@
+#include "vekstdui/VekUCPanel.h"
+
+#include "vekstdui/VekKIVFrame.h"
+#include "vekstdui/kivDraw.h"
+#include "zelcore/ZelCanvas.h"
+
+VekUCPanel* VekUCPanel::Create(VekKIVEngine* engine, VekKIVFrame* frame) { return new VekUCPanel(engine, frame); }
+
+void VekUCPanel::Free() {
+    SetGrpObject(nullptr);
+    VekUCNode::Free();
+}
+
+void VekUCPanel::SetGrpObject(ZelImage* image) {
+    if (image) image->AddRef();
+    if (m_image) m_image->Release();
+    m_image = image;
+}
+
+VekKIV3x3Item* VekUCPanel::Get3x3() const { return m_frame ? m_frame->items[0] : nullptr; }
+
+void VekUCPanel::Paint() {
+    if (!m_visible) return;
+    ZelCanvas* canvas = GetCanvas();
+    if (!canvas) return;
+    ZelPoint p;
+    ClientToScreen(&p);
+    if (m_mode == kMode3x3) kivDraw3x3(canvas, Get3x3(), p.x, p.y, m_size.x, m_size.y);
+    kivDrawImage(canvas, m_image, p.x, p.y, m_size.x, m_size.y);
+}

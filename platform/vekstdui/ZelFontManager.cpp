@@ -1,0 +1,3 @@
+#include "vekstdui/ZelFontManager.h"
+
+ZelFontManager* ZelFontManager::Create(VekKIVEngine*) { return new ZelFontManager(); }

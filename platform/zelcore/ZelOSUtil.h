@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+#include "zelcore/ZELDATETIME.h"
+
+class ZelString;
+
+// Clock, random numbers, dates and file operations of the core library.
+// Paths are program paths ("\" separated).
+class ZelOSUtil {
+public:
+    // A millisecond source; tests replace it.
+    using Clock = uint64_t (*)();
+
+    // Milliseconds of a monotonic clock, cut to 32 bits: it wraps after
+    // about 49.7 days, so callers compare the signed value of an unsigned
+    // difference.
+    static uint32_t GetTimer();
+    // Replaces the clock behind GetTimer; null restores the monotonic one.
+    static void SetClock(Clock clock);
+
+    // One step of a linear congruential generator: state is advanced in
+    // place; the result is the new state's upper 31 bits (0 or more).
+    static int32_t Random(int32_t* state);
+
+    // The current date and time in UTC, weekday 0 = Sunday.
+    static void SystemDateTime(ZELDATETIME* out);
+    // The modification time of the file or folder at path, in UTC: 0, or -1.
+    static int32_t GetPathDateTime(const ZelString& path, ZELDATETIME* out);
+    // Sets the modification time (UTC) of the file at path: 0, or -1 when
+    // the date is out of range or the file cannot be changed.
+    static int32_t SetPathDateTime(const ZelString& path, const ZELDATETIME* date);
+    // Deletes the file (not a folder) at path: 0, or -1.
+    static int32_t DeleteFile(const ZelString& path);
+    // Creates the folder at path and any missing folders above it, private
+    // to the user: 0 when it exists afterwards, else -1. The host prepares
+    // the save folder and its sub-folders with it.
+    static int32_t CreateFolder(const ZelString& path);
+};

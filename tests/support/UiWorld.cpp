@@ -1,0 +1,60 @@
+#include "support/UiWorld.h"
+
+#include "support/TestPackage.h"
+#include "vekstdui/VekKIV3x3Item.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekKIVFrame.h"
+#include "zelcore/ZelOSUtil.h"
+#include "zelcore/ZelBitmapFont.h"
+#include "zelcore/ZelCanvas.h"
+
+uint32_t UiWorld::now = 0;
+
+UiWorld::UiWorld(int32_t width, int32_t height, int32_t bitsPerPixel)
+    : engine(VekKIVEngine::Create()), canvas(ZelCanvas::Create()), font(ZelBitmapFont::Create()), package(TestPackage::Create()) {
+    canvas->Reset(width, height, bitsPerPixel);
+    engine->SetCanvas(canvas);
+    engine->AddPackage(package);
+    now = 100000;
+    ZelOSUtil::SetClock([] { return uint64_t(now); });
+}
+
+UiWorld::~UiWorld() {
+    ZelOSUtil::SetClock(nullptr);
+    package->Release();
+    engine->Release();
+    canvas->Release();
+    font->Release();
+}
+
+VekKIVFrame* UiWorld::AddFrame(int32_t key, int32_t kind) {
+    VekKIVFrame* frame = VekKIVFrame::CreateFrame(kind);
+    frame->fonts[0] = font;
+    font->AddRef();
+    return package->AddFrame(key, frame);
+}
+
+ZelImage* UiWorld::SolidImage(int32_t w, int32_t h, uint32_t rgb) {
+    ZelRawImage* image = ZelRawImage::Create();
+    image->Reset(w, h, 32);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) image->SetPixel(x, y, rgb);
+    }
+    return image;
+}
+
+void UiWorld::AddPageSkin() {
+    VekKIVFrame* bar = AddFrame(8002, 5);
+    bar->size = ZelPoint(6, 6);
+    AddFrame(8011, 0);
+    VekKIVFrame* tip = AddFrame(8010, 11);
+    VekKIVFrame* focus = AddFrame(8015, 0);
+    ZelImage* border = SolidImage(2, 2, 0x202020);
+    ZelImage* dot = SolidImage(1, 1, 0xFF0000);
+    for (int32_t i = 0; i < VekKIV3x3Item::kCells; ++i) {
+        tip->items[0]->SetCell(i, border);
+        if (i != 4) focus->items[0]->SetCell(i, dot);
+    }
+    border->Release();
+    dot->Release();
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vekstdui/VekKIVFrame.h"
+#include "vekstdui/VekUCNode.h"
+
+namespace {
+// A node that records the messages it handles and answers with a set value.
+class Probe : public VekUCNode {
+public:
+    explicit Probe(std::string n, int32_t answer = 0) : VekUCNode(nullptr, nullptr), name(std::move(n)), m_answer(answer) {}
+    int32_t HandleMsg(uint32_t, intptr_t, intptr_t) override {
+        if (log) log->push_back(name);
+        return m_answer;
+    }
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+
+private:
+    int32_t m_answer;
+};
+
+std::string Order(VekUCNode* parent) {
+    std::string s;
+    for (VekUCNode* n = parent->GetFirstChild(); n; n = n->GetNext()) s += static_cast<Probe*>(n)->name;
+    std::string back;
+    for (VekUCNode* n = parent->GetLastChild(); n; n = n->GetPrev()) back.insert(back.begin(), static_cast<Probe*>(n)->name[0]);
+    EXPECT_EQ(s, back) << "forward and backward links disagree";
+    return s;
+}
+}  // namespace
+
+TEST(VekUCNode, SiblingInsertionKeepsParentLinks) {
+    Probe* root = new Probe("r");
+    Probe* b = new Probe("b");
+    ASSERT_EQ(root->AddChild(b), 0);
+    b->AddPre(new Probe("a"));    // becomes the first child
+    b->AddNext(new Probe("c"));
+    b->AddLast(new Probe("e"));
+    root->GetLastChild()->AddPre(new Probe("d"));
+    root->AddChildFirst(new Probe("0"));
+    EXPECT_EQ(Order(root), "0abcde");
+    for (VekUCNode* n = root->GetFirstChild(); n; n = n->GetNext()) EXPECT_EQ(n->GetParent(), root);
+
+    b->Remove();
+    EXPECT_EQ(Order(root), "0acde");
+    EXPECT_EQ(b->GetParent(), nullptr);
+    VekUCNode* first = root->GetFirstChild();
+    VekUCNode* last = root->GetLastChild();
+    first->Remove();
+    last->Remove();
+    EXPECT_EQ(Order(root), "acd");
+    for (VekUCNode* n : {first, last, static_cast<VekUCNode*>(b)}) n->Release();
+    root->Release();
+}
+
+TEST(VekUCNode, AddChildRefusesNullAndParentedNodes) {
+    Probe* root = new Probe("r");
+    Probe* other = new Probe("o");
+    Probe* child = new Probe("c");
+    EXPECT_EQ(root->AddChild(nullptr), -1);
+    EXPECT_EQ(root->AddChild(child), 0);
+    EXPECT_EQ(other->AddChild(child), -1);
+    EXPECT_EQ(root->AddChild(root), -1);
+    other->Release();
+    root->Release();
+}
+
+TEST(VekUCNode, FreeReleasesTheChildren) {
+    Probe* root = new Probe("r");
+    Probe* child = new Probe("c");
+    root->AddChild(child);
+    child->AddRef();
+    root->Release();
+    EXPECT_EQ(child->GetRefCount(), 1);
+    EXPECT_EQ(child->GetParent(), nullptr);
+    child->Release();
+}
+
+TEST(VekUCNode, MadeFromAFrameTakesItsPositionAndSize) {
+    VekKIVFrame* frame = VekKIVFrame::CreateFrame(0);
+    EXPECT_GE(frame->size.y, 18);
+    frame->pos = ZelPoint(3, 4);
+    frame->size = ZelPoint(50, 20);
+    VekUCNode* node = new VekUCNode(nullptr, frame);
+    EXPECT_EQ(node->GetPos(), ZelPoint(3, 4));
+    EXPECT_EQ(node->GetSize(), ZelPoint(50, 20));
+    node->SetSize(ZelPoint(-1, 0));  // stored as given
+    EXPECT_EQ(node->GetSize(), ZelPoint(-1, 0));
+    node->Release();
+    VekKIVFrame::DeleteFrame(frame);
+}
+
+TEST(VekUCNode, SendMsgStopsAtTheFirstAnswerAndSkipsHiddenNodes) {
+    std::vector<std::string> log;
+    Probe* root = new Probe("r");
+    Probe* hidden = new Probe("h", 1);
+    Probe* a = new Probe("a");
+    Probe* b = new Probe("b", 7);
+    Probe* c = new Probe("c");
+    for (Probe* p : {root, hidden, a, b, c}) p->log = &log;
+    hidden->SetVisible(0);
+    root->AddChild(hidden);
+    root->AddChild(a);
+    root->AddChild(b);
+    root->AddChild(c);
+    EXPECT_EQ(root->SendMsg(1, 0, 0), 7);
+    EXPECT_EQ(log, (std::vector<std::string>{"r", "a", "b"}));
+    root->Release();
+}
+
+TEST(VekUCNode, CoordinatesAndHitTest) {
+    Probe* root = new Probe("r");
+    Probe* child = new Probe("c");
+    root->SetPos(ZelPoint(10, 20));
+    child->SetPos(ZelPoint(5, 6));
+    child->SetSize(ZelPoint(4, 3));
+    root->AddChild(child);
+    ZelPoint p(1, 1);
+    child->ClientToScreen(&p);
+    EXPECT_EQ(p, ZelPoint(16, 27));
+    child->ClientPos(&p);
+    EXPECT_EQ(p, ZelPoint(1, 1));
+    EXPECT_TRUE(child->InClient(ZelPoint(15, 26)));
+    EXPECT_FALSE(child->InClient(ZelPoint(19, 26)));  // right edge exclusive
+    EXPECT_FALSE(child->InClient(ZelPoint(15, 29)));  // bottom edge exclusive
+    root->Release();
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/LayoutDump.h"
+#include "support/TestSupport.h"
+#include "support/UiWorld.h"
+#include "vekstdui/VekKIVFrame.h"
+#include "vekstdui/VekUCMessages.h"
+#include "view/PageView.h"
+#include "view/TextClickListener.h"
+#include "view/TextLabel.h"
+#include "zelcore/ZelCanvas.h"
+
+namespace {
+struct LabelCase {
+    const char* what;
+    int32_t width;
+    bool multi, fit;
+    const char16_t* text;
+    int32_t kept;
+    ZelPoint size;
+};
+}  // namespace
+
+TEST(TextLabel, SetTextKeepsWhatFits) {
+    UiWorld world;
+    VekKIVFrame* frame = world.AddFrame(8011, 0);
+    const LabelCase cases[] = {
+        // 6 px a character, line height 12 + 4.
+        {"full lines, the partial last is left over", 60, true, false, u"aaaa bbbb cccc dddd ee", 20, {60, 32}},
+        {"a single partial line keeps nothing", 60, true, false, u"short", 0, {60, 0}},
+        {"empty multi-line", 60, true, false, u"", 0, {0, 0}},
+        {"single line keeps the first line", 60, false, false, u"aaaa bbbb cccc", 10, {60, 16}},
+        {"fit width shrinks to the text + 4", 60, false, true, u"abc", 3, {22, 16}},
+        {"empty single line", 60, false, false, u"", 0, {0, 16}},
+        {"a first word wider than the rest moves on", 20, false, false, u"abcdef gh", 0, {20, 16}},
+        {"width 0 keeps nothing", 0, false, true, u"abc", 0, {0, 16}},
+        {"too long a word in a block is cut", 30, true, false, u"abcdefghijkl", 10, {30, 32}},
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextLabel* label = TextLabel::Create(world.engine, frame);
+        EXPECT_EQ(label->GetLineHeight(), 16);
+        label->SetSize(ZelPoint(c.width, 16));
+        label->SetMultiLine(c.multi);
+        label->SetFitWidth(c.fit);
+        EXPECT_EQ(label->SetText(c.text), c.kept);
+        EXPECT_EQ(label->GetText().GetLength(), c.kept);
+        EXPECT_EQ(label->GetSize(), c.size);
+        label->Release();
+    }
+    TextLabel* bare = TextLabel::Create(world.engine, nullptr);
+    EXPECT_EQ(bare->SetText(u"no font"), 7);
+    bare->Release();
+}
+
+TEST(TextLabel, LineHeightFromAShortFrame) {
+    UiWorld world;
+    VekKIVFrame* frame = world.AddFrame(8011, 0);
+    frame->size.y = 12;
+    TextLabel* low = TextLabel::Create(world.engine, frame);
+    EXPECT_EQ(low->GetLineHeight(), 12);
+    frame->size.y = 20;
+    TextLabel* high = TextLabel::Create(world.engine, frame);
+    EXPECT_EQ(high->GetLineHeight(), 16);
+    low->Release();
+    high->Release();
+}
+
+namespace {
+struct Clicks : TextClickListener {
+    int32_t OnTextClick(int32_t zero, int32_t state) override {
+        EXPECT_EQ(zero, 0);
+        states.push_back(state);
+        return 0;
+    }
+    std::vector<int32_t> states;
+};
+}  // namespace
+
+TEST(TextLabel, PressAndReleaseStateMachine) {
+    UiWorld world;
+    TextLabel* label = TextLabel::Create(world.engine, world.AddFrame(8011, 0));
+    label->SetPos(ZelPoint(10, 10));
+    label->SetSize(ZelPoint(30, 16));
+    Clicks clicks;
+    label->SetClickListener(&clicks);
+    EXPECT_EQ(label->HandleMsg(MSG_KEY_UP, KEY_SELECT, 0), 0);  // no key-down before
+    EXPECT_TRUE(clicks.states.empty());
+    label->HandleMsg(MSG_KEY_DOWN, KEY_SELECT, 0);
+    label->HandleMsg(MSG_KEY_UP, KEY_SELECT, 0);
+    label->HandleMsg(MSG_PEN_DOWN, PackPoint(5, 12), 0);   // outside
+    label->HandleMsg(MSG_PEN_DOWN, PackPoint(12, 12), 0);  // inside
+    label->HandleMsg(MSG_PEN_UP, PackPoint(12, 12), 0);
+    label->HandleMsg(MSG_PEN_DOWN, PackPoint(12, 12), 0);
+    label->HandleMsg(MSG_PEN_UP, PackPoint(-5, 12), 0);    // released outside: no click
+    label->HandleMsg(MSG_PEN_UP, PackPoint(12, 12), 0);    // pressed was cleared
+    EXPECT_EQ(clicks.states, (std::vector<int32_t>{1, 0, 1, 0}));
+    label->Release();
+}
+
+TEST(TextLabel, TextRunSplitOverThreeLabels) {
+    // The way page text fills the rest of a row, full lines, and a last
+    // partial line that the next node follows on.
+    UiWorld world;
+    VekKIVFrame* frame = world.AddFrame(8011, 0);
+    PageView* view = PageView::Create(world.engine);
+    view->SetSize(ZelPoint(120, 200));
+    VekUCNode* image = new VekUCNode(nullptr, nullptr);
+    image->SetSize(ZelPoint(50, 10));
+    view->AddInline(image);
+    std::u16string text = u"one two three four five six seven";
+    auto place = [&](bool multi, bool fit) {
+        TextLabel* label = TextLabel::Create(world.engine, frame);
+        label->SetSize(ZelPoint(-1, 16));
+        label->SetMultiLine(multi);
+        label->SetFitWidth(fit);
+        EXPECT_EQ(view->AddInline(label), 0);
+        return label;
+    };
+    TextLabel* first = place(false, false);
+    int32_t n = first->SetText(ZelString(text.c_str()));
+    EXPECT_EQ(n, 8);  // "one two " in the 70 px left
+    view->NewRow(nullptr);
+    TextLabel* second = place(true, false);
+    n += second->SetText(ZelString(text.c_str() + n));
+    view->NewRow(nullptr);
+    TextLabel* third = place(false, true);
+    third->SetText(ZelString(text.c_str() + n));
+    VekUCNode* after = new VekUCNode(nullptr, nullptr);
+    after->SetSize(ZelPoint(10, 10));
+    view->AddInline(after);
+    view->Reflow();
+    EXPECT_EQ(LayoutDump::Tree(view),
+              "PageView @0,0 120x200\n"
+              "  FlowRow @0,0 120x16 kind 0\n"
+              "    VekUCNode @0,6 50x10\n"
+              "    TextLabel @50,0 70x16 \"one two \"\n"
+              "  FlowRow @0,16 120x16 kind 0\n"
+              "    TextLabel @0,16 120x16 \"three four five six \"\n"
+              "  FlowRow @0,32 120x16 kind 0\n"
+              "    TextLabel @0,32 34x16 \"seven\"\n"
+              "    VekUCNode @34,38 10x10\n");
+    std::string png = testing::TempDir() + "text_run.png";
+    EXPECT_EQ(LayoutDump::RenderPng(view, png.c_str()), 0);
+    view->Release();
+}

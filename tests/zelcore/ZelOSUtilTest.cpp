@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "support/TempFolder.h"
+#include "support/TestSupport.h"
+#include "zelcore/ZelOSUtil.h"
+
+namespace {
+
+uint64_t g_now = 0;
+uint64_t FakeClock() { return g_now; }
+
+class FakeClockScope {
+public:
+    FakeClockScope() { ZelOSUtil::SetClock(&FakeClock); }
+    ~FakeClockScope() { ZelOSUtil::SetClock(nullptr); }
+};
+
+}  // namespace
+
+TEST(ZelOSUtil, TimerWrapsAt32Bits) {
+    {
+        FakeClockScope fake;
+        g_now = 0xFFFFFFF6ull;  // 10 ms before the wrap
+        uint32_t before = ZelOSUtil::GetTimer();
+        EXPECT_EQ(before, 0xFFFFFFF6u);
+        g_now += 15;
+        uint32_t after = ZelOSUtil::GetTimer();
+        EXPECT_EQ(after, 5u);
+        EXPECT_EQ(int32_t(after - before), 15) << "differences survive the wrap";
+        EXPECT_EQ(int32_t(before - after), -15);
+    }
+    uint32_t a = ZelOSUtil::GetTimer();
+    uint32_t b = ZelOSUtil::GetTimer();
+    EXPECT_GE(int32_t(b - a), 0) << "the restored clock is monotonic";
+}
+
+TEST(ZelOSUtil, RandomStepsItsState) {
+    int32_t s = 0;
+    int32_t r1 = ZelOSUtil::Random(&s);
+    EXPECT_EQ(s, 1013904223) << "a zero state moves on";
+    EXPECT_EQ(r1, 1013904223 >> 1);
+    int32_t first = s;
+    int32_t r2 = ZelOSUtil::Random(&s);
+    EXPECT_NE(s, first);
+    EXPECT_GE(r2, 0);
+    int32_t again = first;
+    ZelOSUtil::Random(&again);
+    EXPECT_EQ(again, s) << "the same state gives the same step";
+    int32_t negative = -123456;
+    EXPECT_GE(ZelOSUtil::Random(&negative), 0);
+}
+
+TEST(ZelOSUtil, DatesAreUtc) {
+    ZELDATETIME now;
+    time_t before = time(nullptr);
+    ZelOSUtil::SystemDateTime(&now);
+    tm t;
+    gmtime_r(&before, &t);
+    EXPECT_EQ(now.year, t.tm_year + 1900);
+    EXPECT_EQ(now.month, t.tm_mon + 1);
+    EXPECT_EQ(now.weekday, t.tm_wday);
+
+    TempFolder dir;
+    dir.Write("f", "x");
+    const ZELDATETIME date = {2009, 3, 7, 0, 14, 5, 9};
+    ASSERT_EQ(ZelOSUtil::SetPathDateTime(dir.Path("f"), &date), 0);
+    struct stat st;
+    ASSERT_EQ(stat(dir.OsPath("f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1236434709) << "2009-03-07 14:05:09 UTC";
+    ZELDATETIME back = {};
+    ASSERT_EQ(ZelOSUtil::GetPathDateTime(dir.Path("f"), &back), 0);
+    const ZELDATETIME expected = {2009, 3, 7, 6, 14, 5, 9};  // a Saturday
+    EXPECT_EQ(std::memcmp(&back, &expected, sizeof back), 0);
+
+    ZELDATETIME bad = date;
+    bad.month = 13;
+    EXPECT_EQ(ZelOSUtil::SetPathDateTime(dir.Path("f"), &bad), -1);
+    EXPECT_EQ(ZelOSUtil::GetPathDateTime(dir.Path("missing"), &back), -1);
+    EXPECT_EQ(ZelOSUtil::SetPathDateTime(dir.Path("missing"), &date), -1);
+}
+
+TEST(ZelOSUtil, DeleteFileAndCreateFolder) {
+    TempFolder dir;
+    dir.Write("f", "x");
+    EXPECT_EQ(ZelOSUtil::DeleteFile(dir.Path("f")), 0);
+    EXPECT_EQ(ZelOSUtil::DeleteFile(dir.Path("f")), -1);
+    EXPECT_EQ(ZelOSUtil::DeleteFile(dir.Path()), -1) << "a folder is not deleted";
+
+    ZelString deep = dir.Path("save") * u"Cookie\\";
+    EXPECT_EQ(ZelOSUtil::CreateFolder(deep), 0);
+    EXPECT_EQ(ZelOSUtil::CreateFolder(deep), 0) << "an existing folder is fine";
+    struct stat st;
+    ASSERT_EQ(stat(dir.OsPath("save/Cookie").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    dir.Write("file", "x");
+    EXPECT_EQ(ZelOSUtil::CreateFolder(dir.Path("file")), -1);
+    EXPECT_EQ(ZelOSUtil::CreateFolder(dir.Path("file") * u"below"), -1);
+}

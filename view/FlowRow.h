@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+
+#include "view/ScrollBox.h"
+
+// One line of inline nodes: placed left to right, wrapped into
+// continuation rows, aligned by the row's layout. A row's vertical place
+// is the sum of the heights of the rows before it plus the first row's y.
+class FlowRow : public ScrollBox {
+public:
+    // Row kinds.
+    static constexpr int32_t kPlain = 0;
+    static constexpr int32_t kBreak = 1;
+    static constexpr int32_t kParagraph = 2;
+    static constexpr int32_t kBlock = 3;
+
+    static FlowRow* Create(VekKIVEngine* engine);
+
+    void Releasei() override { delete this; }
+    int32_t AddChild(VekUCNode* node) override;
+    void ClientToScreen(ZelPoint* point) override;
+    void Paint() override {}
+    // Aligns the children; acts only for a null node.
+    int32_t ApplyLayout(VekUCNode* node, const VekKIVLayout& layout) override;
+
+    void GetLayout(VekKIVLayout* out) override { *out = m_layout; }
+    void SetLayout(const VekKIVLayout& layout) override { m_layout = layout; }
+    int32_t ApplyOwnLayout(VekUCNode* node) override { return ApplyLayout(node, m_layout); }
+    void SetWrap(int32_t flag) override { m_wrap = flag ? 1 : 0; }
+    int32_t GetWrap() override { return m_wrap; }
+    void Reflow() override;
+    int32_t AddInline(VekUCNode*) override { return 0; }
+    FlowRow* NewRow(FlowRow* row) override;
+    // (sum of the children's widths, largest child height).
+    void GetContentSize(ZelPoint* out) override;
+
+    virtual void SetRowKind(int32_t kind) { m_kind = kind; }  // 78
+    virtual int32_t GetRowKind() { return m_kind; }           // 79
+
+protected:
+    explicit FlowRow(VekKIVEngine* engine);
+    ~FlowRow() override = default;
+
+private:
+    // A new row set up to continue this one (same wrap and kind, and the
+    // layout too for kinds other than plain).
+    FlowRow* MakeContinuation();
+    // Places node in the row at x = used.
+    int32_t Attach(VekUCNode* node, int32_t used, const ZelPoint& rowSize);
+    // Moves an overflowing node to the front of the next row of the same
+    // kind, or to a new continuation row right after this one.
+    void PushToNext(VekUCNode* node);
+    // The heights of the rows before this one, cached against the
+    // container's child generation.
+    int64_t StackOffset();
+
+    VekKIVLayout m_layout;
+    int32_t m_wrap = 1;
+    int32_t m_kind = kPlain;
+
+    bool m_contentValid = false;
+    uint32_t m_contentGeneration = 0;
+    int64_t m_contentWidth = 0;
+    int32_t m_contentHeight = 0;
+
+    bool m_stackValid = false;
+    const VekUCNode* m_stackParent = nullptr;
+    uint32_t m_stackGeneration = 0;
+    int64_t m_stackOffset = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "zelcore/ZelRect.h"
+
+// Sums of markup-given sizes are taken in 64 bits and saturated back.
+inline int32_t SatInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// Whether two inclusive rectangles share a pixel.
+inline bool Overlaps(const ZelRect& a, const ZelRect& b) {
+    return std::max(a.left, b.left) <= std::min(a.right, b.right) && std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
+}

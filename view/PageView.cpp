@@ -1,0 +1,390 @@
+#include "view/PageView.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "vekstdui/VekKIV3x3Item.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekUCEditBox.h"
+#include "vekstdui/VekUCMessages.h"
+#include "vekstdui/VekUCPanel.h"
+#include "vekstdui/VekUCScrollBar.h"
+#include "view/FocusElement.h"
+#include "view/Geometry.h"
+#include "zelcore/ZelOSUtil.h"
+#include "zelcore/ZelCanvas.h"
+#include "zelcore/ZelFont.h"
+
+namespace {
+int32_t Elapsed(uint32_t now, uint32_t then) { return int32_t(now - then); }
+
+ZelString TrimTrailingBlanks(const ZelString& s) {
+    int32_t n = s.GetLength();
+    while (n > 0 && (*s.GetAt(n - 1) == u' ' || *s.GetAt(n - 1) == u'\n' || *s.GetAt(n - 1) == u'\t')) --n;
+    return s.Left(n);
+}
+}  // namespace
+
+PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
+    if (!engine) return;
+    if (VekKIVFrame* frame = engine->FindFrameByKey(kTipFrame)) {
+        m_tip = VekUCEditBox::Create(engine, frame);
+        m_tip->SetParent(this);
+        m_tip->SetVisible(0);
+        // Unlike a field, the tip is drawn with its skin item too.
+        m_tip->SetMode(kMode3x3);
+    }
+    for (auto [key, panel] : {std::pair{kOverFrame, &m_overFrame}, std::pair{kUnderFrame, &m_underFrame}}) {
+        VekKIVFrame* frame = engine->FindFrameByKey(key);
+        if (!frame) continue;
+        *panel = VekUCPanel::Create(engine, frame);
+        (*panel)->SetParent(this);
+        (*panel)->SetVisible(1);
+        (*panel)->SetEnabled(1);
+        (*panel)->SetMode(kMode3x3);
+    }
+}
+
+PageView* PageView::Create(VekKIVEngine* engine) { return new PageView(engine); }
+
+void PageView::Free() {
+    if (m_tip) m_tip->Release();
+    if (m_overFrame) m_overFrame->Release();
+    if (m_underFrame) m_underFrame->Release();
+    m_tip = nullptr;
+    m_overFrame = m_underFrame = nullptr;
+    ScrollBox::Free();
+}
+
+ZelCanvas* PageView::GetCanvas() { return m_engine ? m_engine->GetCanvas() : nullptr; }
+
+void PageView::SetBackgroundColor(uint32_t rgb) {
+    m_hasBackground = true;
+    m_background = rgb;
+}
+
+// Focus.
+
+const FocusEntry* PageView::Focused() const { return ValidFocus() ? &m_focusList.GetAt(m_focus) : nullptr; }
+
+FocusElement* PageView::GetFocusedElement() const { return ValidFocus() ? Focused()->element : nullptr; }
+
+VekUCNode* PageView::GetFocusedNode() const { return ValidFocus() ? Focused()->GetFirstNode() : nullptr; }
+
+int32_t PageView::AddFocusEntry(VekUCNode* node, FocusElement* element, VekUCNode* second, VekUCNode* third) {
+    int32_t i = m_focusList.AddEmpty(1);
+    m_focusList.GetAt(i) = FocusEntry{element, node, second, third};
+    if (i == 0) m_focus = 0;
+    return i;
+}
+
+void PageView::MoveFocus(int32_t index) {
+    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(kFocusOut, nullptr);
+    m_focus = index;
+    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(kFocusIn, nullptr);
+}
+
+bool PageView::NodePointInView(VekUCNode* node, int32_t x, int32_t y) {
+    if (!node) return false;
+    ZelPoint p(x, y);
+    node->ClientToScreen(&p);
+    return ScrollBox::InClient(p);
+}
+
+bool PageView::CentreInView(VekUCNode* node) {
+    if (!node) return false;
+    ZelPoint s = node->GetSize();
+    return NodePointInView(node, s.x >> 1, s.y >> 1);
+}
+
+bool PageView::BottomRightInView(VekUCNode* node) {
+    if (!node) return false;
+    ZelPoint s = node->GetSize();
+    return NodePointInView(node, s.x - 1, s.y - 1);
+}
+
+ZelPoint PageView::ClientOrigin() {
+    ZelPoint o = BaseOrigin();
+    return ZelPoint(o.x + m_margins.left, o.y + m_margins.top);
+}
+
+int32_t PageView::FocusNode(VekUCNode* node) {
+    int32_t count = m_focusList.GetCount();
+    int32_t found = count;
+    for (int32_t i = 0; i < count; ++i) {
+        if (m_focusList.GetAt(i).GetFirstNode() == node) {
+            found = i;
+            break;
+        }
+    }
+    if (found < count && found != m_focus) MoveFocus(found);
+    if (found < count && CentreInView(node)) return found;
+    if (node) BringIntoView(node);
+    return found;
+}
+
+int32_t PageView::SetFocusIndex(int32_t index) {
+    int32_t count = m_focusList.GetCount();
+    if (count == 0 || index < 0) return -1;
+    index = std::min(index, count - 1);
+    if (index != m_focus) MoveFocus(index);
+    VekUCNode* node = m_focusList.GetAt(index).GetFirstNode();
+    if (node && !CentreInView(node)) BringIntoView(node);
+    return index;
+}
+
+// Scrolling.
+
+int32_t PageView::ClampScroll(int64_t v) {
+    if (v <= 0) return 0;
+    ZelPoint client;
+    GetClientSize(&client);
+    return SatInt32(std::min<int64_t>(v, std::max<int64_t>(0, int64_t(m_contentSize.y) - client.y)));
+}
+
+void PageView::ApplyScroll(int32_t v) {
+    if (m_vBar) m_vBar->SetPosition(v);
+    PageView::OnCommand(0, v, 0);
+}
+
+void PageView::BringIntoView(VekUCNode* node) {
+    // The node's top goes to the top of the client area (not of the view,
+    // whose top margin would hide it), with or without a bar.
+    ZelPoint a;
+    node->ClientToScreen(&a);
+    int32_t v = ClampScroll(int64_t(m_scrollPos.y) + a.y - ClientOrigin().y);
+    if (m_vBar) {
+        m_vBar->SetPosition(v);
+        v = m_vBar->GetPosition();
+    }
+    ScrollBox::OnCommand(m_vBar ? m_vBar->GetCommandId() : 0, v, 0);
+}
+
+int32_t PageView::OnCommand(int32_t commandId, intptr_t value, intptr_t extra) {
+    if (ValidFocus()) {
+        int32_t f = m_focus;
+        int32_t k = f;
+        int32_t count = m_focusList.GetCount();
+        if (value > m_scrollPos.y) {
+            while (k < count && !TopLeftInView(m_focusList.GetAt(k).GetFirstNode())) ++k;
+            if (k == count) k = f;
+        } else if (value < m_scrollPos.y) {
+            while (k >= 0 && !BottomRightInView(m_focusList.GetAt(k).GetFirstNode())) --k;
+            if (k < 0) k = f;
+        }
+        if (k != f) MoveFocus(k);
+    }
+    // The rows move whether or not there is a focus.
+    return ScrollBox::OnCommand(commandId, value, extra);
+}
+
+int32_t PageView::SendToFocused(uint32_t msg, intptr_t p1, intptr_t p2) {
+    VekUCNode* node = GetFocusedNode();
+    node->AddRef();
+    int32_t r = node->HandleMsg(msg, p1, p2);
+    node->Release();
+    return r;
+}
+
+int32_t PageView::NextEntry() {
+    VekUCNode* node = GetFocusedNode();
+    // An entry whose top-left is out of view is first brought back.
+    if (node && !TopLeftInView(node)) {
+        BringIntoView(node);
+        return 0;
+    }
+    // Entries without nodes (their labels were refused) are skipped.
+    int32_t count = m_focusList.GetCount();
+    int32_t n = m_focus;
+    bool wrapped = false;
+    for (int32_t tries = 0; tries < count; ++tries) {
+        if (++n >= count) {
+            n = 0;
+            wrapped = true;
+        }
+        if (m_focusList.GetAt(n).GetFirstNode()) break;
+    }
+    VekUCNode* last = m_focusList.GetAt(n).GetLastNode();
+    if (!last) return 0;
+    if (wrapped) ApplyScroll(0);
+    ZelPoint q(last->GetSize().x - 1, last->GetSize().y - 1);
+    last->ClientToScreen(&q);
+    ZelPoint client;
+    GetClientSize(&client);
+    int64_t d = int64_t(q.y) + 1 - (int64_t(ClientOrigin().y) + client.y);
+    if (d > 0) ApplyScroll(ClampScroll(m_scrollPos.y + d));
+    if (m_focus != n) MoveFocus(n);
+    return 0;
+}
+
+int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
+    int32_t r = ScrollBox::HandleMsg(msg, p1, p2);
+    if (r != 0) return r;
+    // The view reads a pen point's halves unsigned: a point left of or
+    // above the screen is far outside.
+    ZelPoint pen(int32_t(uint32_t(p1) & 0xFFFF), int32_t(uint32_t(p1) >> 16));
+    switch (msg) {
+        case MSG_PEN_UP:
+        case MSG_PEN_DOWN:
+            return ScrollBox::InClient(pen) ? VekUCNode::SendMsg(msg, p1, p2) : 0;
+        case MSG_PEN_OTHER:
+            return (m_firstChild && ScrollBox::InClient(pen)) ? m_firstChild->SendMsg(msg, p1, p2) : 0;
+        case MSG_WHEEL: {
+            if (ValidFocus() && CentreInView(GetFocusedNode()) && SendToFocused(msg, p1, p2) != 0) return 0;
+            bool towardsEnd = (uint32_t(p1) & 0x80000000u) != 0;
+            ApplyScroll(ClampScroll(int64_t(m_scrollPos.y) + (towardsEnd ? kWheelStep : -kWheelStep)));
+            return 0;
+        }
+        case MSG_KEY_UP:
+            m_heldKey = 0;
+            break;
+        case MSG_KEY_DOWN:
+            if (m_keyScroll && (p1 == KEY_UP || p1 == KEY_DOWN)) {
+                if (m_heldKey == 0) m_repeatTime = ZelOSUtil::GetTimer();
+                m_heldKey = p1 == KEY_UP ? 0x10001 : 0x10002;
+                ApplyScroll(ClampScroll(int64_t(m_scrollPos.y) + (p1 == KEY_UP ? -kKeyStep : kKeyStep)));
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    if (!ValidFocus()) return 0;
+    if (msg == MSG_KEY_PRESS && p1 == KEY_NEXT) return NextEntry();
+    return CentreInView(GetFocusedNode()) ? SendToFocused(msg, p1, p2) : 0;
+}
+
+int32_t PageView::Update() {
+    uint32_t now = ZelOSUtil::GetTimer();
+    if ((m_heldKey >> 16) != 0 && Elapsed(now, m_repeatTime) > 1000) {
+        int32_t key = (m_heldKey & 0xFFFF) == 1 ? KEY_UP : KEY_DOWN;
+        int32_t repeats = 0;
+        while ((m_heldKey >> 16) != 0 && Elapsed(now, m_repeatTime) > int32_t(kRepeatDelay)) {
+            if (++repeats > kMaxRepeatsPerTick) {
+                // After a stall the repeat picks up its pace instead of
+                // catching up all at once.
+                m_repeatTime = now - kRepeatDelay;
+                break;
+            }
+            m_repeatTime += kRepeatEvery;
+            SendMsg(MSG_KEY_DOWN, key, 0);
+        }
+    }
+    return ScrollBox::Update();
+}
+
+void PageView::Reflow() {
+    ReflowRows();
+    UpdateScrollBars();
+    if (FocusElement* element = GetFocusedElement()) element->HandleEvent(kFocusIn, nullptr);
+}
+
+// Tooltip.
+
+int32_t PageView::ShowTip(const ZelString& text) {
+    if (!m_tip) return 0;
+    if (text.IsEmpty()) {
+        m_tip->SetVisible(0);
+        return 0;
+    }
+    ZelPoint client;
+    GetClientSize(&client);
+    m_tip->SetSize(ZelPoint(int32_t(int64_t(client.x) * 3 / 4), 0));
+    m_tip->SetText(text, 1);
+    m_tip->SetVisible(1);
+    m_tipShown = true;
+    m_tipTime = ZelOSUtil::GetTimer();
+    FitTipToText();
+    return 0;
+}
+
+void PageView::FitTipToText() {
+    int32_t state = m_tip->IsEnabled() ? 0 : 1;
+    ZelFont* font = m_tip->GetFont(state);
+    VekKIV3x3Item* item = m_tip->Get3x3(state);
+    if (!font || !item) return;
+    int64_t width = 0;
+    for (int32_t i = 0; i < m_tip->GetLineCount(); ++i) {
+        width = std::max<int64_t>(width, font->GetTextSize(TrimTrailingBlanks(m_tip->GetLine(i))).x);
+    }
+    int64_t height = int64_t(m_tip->GetLineCount()) * m_tip->GetLineHeight() + item->GetTop() + item->GetBottom();
+    m_tip->SetSize(ZelPoint(SatInt32(width + item->GetLeft() + item->GetRight()), SatInt32(height)));
+}
+
+// Drawing.
+
+void PageView::DrawFocusFrame(VekUCPanel* panel) {
+    if (!panel || !m_drawFrames || !ValidFocus()) return;
+    const FocusEntry* entry = Focused();
+    ZelPoint origin = ClientOrigin();
+    for (VekUCNode* node : {entry->node, entry->second, entry->third}) {
+        if (!node) continue;
+        ZelPoint p;
+        node->ClientToScreen(&p);
+        ZelPoint pos(p.x - origin.x, p.y - origin.y);
+        ZelPoint size = node->GetSize();
+        VekKIV3x3Item* item = panel->Get3x3();
+        if (panel->GetMode() == kMode3x3 && item) {
+            pos = ZelPoint(pos.x - item->GetLeft(), pos.y - item->GetTop());
+            size = ZelPoint(size.x + item->GetLeft() + item->GetRight(), size.y + item->GetTop() + item->GetBottom());
+        }
+        panel->SetPos(pos);
+        panel->SetSize(size);
+        panel->Paint();
+    }
+}
+
+void PageView::DrawTip() {
+    if (!m_tip || !m_tip->IsVisible() || !m_tipShown || !ValidFocus()) return;
+    int32_t age = Elapsed(ZelOSUtil::GetTimer(), m_tipTime);
+    VekUCNode* first = Focused()->GetFirstNode();
+    VekUCNode* last = Focused()->GetLastNode();
+    if (age <= 1000 || age >= 4000 || !first) return;
+    ZelPoint p1;
+    first->ClientToScreen(&p1);
+    ZelPoint p2(last->GetSize().x - 1, last->GetSize().y - 1);
+    last->ClientToScreen(&p2);
+    if (!ScrollBox::InClient(p1) && !ScrollBox::InClient(p2)) return;
+    ZelPoint v = ClientOrigin();
+    ZelPoint box = m_tip->GetSize();
+    ZelPoint firstSize = first->GetSize();
+    int64_t x = int64_t(p1.x) - v.x + (firstSize.x - box.x) / 2;
+    int64_t y = int64_t(p2.y) - v.y;
+    if (x < m_margins.left) x = m_margins.left;
+    else if (x + box.x >= int64_t(m_size.x) - m_margins.right) x = int64_t(m_size.x) - m_margins.right - box.x;
+    // In the lower third the tip goes above the entry.
+    if (3 * y > 2 * int64_t(m_size.y)) y -= int64_t(firstSize.y) + box.y + 2;
+    else y += 2;
+    m_tip->SetPos(ZelPoint(SatInt32(x), SatInt32(y)));
+    m_tip->Paint();
+}
+
+void PageView::Draw() {
+    ZelCanvas* canvas = GetCanvas();
+    if (!canvas || !m_visible) return;
+    ZelPoint o = BaseOrigin();
+    if (m_hasBackground) {
+        // The page's colour fills the view inside its bars, margins too.
+        int32_t right = o.x + m_size.x - 1 - (IsVScrollBarVisible() ? m_vBar->GetSize().x : 0);
+        int32_t bottom = o.y + m_size.y - 1 - (IsHScrollBarVisible() ? m_hBar->GetSize().y : 0);
+        canvas->FillRect(o.x, o.y, right, bottom, m_engine->ConvertColor(m_background));
+    }
+    PaintBars();
+    ZelRect rect(o.x + m_margins.left, o.y + m_margins.top,
+                 SatInt32(int64_t(o.x) + m_size.x - m_margins.right - 1),
+                 SatInt32(int64_t(o.y) + m_size.y - m_margins.bottom - 1));
+    ZelRect saved;
+    canvas->GetClip(&saved);
+    canvas->SetClipIn(rect);
+    Paint();
+    DrawFocusFrame(m_underFrame);
+    for (VekUCNode* row = m_firstChild; row; row = row->GetNext()) {
+        ZelPoint r;
+        row->ClientToScreen(&r);
+        if (r.y > rect.bottom) break;
+        if (int64_t(r.y) + row->GetSize().y >= rect.top) row->DrawEx();
+    }
+    DrawFocusFrame(m_overFrame);
+    DrawTip();
+    canvas->SetClip(saved);
+}

@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+
+#include "core/TypedList.h"
+#include "vekstdui/EditListener.h"
+#include "view/FocusEntry.h"
+#include "view/ScrollBox.h"
+
+class FocusElement;
+class VekUCEditBox;
+class VekUCPanel;
+class ZelString;
+
+using FocusList = TypedList<FocusEntry>;
+
+// The scrolling surface of one document: the rows of its nodes, a list of
+// focus entries through which the keys act, key, wheel and pen scrolling
+// during which the focus follows the entries in view, a held-key repeat,
+// focus frames around the focused entry and a tooltip.
+class PageView : public ScrollBox, public EditListener {
+public:
+    static constexpr uint32_t kFocusIn = 0xC1000006;
+    static constexpr uint32_t kFocusOut = 0xC1000007;
+    static constexpr int32_t kTipFrame = 8010;
+    static constexpr int32_t kOverFrame = 8015;
+    static constexpr int32_t kUnderFrame = 8016;
+    static constexpr int32_t kWheelStep = 12;
+    static constexpr int32_t kKeyStep = 5;
+    static constexpr uint32_t kRepeatDelay = 1100;
+    static constexpr uint32_t kRepeatEvery = 50;
+    // A stalled host gets at most this many repeats in one tick.
+    static constexpr int32_t kMaxRepeatsPerTick = 8;
+
+    static PageView* Create(VekKIVEngine* engine);
+
+    void Free() override;
+    void Releasei() override { delete this; }
+    ZelCanvas* GetCanvas() override;
+    void Draw() override;
+    void Paint() override {}
+    int32_t Update() override;
+    int32_t SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) override;
+    // Reflows the rows and tells the focused element again; keeps the
+    // view's size.
+    void Reflow() override;
+    // The focus follows the scroll, then the rows move.
+    int32_t OnCommand(int32_t commandId, intptr_t value, intptr_t extra) override;
+
+    // Returns the entry's index; the first entry takes the focus silently.
+    int32_t AddFocusEntry(VekUCNode* node, FocusElement* element, VekUCNode* second, VekUCNode* third);
+    // Focuses the entry whose first node is node and brings it into view;
+    // the index, or the count when there is none.
+    int32_t FocusNode(VekUCNode* node);
+    // The index used, or -1 for an empty list or a negative index.
+    int32_t SetFocusIndex(int32_t index);
+    int32_t GetFocusIndex() const { return m_focus; }
+    int32_t GetFocusCount() const { return m_focusList.GetCount(); }
+    FocusElement* GetFocusedElement() const;
+    VekUCNode* GetFocusedNode() const;
+    // Shows text in the tooltip box, or hides it for an empty text.
+    int32_t ShowTip(const ZelString& text);
+    void SetKeyScroll(int32_t flag) { m_keyScroll = flag ? 1 : 0; }
+    void SetStyleFlag(int32_t flag) { m_styleFlag = flag; }
+    // The page's background colour (0x00RRGGBB), painted under the rows
+    // inside the bars; none until set.
+    void SetBackgroundColor(uint32_t rgb);
+
+protected:
+    explicit PageView(VekKIVEngine* engine);
+    ~PageView() override = default;
+
+private:
+    const FocusEntry* Focused() const;
+    bool ValidFocus() const { return m_focus >= 0 && m_focus < m_focusList.GetCount(); }
+    void MoveFocus(int32_t index);
+    // Whether a point of the node, converted to the screen, lies in the
+    // client area; an entry without nodes is never in view.
+    bool NodePointInView(VekUCNode* node, int32_t x, int32_t y);
+    bool CentreInView(VekUCNode* node);
+    bool TopLeftInView(VekUCNode* node) { return NodePointInView(node, 0, 0); }
+    bool BottomRightInView(VekUCNode* node);
+    // The client area's top-left on screen.
+    ZelPoint ClientOrigin();
+    int32_t ClampScroll(int64_t v);
+    void ApplyScroll(int32_t v);
+    // Scrolls so that the node's top is at the client area's top.
+    void BringIntoView(VekUCNode* node);
+    int32_t NextEntry();
+    void FitTipToText();
+    void DrawFocusFrame(VekUCPanel* panel);
+    void DrawTip();
+    // HandleMsg of the focused entry's first node, held for the call.
+    int32_t SendToFocused(uint32_t msg, intptr_t p1, intptr_t p2);
+
+    FocusList m_focusList;
+    int32_t m_focus = -1;
+    int32_t m_drawFrames = 1;
+    uint32_t m_heldKey = 0;
+    uint32_t m_repeatTime = 0;
+    bool m_tipShown = false;
+    uint32_t m_tipTime = 0;
+    int32_t m_keyScroll = 1;
+    int32_t m_styleFlag = 1;
+    VekUCEditBox* m_tip = nullptr;
+    VekUCPanel* m_overFrame = nullptr;
+    VekUCPanel* m_underFrame = nullptr;
+    bool m_hasBackground = false;
+    uint32_t m_background = 0;
+};

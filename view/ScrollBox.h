@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+
+#include "vekstdui/CommandListener.h"
+#include "vekstdui/VekKIVLayout.h"
+#include "vekstdui/VekUCNode.h"
+#include "zelcore/ZelRect.h"
+
+class FlowRow;
+class VekUCPanel;
+class VekUCScrollBar;
+
+// A block container: a vertical stack of rows inside margins, scrolled by
+// optional bars. The box's only child is the first row; the other rows are
+// its siblings, and each row's place follows from the heights before it,
+// so the first row's y carries the scroll offset of the whole stack.
+class ScrollBox : public VekUCNode, public CommandListener {
+public:
+    // Frame keys of the bars.
+    static constexpr int32_t kVBarFrame = 8002;
+    static constexpr int32_t kHBarFrame = 8003;
+
+    static ScrollBox* Create(VekKIVEngine* engine);
+
+    void Free() override;
+    void Releasei() override { delete this; }
+    void ClientToScreen(ZelPoint* point) override;
+    void SetSize(const ZelPoint& size) override;
+    void DrawEx() override;
+    void Paint() override;
+    int32_t Update() override;
+    int32_t HandleMsg(uint32_t msg, intptr_t p1, intptr_t p2) override;
+    int32_t InClient(const ZelPoint& screen) override;
+
+    virtual void GetLayout(VekKIVLayout* out);               // 57
+    virtual void SetLayout(const VekKIVLayout&) {}           // 58
+    virtual int32_t ApplyOwnLayout(VekUCNode*) { return 0; } // 59
+    virtual void SetWrap(int32_t) {}                         // 60
+    virtual int32_t GetWrap() { return 1; }                  // 61
+    virtual void Reflow();                                   // 62
+    // 0 when the last row placed the node.
+    virtual int32_t AddInline(VekUCNode* node);              // 63
+    virtual FlowRow* LineBreak(int32_t height);              // 64
+    virtual VekUCPanel* AddSpacer(int32_t w, int32_t h);     // 65
+    // Takes the row (or makes one for null) into the stack; returns it.
+    virtual FlowRow* NewRow(FlowRow* row);                   // 66
+    virtual void GetContentSize(ZelPoint* out);              // 67
+    virtual void GetClientSize(ZelPoint* out);               // 68
+    virtual void GetScrollPos(ZelPoint* out);                // 69
+    virtual void SetScrollPos(const ZelPoint& pos);          // 70
+    virtual void ShowHScrollBar(int32_t flag);               // 71
+    virtual int32_t IsHScrollBarVisible();                   // 72
+    virtual void ShowVScrollBar(int32_t flag);               // 73
+    virtual int32_t IsVScrollBarVisible();                   // 74
+    virtual void SetMargins(const ZelRect& margins);         // 75
+    virtual void GetMargins(ZelRect* out);                   // 76
+    virtual void UpdateScrollBars();                         // 77
+
+    // From the vertical bar: the stack moves to y = -value. The horizontal
+    // bar reports with its own command id and only records its position,
+    // since rows are never moved sideways.
+    int32_t OnCommand(int32_t commandId, intptr_t value, intptr_t extra) override;
+
+    VekUCScrollBar* GetVScrollBar() const { return m_vBar; }
+
+    // Converts a point of the content (a row's) to the screen: always
+    // shifted by the left and top margins, unlike ClientToScreen, which
+    // leaves points past the right or bottom margin alone (those of the
+    // bars, but also content scrolled below the view).
+    virtual void ContentToScreen(ZelPoint* point);
+
+protected:
+    explicit ScrollBox(VekKIVEngine* engine);
+    ~ScrollBox() override = default;
+
+    // Each row's reflow, in order.
+    void ReflowRows();
+    // The box's base conversion (position and parents, no margins).
+    ZelPoint BaseOrigin();
+    // Paints the visible bars, horizontal first.
+    void PaintBars();
+    // Shows or hides a bar, creating it from its frame on the first show;
+    // returns the bar's extent across its direction when its visibility
+    // changed (0 otherwise), negative when it was hidden.
+    int32_t ShowBar(VekUCScrollBar*& bar, int32_t frameKey, int32_t flag, bool vertical);
+    static bool BarVisible(const VekUCScrollBar* bar);
+
+    VekUCScrollBar* m_hBar = nullptr;
+    VekUCScrollBar* m_vBar = nullptr;
+    ZelRect m_margins;
+    ZelPoint m_scrollPos;
+    ZelPoint m_contentSize;
+};
