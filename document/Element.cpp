@@ -7,6 +7,8 @@
 #include "document/Markup.h"
 #include "document/MarkupParser.h"
 #include "document/UrlTools.h"
+#include "vekstdui/VekUCNode.h"
+#include "view/PageView.h"
 #include "zelcore/ZelStrings.h"
 #include "zelcore/ZelTextUtil.h"
 
@@ -81,9 +83,15 @@ int32_t Element::SendEvent(uint32_t code, void* arg) {
 
 int32_t Element::HandleEvent(uint32_t code, void* arg) {
     AddRef();
-    // The page view focusing or leaving this element: the host learns its
-    // name (even an empty one).
-    if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT) && !arg) arg = &m_name;
+    // The page view focusing or leaving this element: the title shows as the
+    // tooltip while it has the focus, and the host learns its name (even an
+    // empty one).
+    if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT) && !arg) {
+        bool in = code == EVT_FOCUS_IN;
+        if (m_view) m_view->ShowTip(in ? m_title : ZelString());
+        if (VekUCNode* node = GetNode()) node->SetFocused(in ? 1 : 0);
+        arg = &m_name;
+    }
     int32_t result = SendEvent(code, arg);
     Release();
     return result;

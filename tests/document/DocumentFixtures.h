@@ -47,6 +47,12 @@ public:
     ProbeElement() { ++alive; }
     ~ProbeElement() override { --alive; }
 
+    VekUCNode* node = nullptr;  // what GetNode answers
+
+    // The view a root gets from its own class; children take it at Init.
+    void UseView(PageView* view) { m_view = view; }
+    VekUCNode* GetNode() override { return node; }
+
     int ticks = 0;
     int stops = 0;
     int32_t broadcastAnswer = 0;

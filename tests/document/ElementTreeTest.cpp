@@ -6,6 +6,11 @@
 
 #include "DocumentFixtures.h"
 #include "core/EventCodes.h"
+#include "support/UiWorld.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekUCPanel.h"
+#include "view/PageView.h"
+#include "zelcore/ZelCanvas.h"
 
 namespace {
 
@@ -176,6 +181,62 @@ TEST_F(TreeTest, AHandlerThatDestroysTheTreeDuringAnEventIsSafe) {
     listener.onEvent = [this](uint32_t) { root->DestroyChildren(); };
     EXPECT_EQ(c1->SendEvent(EVT_COMMAND, nullptr), 7);
     EXPECT_EQ(root->GetFirstChild(), nullptr);
+}
+
+// Pixels that differ from white once the engine has drawn its forms.
+int32_t DrawnPixels(UiWorld& world) {
+    world.canvas->FillRect(0, 0, world.canvas->GetWidth() - 1, world.canvas->GetHeight() - 1, 0xFFFFFF);
+    world.engine->Render();
+    int32_t n = 0;
+    for (int32_t y = 0; y < world.canvas->GetHeight(); ++y)
+        for (int32_t x = 0; x < world.canvas->GetWidth(); ++x) n += (world.canvas->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+}
+
+TEST(ElementTest, FocusShowsTheTitleAsTooltipAndMarksTheNode) {
+    UiWorld world;
+    world.AddPageSkin();
+    PageView* view = PageView::Create(world.engine);
+    view->SetSize(ZelPoint(120, 100));
+    VekUCPanel* node = VekUCPanel::Create(world.engine, nullptr);
+    node->SetSize(ZelPoint(50, 20));
+    view->NewRow(nullptr);
+    view->AddInline(node);  // the view's tree holds it now
+    view->Reflow();
+    world.engine->ShowForm(view);
+    view->Release();
+    ProbeElement* root = ProbeElement::CreateProbe();
+    root->UseView(view);
+    ProbeElement* e = ProbeElement::CreateProbe(u"field");
+    e->Init(nullptr, root);
+    root->AddChild(e);
+    EXPECT_EQ(e->GetView(), view);  // taken from the parent
+    e->node = node;
+    e->SetTitle(u"hint");
+    view->AddFocusEntry(node, e, nullptr, nullptr);
+    RecordingListener listener;
+    root->SetHandler(&listener);
+
+    uint32_t t0 = UiWorld::now;
+    int32_t plain = DrawnPixels(world);
+    e->HandleEvent(EVT_FOCUS_IN, nullptr);
+    EXPECT_EQ(node->IsFocused(), 1);
+    UiWorld::now = t0 + 1500;  // the tooltip shows after a second
+    EXPECT_GT(DrawnPixels(world), plain);
+    e->HandleEvent(EVT_FOCUS_OUT, nullptr);
+    EXPECT_EQ(node->IsFocused(), 0);
+    EXPECT_EQ(DrawnPixels(world), plain);
+    EXPECT_EQ(listener.Names(EVT_FOCUS_IN), std::vector<std::string>{"field"});
+    EXPECT_EQ(listener.Names(EVT_FOCUS_OUT), std::vector<std::string>{"field"});
+
+    // A focus event with an argument is passed on: no tooltip, no mark.
+    ZelString other(u"other");
+    e->HandleEvent(EVT_FOCUS_IN, &other);
+    EXPECT_EQ(node->IsFocused(), 0);
+    EXPECT_EQ(DrawnPixels(world), plain);
+
+    root->DestroyChildren();
+    root->Release();
 }
 
 TEST(ElementTest, APlainElement) {
