@@ -51,7 +51,9 @@ int32_t Element::Init(PageContext* page, Element* parent) {
     return 0;
 }
 
-int32_t Element::GetOwnAttribute(const char16_t* name, ZelString& out) { return GetAttribute(m_tagText, name, out); }
+int32_t Element::GetOwnAttribute(const char16_t* name, ZelString& out) {
+    return GetAttribute(m_tagText, name, out);
+}
 
 int32_t Element::Query(int32_t, int32_t) { return -1; }
 

@@ -119,7 +119,8 @@ std::u16string ReplaceNumeric(const std::u16string& text) {
             i = rest;
             continue;
         }
-        uint32_t code = ZelTextUtil::ToLower(t[rest]) == u'x' ? ZelTextUtil::Xtou(t + rest + 1) : ZelTextUtil::Atou(t + rest);
+        uint32_t code =
+            ZelTextUtil::ToLower(t[rest]) == u'x' ? ZelTextUtil::Xtou(t + rest + 1) : ZelTextUtil::Atou(t + rest);
         // A 0 unit would end the text for every 0-terminated search.
         pending = (code & 0xFFFF) ? char16_t(code & 0xFFFF) : char16_t(0xFFFD);
         hasPending = true;

@@ -41,11 +41,6 @@ struct NestingGuard {
     ~NestingGuard() { --t_run.depth; }
 };
 
-const ZelString& PreName() {
-    static const ZelString pre(u"pre");
-    return pre;
-}
-
 }  // namespace
 
 MarkupParser::MarkupParser(Element& owner) : m_owner(owner) {
@@ -109,12 +104,12 @@ void MarkupParser::Run(Markup rest) {
 }
 
 void MarkupParser::AddTextRun(const Markup& run) {
-    static const ZelString lineBreak(u"\r\n"), space(u" ");
+    static const ZelString lineBreak(u"\r\n"), space(u" "), pre(u"pre");
     ZelString text = run.TrimRight().ToString();
     ReplaceAll(text, lineBreak, space);
     m_owner.DecodeEntities(text);
     if (text.IsEmpty() || !m_registry) return;
-    Element* child = m_registry->CreateByName(PreName());
+    Element* child = m_registry->CreateByName(pre);
     if (!child) return;
     Adopt(child);
     std::u16string markup(u"<pre>");
@@ -157,7 +152,8 @@ void MarkupParser::ReadParams(const Markup& element) {
         m_owner.GetAttribute(tag, u"name", name);
         m_owner.GetAttribute(tag, u"value", value);
         if (page) {
-            if (value.GetFirstFolder() == u"dir") value = UrlTools::JoinDir(page->baseUrl, value.Mid(4, ZelString::kRest));
+            if (value.GetFirstFolder() == u"dir")
+                value = UrlTools::JoinDir(page->baseUrl, value.Mid(4, ZelString::kRest));
             // A later pair of the same name is kept too: look-ups find the first.
             NameValuePair& pair = page->variables.GetAt(page->variables.AddEmpty(1));
             pair.name = name;

@@ -47,7 +47,8 @@ int32_t ReplaceAll(ZelString& text, const ZelString& search, const ZelString& re
         if (c == s[n - 1] && out.size() >= size_t(n) &&
             out.compare(out.size() - size_t(n), size_t(n), s, size_t(n)) == 0) {
             out.resize(out.size() - size_t(n));
-            for (int32_t i = replacement.GetLength() - 1; i >= 0; --i) pending.push_back(replacement.GetBuffer()[i]);
+            for (int32_t i = replacement.GetLength() - 1; i >= 0; --i)
+                pending.push_back(replacement.GetBuffer()[i]);
             ++count;
         }
     }

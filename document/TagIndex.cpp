@@ -71,7 +71,8 @@ TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
         else open.Prepend(c, b);
         if (c == u'>') close.StopAt(i);
         else close.Prepend(c, b);
-        if (i >= 1 && text[i - 1] == u'<' && open.stop >= 0) found.push_back({open.hash, open.stop - i, (i - 1) * 2});
+        if (i >= 1 && text[i - 1] == u'<' && open.stop >= 0)
+            found.push_back({open.hash, open.stop - i, (i - 1) * 2});
         if (i >= 2 && text[i - 1] == u'/' && text[i - 2] == u'<' && close.stop >= 0)
             found.push_back({close.hash, close.stop - i, (i - 2) * 2 + 1});
     }

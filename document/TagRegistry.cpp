@@ -5,7 +5,9 @@
 
 namespace {
 
-int32_t Compare(const ZelString& a, const ZelString& b) { return ZelTextUtil::Strcmp(a.GetBuffer(), b.GetBuffer()); }
+int32_t Compare(const ZelString& a, const ZelString& b) {
+    return ZelTextUtil::Strcmp(a.GetBuffer(), b.GetBuffer());
+}
 
 Element* Make(const TagCreator& creator) { return creator.factory ? creator.factory() : nullptr; }
 
