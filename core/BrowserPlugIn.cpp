@@ -1,11 +1,36 @@
 #include "core/BrowserPlugIn.h"
 
+#include <array>
+
 #include "core/ServiceKeys.h"
+#include "document/Element.h"
 
 namespace {
 // Constructed by the library's static initialiser; its destructor runs at
 // unload (the build keeps the library unloadable: no unique symbols).
 BrowserPlugIn g_plugIn;
+
+// One row per key the plug-in answers.
+struct ObjectRow {
+    ObjectId key;
+    bool needsEngine;  // the answer is made with, or only offered after, the host engine
+    void* (*answer)(BrowserPlugIn& plugIn);
+};
+
+const ObjectRow kObjectRows[] = {
+    {SVC_TAG_REGISTRY, true,
+     [](BrowserPlugIn& p) -> void* { return static_cast<TagRegistry*>(&p.GetTagRegistry()); }},
+};
+
+// One row per tag name, in registration order.
+struct TagRow {
+    const char16_t* name;
+    bool documentType;
+    ElementFactory factory;
+};
+
+const std::array<TagRow, 0> kTagRows{};
+
 }  // namespace
 
 BrowserPlugIn& TheBrowserPlugIn() { return g_plugIn; }
@@ -23,11 +48,23 @@ intptr_t BrowserPlugIn::OnEvent(intptr_t) { return 0; }
 
 void* BrowserPlugIn::QueryObject(const ObjectId* key) {
     if (!key || !IsPlugInKey(*key)) return nullptr;
-    // Objects are answered here as their classes are built; until then every
-    // key answers null.
+    for (const ObjectRow& row : kObjectRows) {
+        if (row.key != *key) continue;
+        if (row.needsEngine && !hostEngine) return nullptr;
+        return row.answer(*this);
+    }
     return nullptr;
 }
 
-int32_t BrowserPlugIn::Initialize() { return 0; }
+int32_t BrowserPlugIn::Initialize() {
+    for (const TagRow& row : kTagRows) {
+        TagCreator creator;
+        creator.name = row.name;
+        creator.factory = row.factory;
+        if (row.documentType) m_tagRegistry.RegisterDocumentType(creator);
+        else m_tagRegistry.RegisterTag(creator);
+    }
+    return 0;
+}
 
 int32_t BrowserPlugIn::Shutdown() { return 0; }

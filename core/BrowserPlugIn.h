@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/PlugIn.h"
+#include "document/TagRegistry.h"
 
 // The one plug-in object of the library, constructed when the library is
 // loaded and destroyed when it is unloaded.
@@ -11,11 +12,18 @@ public:
     ~BrowserPlugIn() override;
 
     intptr_t OnEvent(intptr_t arg) override;
-    // New objects come with a count of 1 and belong to the caller; the shared
-    // ones (registry, cookie store, codec) must never be released.
+    // Nothing is answered before the host has set the engine. New objects
+    // come with a count of 1 and belong to the caller; the shared ones
+    // (registry, cookie store, codec) must never be released.
     void* QueryObject(const ObjectId* key) override;
+    // Registers the creator of every tag class.
     int32_t Initialize() override;
     int32_t Shutdown() override;
+
+    TagRegistry& GetTagRegistry() { return m_tagRegistry; }
+
+private:
+    TagRegistry m_tagRegistry;
 };
 
 // The library's global plug-in object.

@@ -1,0 +1,60 @@
+// Parsing generated pages of about 64 KB, 1 MB and 8 MB (text with character
+// references and line breaks, nested tables and paragraphs, links, unclosed
+// and unknown tags, comments) through a registry of probe elements.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/PageContext.h"
+#include "document/MarkupBuffer.h"
+#include "tests/support/ProbeElements.h"
+
+namespace {
+
+std::string GeneratePage(size_t size) {
+    const char* blocks[] = {
+        "<p align=center>Plain words &amp; more words, a &lt;tag&gt; written out, &copy; 2024&nbsp;and\r\n"
+        "a second line of text.</p>\n",
+        "<table border=1><tr><td>one</td><td><b>two</b> &#169; &#x41;</td></tr>"
+        "<tr><td><table><tr><td>inner &deg; cell</td></tr></table></td><td>x</td></tr></table>\n",
+        "<a href=\"page.html?a=1&amp;b=2\" title='link title'>a link</a> between <br> lines <br/>\n",
+        "<font color=red>unknown tag <i>inside</i></font> and <img src=pic.gif width=10/> tail\n",
+        "<!-- a comment --><span name=s>some <b>bold</b> and more text here</span>\n",
+        "<p>paragraph without end <p>another &quot;quoted&quot; one</p>\n",
+    };
+    std::string page = "<html><body>\n";
+    for (size_t i = 0; page.size() < size; ++i) page += blocks[i % std::size(blocks)];
+    return page + "</body></html>";
+}
+
+void ParsePage(benchmark::State& state) {
+    TagRegistry registry;
+    for (const char16_t* name : {u"body", u"p", u"table", u"tr", u"td", u"a", u"br", u"img", u"b", u"span"})
+        RegisterProbe(registry, name, ContainerProbe::Create);
+    RegisterProbe(registry, u"pre", TextProbe::Create);
+    ProbeEngine engine;
+    engine.registry = &registry;
+
+    std::string bytes = GeneratePage(size_t(state.range(0)));
+    ZelString text;
+    text.FromUtf8(bytes.data(), int32_t(bytes.size()));
+    PageContext page;
+    page.hostEngine = &engine;
+    page.baseUrl = u"http://example.com/dir/";
+    for (auto _ : state) {
+        Element* root = ContainerProbe::Create();
+        root->Init(&page, nullptr);
+        MarkupBuffer buffer(text);
+        root->ParseTag(buffer);
+        state.PauseTiming();
+        root->DestroyChildren();
+        root->Release();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+}  // namespace
+
+BENCHMARK(ParsePage)->Arg(64 << 10)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,313 @@
+#include "document/Element.h"
+
+#include "browser/UiMessageListener.h"
+#include "core/EventCodes.h"
+#include "core/PageContext.h"
+#include "document/EntityDecoder.h"
+#include "document/Markup.h"
+#include "document/MarkupParser.h"
+#include "document/UrlTools.h"
+#include "vekstdui/VekUCNode.h"
+#include "view/PageView.h"
+#include "zelcore/ZelStrings.h"
+#include "zelcore/ZelTextUtil.h"
+
+namespace {
+
+// Position of the first " " + name (followed by "=" when withEquals) in
+// text, or -1.
+int32_t FindSpacedName(const ZelString& text, const char16_t* name, int32_t n, bool withEquals) {
+    const char16_t* t = text.GetBuffer();
+    int32_t len = text.GetLength();
+    int32_t need = n + 1 + (withEquals ? 1 : 0);
+    for (int32_t p = 0; p + need <= len; ++p) {
+        if (t[p] != u' ' || ZelTextUtil::Strncmp(t + p + 1, name, n) != 0) continue;
+        if (!withEquals || t[p + 1 + n] == u'=') return p;
+    }
+    return -1;
+}
+
+// Index of the first c in [from, len) of t, or -1.
+int32_t FindUnit(const char16_t* t, int32_t len, char16_t c, int32_t from) {
+    for (int32_t i = from; i < len; ++i)
+        if (t[i] == c) return i;
+    return -1;
+}
+
+}  // namespace
+
+Element* Element::Create() { return new Element(); }
+
+void Element::Free() { Stop(); }
+
+void Element::Releasei() { delete this; }
+
+Element::~Element() = default;
+
+int32_t Element::Init(PageContext* page, Element* parent) {
+    m_page = page;
+    m_parent = parent;
+    if (parent) m_view = parent->GetView();
+    return 0;
+}
+
+int32_t Element::GetOwnAttribute(const char16_t* name, ZelString& out) {
+    return GetAttribute(m_tagText, name, out);
+}
+
+int32_t Element::Query(int32_t, int32_t) { return -1; }
+
+VekUCNode* Element::GetNode() { return nullptr; }
+
+void Element::SetNode(VekUCNode*) {}
+
+int32_t Element::ParseTag(const Markup& markup) {
+    GetTagName(markup, m_tagText, 1);
+    GetAttribute(m_tagText, u"name", m_name);
+    GetAttribute(m_tagText, u"value", m_value);
+    GetAttribute(m_tagText, u"title", m_title);
+    GetAttribute(m_tagText, u"href", m_href);
+    ResolveUrl(m_href);
+    GetAttribute(m_tagText, u"text", m_text);
+    return 0;
+}
+
+void Element::Stop() {}
+
+int32_t Element::SendEvent(uint32_t code, void* arg) {
+    AddRef();
+    int32_t result = 0;
+    if (m_parent) result = m_parent->HandleEvent(code, arg);
+    if (m_handler) result = m_handler->OnUiMessage(code, arg);
+    Release();
+    return result;
+}
+
+int32_t Element::HandleEvent(uint32_t code, void* arg) {
+    AddRef();
+    // The page view focusing or leaving this element: the title shows as the
+    // tooltip while it has the focus, and the host learns its name (even an
+    // empty one).
+    if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT) && !arg) {
+        bool in = code == EVT_FOCUS_IN;
+        if (m_view) m_view->ShowTip(in ? m_title : ZelString());
+        if (VekUCNode* node = GetNode()) node->SetFocused(in ? 1 : 0);
+        arg = &m_name;
+    }
+    int32_t result = SendEvent(code, arg);
+    Release();
+    return result;
+}
+
+template <class Visit>
+int32_t Element::ForEachChild(Visit visit) {
+    for (Element* child = m_firstChild; child;) {
+        child->AddRef();
+        int32_t r = visit(child);
+        Element* next = child->m_next;
+        child->Release();
+        if (r != 0) return r;
+        child = next;
+    }
+    return 0;
+}
+
+int32_t Element::Broadcast(uint32_t code, void* arg) {
+    AddRef();
+    if (code == EVT_STOP) Stop();
+    int32_t r = ForEachChild([&](Element* child) { return child->Broadcast(code, arg); });
+    Release();
+    return r;
+}
+
+int32_t Element::Tick() {
+    AddRef();
+    ForEachChild([](Element* child) {
+        child->Tick();
+        return 0;
+    });
+    Release();
+    return 0;
+}
+
+int32_t Element::ParseContent(const Markup& markup) {
+    MarkupParser::Parse(*this, markup);
+    return 0;
+}
+
+void Element::GetInnerContent(Markup& markup) {
+    int32_t gt = markup.Find(u'>');
+    if (gt >= 0) markup = markup.Mid(gt + 1);
+    int32_t end = markup.ReverseFind(u"</");
+    if (end >= 0) markup = markup.Left(end);
+}
+
+int32_t Element::FindElementEnd(const Markup& text, const ZelString& name) {
+    int32_t lt = text.Find(u'<');
+    if (lt < 0) return text.GetLength();
+    int32_t gt = text.Find(u'>', lt);
+    if (gt > 0 && text.At(gt - 1) == u'/') return gt + 1;
+    int32_t n = name.GetLength();
+    int32_t close = text.FindClosingTag(name, n + 1);
+    if (close >= 0) return close + n + 3;
+    // No end tag: the element is its start tag alone.
+    gt = text.Find(u'>', n + 1);
+    return gt >= 0 ? gt + 1 : text.GetLength();
+}
+
+int32_t Element::GetTagName(const Markup& text, ZelString& out, int32_t whole) {
+    out.Clear();
+    int32_t lt = text.Find(u'<');
+    if (lt < 0) return -1;
+    int32_t gt = text.Find(u'>');
+    if (gt < 0) return -1;
+    if (whole == 0) {
+        // Only a space before the ">" can shorten the name.
+        int32_t space = text.Left(gt).Find(u' ');
+        if (space >= 0) gt = space;
+    }
+    if (gt <= lt + 1) return 0;
+    int32_t n = gt - lt - 1;
+    if (text.At(gt - 1) == u'/') --n;
+    out = ZelString(text.GetData() + lt + 1, n);
+    return 0;
+}
+
+int32_t Element::GetAttribute(const ZelString& tagText, const char16_t* name, ZelString& out) {
+    out.Clear();
+    int32_t n = ZelTextUtil::Strlen(name);
+    int32_t p = FindSpacedName(tagText, name, n, true);
+    if (p < 0) return FindSpacedName(tagText, name, n, false) >= 0 ? 0 : -1;
+    const char16_t* v = tagText.GetBuffer() + p + n + 2;
+    int32_t len = tagText.GetLength() - (p + n + 2);
+    int32_t start = 0, end;
+    if (len > 0 && (v[0] == u'"' || v[0] == u'\'')) {
+        start = 1;
+        end = FindUnit(v, len, v[0], 1);
+        if (end < 0) end = FindUnit(v, len, u'>', 1);
+    } else {
+        end = FindUnit(v, len, u' ', 0);
+        if (end < 0) end = FindUnit(v, len, u'>', 0);
+    }
+    if (end < 0) end = len;
+    out = ZelString(v + start, end - start);
+    DecodeEntities(out);
+    ExpandVariables(out);
+    return 0;
+}
+
+void Element::ExpandVariables(ZelString& text) {
+    int32_t s = text.Find(u"[%=");
+    if (s < 0) return;
+    const ZelString& source = text;
+    const char16_t* t = source.GetBuffer();
+    ZelString out;
+    int32_t copied = 0;
+    while (s >= 0) {
+        int32_t e = source.Find(u"%]", s + 3);
+        if (e < 0) break;
+        ZelString name(t + s + 3, e - s - 3);
+        ZelStrings list;
+        list.Add(name);
+        SendEvent(EVT_GET_VARIABLE, &list);
+        // The host adds the value or replaces the name; a host that empties
+        // the list answers nothing.
+        const ZelString& value =
+            list.GetCount() >= 2 ? *list.GetAt(1) : list.GetCount() == 1 ? *list.GetAt(0) : name;
+        out += ZelString(t + copied, s - copied);
+        out += value;
+        copied = e + 2;
+        // A value is never expanded again: the search goes on after it.
+        s = source.Find(u"[%=", copied);
+    }
+    out += ZelString(t + copied, source.GetLength() - copied);
+    text = static_cast<ZelString&&>(out);
+}
+
+void Element::DecodeEntities(ZelString& text) { EntityDecoder::Decode(text); }
+
+ZelString Element::UrlEncode(const ZelString& text) { return UrlTools::Encode(text); }
+
+void Element::InsertAfter(Element* element) {
+    element->m_next = m_next;
+    element->m_previous = this;
+    if (m_next) m_next->m_previous = element;
+    m_next = element;
+}
+
+void Element::AppendSibling(Element* chain) {
+    Element* last = this;
+    while (last->m_next) last = last->m_next;
+    last->m_next = chain;
+    chain->m_previous = last;
+    for (Element* e = chain; e; e = e->m_next) e->m_parent = m_parent;
+}
+
+int32_t Element::AddChild(Element* chain) {
+    if (chain->m_previous) return -1;
+    if (m_firstChild) {
+        Element* from = m_lastChild && m_lastChild->m_parent == this ? m_lastChild : m_firstChild;
+        from->AppendSibling(chain);
+    } else {
+        m_firstChild = chain;
+        for (Element* e = chain; e; e = e->m_next) e->m_parent = this;
+    }
+    m_lastChild = chain;
+    while (m_lastChild->m_next) m_lastChild = m_lastChild->m_next;
+    return 0;
+}
+
+void Element::Unlink() {
+    if (m_parent && m_parent->m_firstChild == this) m_parent->m_firstChild = m_next;
+    if (m_parent && m_parent->m_lastChild == this) m_parent->m_lastChild = m_previous;
+    if (m_previous) m_previous->m_next = m_next;
+    if (m_next) m_next->m_previous = m_previous;
+    m_parent = m_previous = m_next = nullptr;
+}
+
+void Element::DestroyChildren() {
+    Element* first = m_firstChild;
+    if (!first) return;
+    for (Element* e = first->m_next; e;) {
+        Element* next = e->m_next;
+        e->Unlink();
+        e->DestroyChildren();
+        e->Release();
+        e = next;
+    }
+    first->DestroyChildren();
+    first->Release();
+    m_firstChild = m_lastChild = nullptr;
+}
+
+void Element::DestroySiblings() {
+    for (Element* e = m_next; e;) {
+        Element* next = e->m_next;
+        e->DestroyChildren();
+        e->Unlink();
+        e->Release();
+        e = next;
+    }
+    DestroyChildren();
+    Unlink();
+    Release();
+}
+
+int32_t Element::FindByName(const ZelString& name, PtrList& list, int32_t flag) {
+    if (GetName() == name) list.Add(this);
+    for (Element* child = m_firstChild; child; child = child->m_next) child->FindByName(name, list, flag);
+    return list.GetCount();
+}
+
+int32_t Element::CollectNamed(PtrList& list, int32_t flag) {
+    if (!GetName().IsEmpty()) list.Add(this);
+    for (Element* child = m_firstChild; child; child = child->m_next) child->CollectNamed(list, flag);
+    return list.GetCount();
+}
+
+uint32_t Element::ParseColor(const ZelString& text) {
+    if (text.GetLength() > 1 && text.GetBuffer()[0] == u'#') return ZelTextUtil::Xtou(text.GetBuffer() + 1);
+    return ZelTextUtil::Atou(text.GetBuffer());
+}
+
+void Element::ResolveUrl(ZelString& url) { UrlTools::Resolve(url, m_page ? m_page->baseUrl : ZelString()); }

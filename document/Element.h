@@ -1,0 +1,141 @@
+#pragma once
+#include <cstdint>
+
+#include "document/ElementInterface.h"
+
+// Kind codes of the elements (GetKind). 10 and 25 are not used.
+enum ElementKind : int32_t {
+    KIND_PLAIN = 0,  // mark, the control's short-lived elements, event, redirect, downurl, tavi, textarea
+    KIND_BLOCK = 1,
+    KIND_HTML = 2,
+    KIND_HEAD = 3,
+    KIND_BODY = 4,
+    KIND_LINK = 5,
+    KIND_LINK_LOCAL = 6,  // an a whose href begins with "#"
+    KIND_PRE = 7,         // also every text run
+    KIND_H1 = 8,
+    KIND_H2 = 9,
+    KIND_P = 11,
+    KIND_BR = 12,
+    KIND_IMG = 13,
+    KIND_HR = 14,
+    KIND_FORM = 15,
+    KIND_INPUT_TEXT = 16,
+    KIND_INPUT_PASSWORD = 17,
+    KIND_INPUT_CHECKBOX = 18,
+    KIND_INPUT_RADIO = 19,
+    KIND_INPUT_HIDDEN = 20,
+    KIND_INPUT_SUBMIT = 21,
+    KIND_INPUT_RESET = 22,
+    KIND_INPUT_BUTTON = 23,
+    KIND_INPUT_FILE = 24,
+    KIND_TABLE = 26,
+    KIND_TR = 27,
+    KIND_TD = 28,
+    KIND_SELECT = 29,
+    KIND_META = 30,
+    KIND_WML = 31,
+    KIND_ANCHOR = 32,
+    KIND_GO = 33,
+    KIND_POSTFIELD = 34,
+    KIND_DO = 35,
+    KIND_CARD = 36,
+    KIND_ONEVENT = 37,
+};
+
+// The element base: a piece of the page (the root, a tag, a run of text). An
+// element owns its children (through the reference their factory returned);
+// the links, the page, the view and the handler are plain pointers.
+class Element : public ElementInterface {
+public:
+    // A plain element (kind 0) with a count of 1.
+    static Element* Create();
+
+    void Free() override;
+    void Releasei() override;
+    ~Element() override;
+
+    int32_t Init(PageContext* page, Element* parent) override;
+    ZelString GetName() const override { return m_name; }
+    void SetName(const ZelString& name) override { m_name = name; }
+    ZelString GetValue() const override { return m_value; }
+    void SetValue(const ZelString& value) override { m_value = value; }
+    ZelString GetText() const override { return m_text; }
+    void SetText(const ZelString& text) override { m_text = text; }
+    ZelString GetTitle() const override { return m_title; }
+    void SetTitle(const ZelString& title) override { m_title = title; }
+    ZelString GetHref() const override { return m_href; }
+    void SetHref(const ZelString& href) override { m_href = href; }
+    int32_t GetOwnAttribute(const char16_t* name, ZelString& out) override;
+    int32_t Query(int32_t a, int32_t b) override;
+    int32_t GetKind() const override { return m_kind; }
+    void SetKind(int32_t kind) override { m_kind = kind; }
+    PageContext* GetPage() const override { return m_page; }
+    VekUCNode* GetNode() override;
+    void SetNode(VekUCNode* node) override;
+    PageView* GetView() override { return m_view; }
+    // Reads the common attributes (name, value, title, href resolved, text)
+    // from the start tag; the content is left to the classes that have one.
+    int32_t ParseTag(const Markup& markup) override;
+    void Stop() override;
+    int32_t SendEvent(uint32_t code, void* arg) override;
+    int32_t HandleEvent(uint32_t code, void* arg) override;
+    int32_t Broadcast(uint32_t code, void* arg) override;
+    void SetHandler(UiMessageListener* handler) override { m_handler = handler; }
+    int32_t Tick() override;
+    int32_t ParseContent(const Markup& markup) override;
+    void GetInnerContent(Markup& markup) override;
+    int32_t FindElementEnd(const Markup& text, const ZelString& name) override;
+    int32_t GetTagName(const Markup& text, ZelString& out, int32_t whole) override;
+    int32_t GetAttribute(const ZelString& tagText, const char16_t* name, ZelString& out) override;
+    void ExpandVariables(ZelString& text) override;
+    void DecodeEntities(ZelString& text) override;
+    ZelString UrlEncode(const ZelString& text) override;
+    void InsertAfter(Element* element) override;
+    void AppendSibling(Element* chain) override;
+    int32_t AddChild(Element* chain) override;
+    void Unlink() override;
+    void DestroyChildren() override;
+    void DestroySiblings() override;
+    int32_t FindByName(const ZelString& name, PtrList& list, int32_t flag) override;
+    int32_t CollectNamed(PtrList& list, int32_t flag) override;
+    virtual uint32_t ParseColor(const ZelString& text);  // 45
+    virtual void ResolveUrl(ZelString& url);             // 46
+
+    Element* GetNext() const { return m_next; }
+    Element* GetPrevious() const { return m_previous; }
+    Element* GetParent() const { return m_parent; }
+    Element* GetFirstChild() const { return m_firstChild; }
+    const ZelString& GetTagText() const { return m_tagText; }
+
+protected:
+    Element() = default;
+
+    Element* m_next = nullptr;
+    Element* m_previous = nullptr;
+    Element* m_parent = nullptr;
+    Element* m_firstChild = nullptr;
+    ZelString m_name;
+    ZelString m_value;
+    ZelString m_text;
+    ZelString m_title;
+    ZelString m_href;
+    // The start tag between "<" and ">", one trailing "/" removed.
+    ZelString m_tagText;
+    int32_t m_kind = KIND_PLAIN;
+    PageContext* m_page = nullptr;
+    PageView* m_view = nullptr;
+    UiMessageListener* m_handler = nullptr;
+
+private:
+    // A child at or near the end of the children, where appending starts
+    // looking for the last one (so that appending n children costs n steps,
+    // not n * n). Unlink moves it to the previous sibling.
+    Element* m_lastChild = nullptr;
+
+    // Calls visit on each child in order, holding a reference on it across
+    // the call; a nonzero answer ends the walk. A child that a callee unlinks
+    // has no next sibling any more, so the walk ends there too.
+    template <class Visit>
+    int32_t ForEachChild(Visit visit);
+};

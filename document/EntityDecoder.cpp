@@ -1,0 +1,143 @@
+#include "document/EntityDecoder.h"
+
+#include <cstdint>
+#include <string>
+
+#include "zelcore/ZelTextUtil.h"
+
+namespace {
+
+struct NamedReference {
+    const char16_t* name;  // without "&" and ";"
+    uint32_t code;
+};
+
+// In the order the references are replaced; none is the start of another
+// followed by ";", so at most one matches at any place.
+constexpr NamedReference kNamed[] = {
+    {u"deg", 176},      {u"lsquo", 8216},  {u"rsquo", 8217}, {u"ldquo", 8220},  {u"rdquo", 8221},
+    {u"permil", 8240},  {u"larr", 8592},   {u"uarr", 8593},  {u"rarr", 8594},   {u"darr", 8595},
+    {u"Oslash", 216},   {u"harr", 8596},   {u"radic", 8730}, {u"prop", 8733},   {u"infin", 8734},
+    {u"ang", 8736},     {u"and", 8743},    {u"or", 8744},    {u"cap", 8745},    {u"cup", 8746},
+    {u"int", 8747},     {u"there4", 8756}, {u"asymp", 8776}, {u"yen", 65509},   {u"ne", 8800},
+    {u"equiv", 8801},   {u"le", 8804},     {u"ge", 8805},    {u"oplus", 8853},  {u"lambda", 955},
+    {u"mu", 956},       {u"nu", 957},      {u"xi", 958},     {u"prod", 8719},   {u"sum", 8721},
+    {u"plusmn", 177},   {u"times", 215},   {u"divide", 247}, {u"copy", 169},    {u"reg", 174},
+    {u"trade", 8482},
+};
+
+// Length of word when text[at..] starts with it, else 0.
+int32_t Match(const char16_t* text, int32_t length, int32_t at, const char16_t* word) {
+    int32_t i = 0;
+    for (; word[i]; ++i)
+        if (at + i >= length || text[at + i] != word[i]) return 0;
+    return i;
+}
+
+// Stages 1 and 2. A reference of stage 1 cannot form another of stage 1
+// except "&amp;" followed by the rest of one: "&amp;amp;" is "&amp;" again,
+// and "&amp;quot;" becomes "&quot;", which is replaced after "&amp;"; "&lt;"
+// and "&gt;" are done by then and stay. Stage 2 turns "&" name ";" into
+// "&#" code ";", which cannot form another reference of stage 2.
+std::u16string ReplaceNamed(const char16_t* t, int32_t length) {
+    std::u16string out;
+    out.reserve(size_t(length));
+    int32_t i = 0;
+    while (i < length) {
+        if (t[i] != u'&') {
+            out.push_back(t[i++]);
+            continue;
+        }
+        int32_t k = i + 1;  // what follows the "&"
+        if (Match(t, length, k, u"lt;")) {
+            out.push_back(u'<');
+            i = k + 3;
+            continue;
+        }
+        if (Match(t, length, k, u"gt;")) {
+            out.push_back(u'>');
+            i = k + 3;
+            continue;
+        }
+        while (Match(t, length, k, u"amp;")) k += 4;
+        int32_t n;
+        if ((n = Match(t, length, k, u"acute;"))) {
+            out.push_back(u'\'');
+        } else if ((n = Match(t, length, k, u"quot;"))) {
+            out.push_back(u'"');
+        } else if ((n = Match(t, length, k, u"nbsp;"))) {
+            out.push_back(u' ');
+        } else {
+            for (const NamedReference& ref : kNamed) {
+                int32_t m = Match(t, length, k, ref.name);
+                if (m && k + m < length && t[k + m] == u';') {
+                    out += u"&#";
+                    char16_t digits[8];
+                    int32_t d = 0;
+                    for (uint32_t v = ref.code; v; v /= 10) digits[d++] = char16_t(u'0' + v % 10);
+                    while (d) out.push_back(digits[--d]);
+                    out.push_back(u';');
+                    n = m + 1;
+                    break;
+                }
+            }
+            if (!n) out.push_back(u'&');
+        }
+        i = k + n;
+    }
+    return out;
+}
+
+// Stage 3: while the text holds "&#", its first one and the rest up to the
+// first ";" become the character whose code is the low 16 bits of the number
+// after "&#" (hexadecimal after "x" or "X"); without any ";" later, only the
+// "&#" goes. The character is read again before what follows, since it may
+// be the "#" of a new "&#" with an "&" before it.
+std::u16string ReplaceNumeric(const std::u16string& text) {
+    const char16_t* t = text.c_str();
+    int32_t length = int32_t(text.size());
+    int32_t lastSemicolon = int32_t(text.rfind(u';'));
+    std::u16string out;
+    out.reserve(text.size());
+    char16_t pending = 0;
+    bool hasPending = false;
+    int32_t i = 0;
+    while (i < length || hasPending) {
+        char16_t c = hasPending ? pending : t[i++];
+        hasPending = false;
+        int32_t rest;  // where the text after the "&#" starts
+        if (c == u'#' && !out.empty() && out.back() == u'&') {
+            out.pop_back();
+            rest = i;
+        } else if (c == u'&' && i < length && t[i] == u'#') {
+            rest = i + 1;
+        } else {
+            out.push_back(c);
+            continue;
+        }
+        if (lastSemicolon < rest) {
+            i = rest;
+            continue;
+        }
+        uint32_t code =
+            ZelTextUtil::ToLower(t[rest]) == u'x' ? ZelTextUtil::Xtou(t + rest + 1) : ZelTextUtil::Atou(t + rest);
+        // A 0 unit would end the text for every 0-terminated search.
+        pending = (code & 0xFFFF) ? char16_t(code & 0xFFFF) : char16_t(0xFFFD);
+        hasPending = true;
+        i = int32_t(text.find(u';', size_t(rest))) + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+void EntityDecoder::Decode(ZelString& text) {
+    const char16_t* t = text.GetBuffer();
+    int32_t length = text.GetLength();
+    int32_t amp = 0;
+    while (amp < length && t[amp] != u'&') ++amp;
+    if (amp == length) return;
+    std::u16string named = ReplaceNamed(t, length);
+    if (named.find(u"&#") != std::u16string::npos) named = ReplaceNumeric(named);
+    text = named.empty() ? ZelString() : ZelString(named.data(), int32_t(named.size()));
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include "zelcore/ZelString.h"
+
+// Replaces character references by characters, in three stages: six direct
+// references (&lt; &gt; &amp; &acute; &quot; &nbsp;, in that order), 41 named
+// references turned into numeric ones, then the numeric references. Each
+// stage gives what replacing the first occurrence again and again, from the
+// start of the text, would give (so "&amp;amp;" becomes "&" and "&amp;lt;"
+// stays "&lt;"), but in one pass.
+class EntityDecoder {
+public:
+    static void Decode(ZelString& text);
+};

@@ -1,0 +1,88 @@
+#include "document/Markup.h"
+
+#include "document/MarkupBuffer.h"
+#include "document/TagIndex.h"
+#include "zelcore/ZelTextUtil.h"
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+}  // namespace
+
+Markup::Markup(const MarkupBuffer& buffer)
+    : m_text(buffer.GetData()), m_length(buffer.GetLength()), m_buffer(&buffer), m_offset(0) {}
+
+Markup Markup::Mid(int32_t start, int32_t n) const {
+    uint32_t len = uint32_t(m_length);
+    uint32_t s = uint32_t(start);
+    uint32_t e = uint32_t(start) + uint32_t(n);
+    if (s > len) s = len;
+    if (e > len || e < uint32_t(start)) e = len;
+    if (e < s) e = s;
+    return Markup(m_text + s, int32_t(e - s), m_buffer, m_offset + int32_t(s));
+}
+
+Markup Markup::TrimLeft() const {
+    int32_t i = 0;
+    while (i < m_length && IsBlank(m_text[i])) ++i;
+    return Mid(i);
+}
+
+Markup Markup::TrimRight() const {
+    int32_t n = m_length;
+    while (n > 0 && IsBlank(m_text[n - 1])) --n;
+    return Left(n);
+}
+
+ZelString Markup::ToString() const { return m_length ? ZelString(m_text, m_length) : ZelString(); }
+
+int32_t Markup::Find(char16_t unit, int32_t from) const {
+    for (int32_t i = from < 0 ? 0 : from; i < m_length; ++i)
+        if (m_text[i] == unit) return i;
+    return -1;
+}
+
+int32_t Markup::Find(const char16_t* pattern, int32_t from) const {
+    int32_t n = ZelTextUtil::Strlen(pattern);
+    if (n == 0) return -1;
+    for (int32_t i = Find(pattern[0], from); i >= 0 && i + n <= m_length; i = Find(pattern[0], i + 1))
+        if (StartsWith(pattern, i)) return i;
+    return -1;
+}
+
+int32_t Markup::ReverseFind(const char16_t* pattern) const {
+    int32_t n = ZelTextUtil::Strlen(pattern);
+    if (n == 0) return -1;
+    for (int32_t i = m_length - n; i >= 0; --i)
+        if (StartsWith(pattern, i)) return i;
+    return -1;
+}
+
+bool Markup::StartsWith(const char16_t* pattern, int32_t at) const {
+    for (int32_t i = 0; pattern[i]; ++i)
+        if (at < 0 || at + i >= m_length || m_text[at + i] != pattern[i]) return false;
+    return true;
+}
+
+int32_t Markup::FindClosingTag(const ZelString& name, int32_t from) const {
+    if (m_buffer && TagIndex::CanIndex(name)) {
+        int32_t hit = m_buffer->GetTagIndex().FindClosingTag(name, m_offset + from, m_offset + m_length);
+        return hit < 0 ? -1 : hit - m_offset;
+    }
+    // Names the index cannot hold (a space or ">" in them): pair the tags
+    // by searching, one nested start tag and one end tag per round.
+    ZelString openEnd = ZelString(u"<") + name + u">";
+    ZelString openSpace = ZelString(u"<") + name + u" ";
+    ZelString close = ZelString(u"</") + name + u">";
+    int32_t n = name.GetLength();
+    int32_t s = from, e = from;
+    for (;;) {
+        int32_t a = Find(openEnd.GetBuffer(), s), b = Find(openSpace.GetBuffer(), s);
+        int32_t open = a < 0 ? b : b < 0 ? a : (a < b ? a : b);
+        int32_t end = Find(close.GetBuffer(), e);
+        if (open < 0 || end < 0 || open >= end) return end;
+        s = open + n + 1;
+        e = end + n + 1;
+    }
+}

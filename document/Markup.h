@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+
+#include "zelcore/ZelString.h"
+
+class MarkupBuffer;
+
+// A view of part of a MarkupBuffer: what an element is handed to parse. Views
+// are cheap to copy and never own text; one is valid only while its buffer
+// lives, which for the parser's views is the call that received it. Searches
+// count units (an embedded 0 unit is a character like any other) and find
+// only matches that lie wholly inside the view.
+class Markup {
+public:
+    Markup() = default;
+    Markup(const MarkupBuffer& buffer);  // NOLINT: the whole buffer
+
+    const char16_t* GetData() const { return m_text; }
+    int32_t GetLength() const { return m_length; }
+    bool IsEmpty() const { return m_length == 0; }
+    // Unit i, or 0 outside the view.
+    char16_t At(int32_t i) const { return i >= 0 && i < m_length ? m_text[i] : 0; }
+    const MarkupBuffer* GetBuffer() const { return m_buffer; }
+    // Position of the view's first unit in its buffer.
+    int32_t GetOffset() const { return m_offset; }
+
+    // Parts of the view; start and n are clipped to it.
+    Markup Mid(int32_t start, int32_t n = ZelString::kRest) const;
+    Markup Left(int32_t n) const { return Mid(0, n); }
+    // The view without its leading (trailing) spaces, tabs, CRs and LFs.
+    Markup TrimLeft() const;
+    Markup TrimRight() const;
+    ZelString ToString() const;
+
+    // First occurrence at or after from, or -1.
+    int32_t Find(char16_t unit, int32_t from = 0) const;
+    int32_t Find(const char16_t* pattern, int32_t from = 0) const;
+    // Last occurrence, or -1.
+    int32_t ReverseFind(const char16_t* pattern) const;
+    bool StartsWith(const char16_t* pattern, int32_t at = 0) const;
+    // For an element whose start tag lies before from: the position of the
+    // "</" name ">" that ends it, pairing the start and end tags of that name
+    // from from on; -1 when it has none inside the view.
+    int32_t FindClosingTag(const ZelString& name, int32_t from) const;
+
+private:
+    Markup(const char16_t* text, int32_t length, const MarkupBuffer* buffer, int32_t offset)
+        : m_text(text), m_length(length), m_buffer(buffer), m_offset(offset) {}
+
+    const char16_t* m_text = u"";
+    int32_t m_length = 0;
+    const MarkupBuffer* m_buffer = nullptr;
+    int32_t m_offset = 0;
+};

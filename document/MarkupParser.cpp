@@ -1,0 +1,212 @@
+#include "document/MarkupParser.h"
+
+#include <string>
+
+#include "core/EventCodes.h"
+#include "core/PageContext.h"
+#include "core/ServiceKeys.h"
+#include "core/ZelEngine.h"
+#include "document/Element.h"
+#include "document/MarkupBuffer.h"
+#include "document/StringHelpers.h"
+#include "document/TagRegistry.h"
+#include "document/UrlTools.h"
+#include "zelcore/ZelStrings.h"
+#include "zelcore/ZelTextUtil.h"
+
+namespace {
+
+// A dyna's answer is put in front of the rest of the content, which takes a
+// copy of that rest. Within one page the copies may add up to this many
+// units per unit of the page (plus a fixed allowance); beyond it an answer is
+// parsed on its own, in the dyna's place, which differs only for an answer
+// that leaves a tag or text open into what follows.
+constexpr int64_t kInsertedUnitsPerPageUnit = 8;
+constexpr int64_t kInsertedUnitsAllowance = int64_t(1) << 20;
+// Dyna tags answered per page; later ones are dropped, so a host that
+// answers a dyna with a dyna cannot keep the parse going.
+constexpr int32_t kMaxDynas = 4096;
+
+// One page's parse: the outermost Parse call starts it.
+struct ParseRun {
+    int32_t depth = 0;
+    int32_t dynas = 0;
+    int64_t insertedUnits = 0;
+    int64_t insertedLimit = 0;
+};
+thread_local ParseRun t_run;
+
+struct NestingGuard {
+    NestingGuard() { ++t_run.depth; }
+    ~NestingGuard() { --t_run.depth; }
+};
+
+}  // namespace
+
+MarkupParser::MarkupParser(Element& owner) : m_owner(owner) {
+    PageContext* page = owner.GetPage();
+    // Without a registry nothing can be created; the content is still read
+    // for the page title and variables.
+    if (page && page->hostEngine)
+        m_registry = static_cast<TagRegistry*>(page->hostEngine->QueryObject(&SVC_TAG_REGISTRY));
+}
+
+MarkupParser::~MarkupParser() = default;
+
+void MarkupParser::Parse(Element& owner, const Markup& markup) {
+    if (t_run.depth == 0) {
+        t_run = ParseRun();
+        t_run.insertedLimit = kInsertedUnitsPerPageUnit * markup.GetLength() + kInsertedUnitsAllowance;
+    }
+    if (t_run.depth >= kMaxNesting) return;
+    NestingGuard guard;
+    MarkupParser parser(owner);
+    parser.Run(markup);
+}
+
+void MarkupParser::Run(Markup rest) {
+    for (;;) {
+        rest = rest.TrimLeft();
+        if (rest.IsEmpty()) return;
+        int32_t pos = rest.Find(u'<');
+        if (pos < 0) pos = rest.GetLength();
+        if (pos != 0) {
+            AddTextRun(rest.Left(pos));
+            rest = rest.Mid(pos);
+            continue;
+        }
+        ZelString name;
+        // No ">" left: the rest is dropped.
+        if (m_owner.GetTagName(rest, name, 0) != 0) return;
+        int32_t end = m_owner.FindElementEnd(rest, name);
+        Markup element = rest.Left(end);
+        Markup after = rest.Mid(end);
+        int32_t inPlace = 0;
+        if (name == u"title") {
+            SetTitle(element);
+        } else if (name == u"mark") {
+            inPlace = AddMark(element);
+        } else if (name == u"params") {
+            ReadParams(element);
+        } else if (name == u"dyna") {
+            rest = InsertDyna(element, after);
+            continue;
+        } else if (name == u"object") {
+            inPlace = AddObject(element);
+        } else {
+            inPlace = AddTag(name, element);
+        }
+        // The content goes on where the start tag ends: it is a prefix of the
+        // rest, so nothing needs to be put in front.
+        int32_t gt = inPlace ? element.Find(u'>') : -1;
+        rest = gt > 0 ? rest.Mid(gt + 1) : after;
+    }
+}
+
+void MarkupParser::AddTextRun(const Markup& run) {
+    static const ZelString lineBreak(u"\r\n"), space(u" "), pre(u"pre");
+    ZelString text = run.TrimRight().ToString();
+    ReplaceAll(text, lineBreak, space);
+    m_owner.DecodeEntities(text);
+    if (text.IsEmpty() || !m_registry) return;
+    Element* child = m_registry->CreateByName(pre);
+    if (!child) return;
+    Adopt(child);
+    std::u16string markup(u"<pre>");
+    markup.append(text.GetBuffer(), size_t(text.GetLength())).append(u"</pre>");
+    child->ParseTag(MarkupBuffer(ZelString(markup.data(), int32_t(markup.size()))));
+}
+
+void MarkupParser::Adopt(Element* child) {
+    child->Init(m_owner.GetPage(), &m_owner);
+    m_owner.AddChild(child);
+}
+
+void MarkupParser::SetTitle(const Markup& element) {
+    PageContext* page = m_owner.GetPage();
+    if (!page) return;
+    Markup inner = element;
+    m_owner.GetInnerContent(inner);
+    page->title = inner.ToString();
+    m_owner.ExpandVariables(page->title);
+    m_owner.DecodeEntities(page->title);
+}
+
+int32_t MarkupParser::AddMark(const Markup& element) {
+    Element* mark = Element::Create();
+    Adopt(mark);
+    return mark->ParseTag(element);
+}
+
+void MarkupParser::ReadParams(const Markup& element) {
+    PageContext* page = m_owner.GetPage();
+    Markup list = element;
+    m_owner.GetInnerContent(list);
+    static const ZelString param(u"param");
+    while (!list.IsEmpty()) {
+        ZelString name;
+        if (m_owner.GetTagName(list, name, 0) != 0 || name != param) return;
+        int32_t end = m_owner.FindElementEnd(list, param);
+        ZelString tag, value;
+        m_owner.GetTagName(list, tag, 1);
+        m_owner.GetAttribute(tag, u"name", name);
+        m_owner.GetAttribute(tag, u"value", value);
+        if (page) {
+            if (value.GetFirstFolder() == u"dir")
+                value = UrlTools::JoinDir(page->baseUrl, value.Mid(4, ZelString::kRest));
+            // A later pair of the same name is kept too: look-ups find the first.
+            NameValuePair& pair = page->variables.GetAt(page->variables.AddEmpty(1));
+            pair.name = name;
+            pair.value = value;
+        }
+        list = list.Mid(end);
+    }
+}
+
+Markup MarkupParser::InsertDyna(const Markup& element, const Markup& after) {
+    if (++t_run.dynas > kMaxDynas) return after;
+    ZelString tag, key;
+    m_owner.GetTagName(element, tag, 1);
+    m_owner.GetAttribute(tag, u"key", key);
+    Markup inner = element;
+    m_owner.GetInnerContent(inner);
+    ZelString content = inner.ToString();
+    m_owner.ExpandVariables(content);
+    ZelStrings list;
+    list.Add(content);
+    list.Add(key);
+    m_owner.SendEvent(EVT_GET_VARIABLE, &list);
+    ZelString answer = list.GetCount() > 0 ? *list.GetAt(0) : ZelString();
+
+    int64_t units = int64_t(answer.GetLength()) + after.GetLength();
+    if (t_run.insertedUnits + units > t_run.insertedLimit) {
+        MarkupBuffer own(static_cast<ZelString&&>(answer));
+        Parse(m_owner, own);
+        return after;
+    }
+    t_run.insertedUnits += units;
+    answer += after.ToString();
+    // after may point into the buffer being replaced: it is copied first.
+    m_inserted = std::make_unique<MarkupBuffer>(static_cast<ZelString&&>(answer));
+    return Markup(*m_inserted);
+}
+
+int32_t MarkupParser::AddObject(const Markup& element) {
+    ZelString tag, high, low;
+    m_owner.GetTagName(element, tag, 1);
+    if (m_owner.GetAttribute(tag, u"highid", high) != 0 || m_owner.GetAttribute(tag, u"lowid", low) != 0) return 1;
+    if (!m_registry) return 1;
+    ObjectId id(int32_t(ZelTextUtil::Atou(low.GetBuffer())), int32_t(ZelTextUtil::Atou(high.GetBuffer())));
+    Element* child = m_registry->CreateById(id);
+    if (!child) return 1;
+    Adopt(child);
+    return child->ParseTag(element);
+}
+
+int32_t MarkupParser::AddTag(const ZelString& name, const Markup& element) {
+    Element* child = m_registry ? m_registry->CreateByName(name) : nullptr;
+    if (!child) return 1;
+    Adopt(child);
+    child->ParseTag(element);
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "zelcore/ZelString.h"
+
+// The start and end tags of one markup text, found by name, so that pairing
+// an element with its end tag costs the same wherever the end tag lies (or
+// when it has none): without it every unclosed tag would search the rest of
+// the page.
+//
+// A start tag of name N is "<" N ">" or "<" N " ", an end tag "</" N ">". For
+// a name without ">" and " " no two such tags can overlap, so the tags of one
+// name form a sequence; the element that starts before position p ends at
+// the first end tag after p at which the end tags since p outnumber the start
+// tags since p. That end tag is found for every p at once, per name, the
+// first time the name is asked for.
+class TagIndex {
+public:
+    TagIndex(const char16_t* text, int32_t length);
+
+    // True for the names whose tags the index holds.
+    static bool CanIndex(const ZelString& name);
+    // Position of the end tag that closes an element whose start tag lies
+    // before from, counting only tags that end at or before limit; -1 when
+    // there is none.
+    int32_t FindClosingTag(const ZelString& name, int32_t from, int32_t limit) const;
+
+private:
+    // One tag: the hash and length of the name that follows "<" (up to the
+    // first ">" or " ") or "</" (up to the first ">").
+    struct Tag {
+        uint64_t hash;
+        int32_t length;
+        int32_t posAndKind;  // position * 2, + 1 for an end tag
+    };
+    // The tags of one name in text order, and for each the index of the end
+    // tag that closes an element starting just before it (-1 none).
+    struct NameTags {
+        std::vector<int32_t> positions;
+        std::vector<int32_t> closing;
+    };
+
+    static uint64_t Hash(const char16_t* s, int32_t n);
+    const NameTags& TagsOf(const ZelString& name) const;
+
+    const char16_t* m_text;
+    // The tags by hash bucket (the low bits of the hash), each bucket in text
+    // order: all tags of one name share a bucket.
+    std::vector<Tag> m_tags;
+    std::vector<int32_t> m_bucketStart;  // one more than the buckets
+    uint64_t m_bucketMask = 0;
+    mutable std::unordered_map<std::u16string, NameTags> m_byName;
+};

@@ -1,0 +1,99 @@
+#include "document/TagRegistry.h"
+
+#include "document/Element.h"
+#include "zelcore/ZelTextUtil.h"
+
+namespace {
+
+int32_t Compare(const ZelString& a, const ZelString& b) {
+    return ZelTextUtil::Strcmp(a.GetBuffer(), b.GetBuffer());
+}
+
+Element* Make(const TagCreator& creator) { return creator.factory ? creator.factory() : nullptr; }
+
+}  // namespace
+
+int32_t TagRegistry::InsertSorted(TagCreatorList& list, const TagCreator& creator) {
+    int32_t count = list.GetCount();
+    int32_t at;
+    if (count == 0 || Compare(creator.name, list.GetAt(0).name) < 0) {
+        at = 0;
+    } else if (Compare(creator.name, list.GetAt(count - 1).name) >= 0) {
+        at = count;
+    } else {
+        // Between the ends: an equal name goes before the first of the equal
+        // names (right after the first record when that one is equal).
+        int32_t lo = count - 1, hi = 0;
+        while (lo - hi != 1) {
+            int32_t mid = (lo + hi) / 2;
+            if (Compare(creator.name, list.GetAt(mid).name) <= 0) lo = mid;
+            else hi = mid;
+        }
+        at = lo;
+    }
+    list.InsertEmpty(at, 1);
+    list.GetAt(at) = creator;
+    return at;
+}
+
+int32_t TagRegistry::RegisterTag(const TagCreator& creator) { return InsertSorted(m_tags, creator); }
+
+int32_t TagRegistry::RegisterDocumentType(const TagCreator& creator) {
+    return InsertSorted(m_documentTypes, creator);
+}
+
+Element* TagRegistry::CreateDocument(const ZelString& text) {
+    for (int32_t i = 0; i < m_documentTypes.GetCount(); ++i) {
+        const TagCreator& type = m_documentTypes.GetAt(i);
+        ZelString open = ZelString(u"<") + type.name;
+        if (text.Find(open + u">") >= 0 || text.Find(open + u" ") >= 0) return Make(type);
+    }
+    return nullptr;
+}
+
+Element* TagRegistry::CreateByName(const ZelString& name) {
+    int32_t count = m_tags.GetCount();
+    if (count == 0) return nullptr;
+    if (name == m_tags.GetAt(0).name) return Make(m_tags.GetAt(0));
+    if (name == m_tags.GetAt(count - 1).name) return Make(m_tags.GetAt(count - 1));
+    int32_t lo = 0, hi = count - 1;
+    while (hi - lo > 1) {
+        int32_t mid = (lo + hi) / 2;
+        int32_t c = Compare(name, m_tags.GetAt(mid).name);
+        if (c == 0) return Make(m_tags.GetAt(mid));
+        if (c > 0) lo = mid;
+        else hi = mid;
+    }
+    return nullptr;
+}
+
+Element* TagRegistry::CreateById(const ObjectId& id) {
+    for (int32_t i = 0; i < m_tags.GetCount(); ++i)
+        if (m_tags.GetAt(i).id == id) return Make(m_tags.GetAt(i));
+    return nullptr;
+}
+
+void TagRegistry::RemoveNamed(TagCreatorList& list, const ZelString& name) {
+    for (int32_t i = list.GetCount() - 1; i >= 0; --i)
+        if (list.GetAt(i).name == name) list.RemoveAt(i, 1);
+}
+
+int32_t TagRegistry::UnregisterByName(const ZelString& name) {
+    RemoveNamed(m_tags, name);
+    RemoveNamed(m_documentTypes, name);
+    return -1;
+}
+
+int32_t TagRegistry::RemoveFirstWithId(TagCreatorList& list, const ObjectId& id) {
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        if (list.GetAt(i).id == id) {
+            list.RemoveAt(i, 1);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int32_t TagRegistry::UnregisterById(const ObjectId& id) {
+    return RemoveFirstWithId(m_tags, id) == 0 ? 0 : RemoveFirstWithId(m_documentTypes, id);
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "document/TagRegistryInterface.h"
+
+// Two creator lists, each kept in ZelTextUtil::Strcmp order of the names (the
+// look-ups search them by halves): document types and element tags. Names
+// are matched exactly, so tags written in capitals find no creator.
+class TagRegistry : public TagRegistryInterface {
+public:
+    TagRegistry() = default;
+    ~TagRegistry() = default;
+    TagRegistry(const TagRegistry&) = delete;
+    TagRegistry& operator=(const TagRegistry&) = delete;
+
+    int32_t RegisterTag(const TagCreator& creator) override;
+    int32_t RegisterDocumentType(const TagCreator& creator) override;
+    Element* CreateDocument(const ZelString& text) override;
+    Element* CreateByName(const ZelString& name) override;
+    Element* CreateById(const ObjectId& id) override;
+    int32_t UnregisterByName(const ZelString& name) override;
+    int32_t UnregisterById(const ObjectId& id) override;
+
+    const TagCreatorList& GetDocumentTypes() const { return m_documentTypes; }
+    const TagCreatorList& GetTags() const { return m_tags; }
+
+private:
+    static int32_t InsertSorted(TagCreatorList& list, const TagCreator& creator);
+    static void RemoveNamed(TagCreatorList& list, const ZelString& name);
+    static int32_t RemoveFirstWithId(TagCreatorList& list, const ObjectId& id);
+
+    // Destroyed in reverse: the tags first, then the document types.
+    TagCreatorList m_documentTypes;
+    TagCreatorList m_tags;
+};

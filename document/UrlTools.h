@@ -1,0 +1,24 @@
+#pragma once
+#include "zelcore/ZelString.h"
+
+// Percent-encoding and the resolution of links against a page's base URL.
+class UrlTools {
+public:
+    // Reserved ASCII characters and control codes become "%" and two
+    // lower-case hex digits, characters above U+0100 the groups of their
+    // UTF-8 bytes (a surrogate pair as one character, a lone surrogate as
+    // U+FFFD); everything else stays.
+    static ZelString Encode(const ZelString& text);
+    // url resolved in place against base ("dir", "/", "#", "." and "..",
+    // "file\", "://").
+    static void Resolve(ZelString& url, const ZelString& base);
+    // The "dir/" rest joined to base: appended when base ends with "/" or
+    // "@", else joined as a path.
+    static ZelString JoinDir(const ZelString& base, const ZelString& rest);
+
+private:
+    // base, with "/" after a site named without a path ("http://h").
+    static ZelString SiteBase(const ZelString& base);
+    // Length of the part of base that ".." never climbs above.
+    static int32_t RootLength(const ZelString& base);
+};

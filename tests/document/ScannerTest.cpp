@@ -1,0 +1,150 @@
+// The scanners the parser is built on: tag names, element ends (pairing of
+// nested tags of one name), inner content.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "DocumentFixtures.h"
+
+namespace {
+
+struct ElementRef {
+    Element* e = Element::Create();
+    ~ElementRef() { e->Release(); }
+};
+
+struct TagNameCase {
+    const char* text;
+    int32_t whole;
+    const char* out;
+    int32_t result;
+};
+
+TEST(ScannerTest, GetTagName) {
+    const TagNameCase cases[] = {
+        {"<p align=center>x", 0, "p", 0},
+        {"<p align=center>x", 1, "p align=center", 0},
+        {"<br/>", 0, "br", 0},
+        {"<img src=a.gif/>", 1, "img src=a.gif", 0},
+        {"<a\nhref=x>", 0, "a\nhref=x", 0},
+        {"a b<p>", 0, "", 0},  // the space before "<" ends the name
+        {"x>y<p>", 0, "", 0},  // a ">" before the "<"
+        {"<//>", 0, "/", 0},
+        {"no tag", 0, "", -1},
+        {"<open", 0, "", -1},
+    };
+    ElementRef ref;
+    for (const TagNameCase& c : cases) {
+        ZelString out(u"stale");
+        EXPECT_EQ(ref.e->GetTagName(MarkupBuffer(Z(c.text)), out, c.whole), c.result) << c.text;
+        EXPECT_EQ(ToUtf8(out), c.out) << c.text;
+    }
+}
+
+struct EndCase {
+    const char* text;
+    const char* name;
+    int32_t end;  // -1: the whole text
+};
+
+TEST(ScannerTest, FindElementEnd) {
+    const EndCase cases[] = {
+        {"<p>x</p>rest", "p", 8},
+        {"<p>a<p>b</p>", "p", 3},  // the inner start tag takes the only end tag
+        {"<td><td>a</td>b</td>", "td", 20},
+        {"<table><tr><td><table><tr><td>in</td></tr></table>x</td></tr></table>", "table", -1},
+        {"<p class=x><p>a</p><p>b</p></p>tail", "p", 31},
+        {"<br/>tail", "br", 5},
+        {"<br>tail", "br", 4},
+        {"<br>a<br>b</br>", "br", 4},  // the second br takes the end tag
+        {"text", "x", 4},
+        {"<x", "x", 2},  // no ">": the whole text, never 0
+        {"<a<b>x</a<b>y", "a<b", 12},
+        {"<a b>x</a b>", "a b", 12},  // a name no tag could have, searched for as written
+        {"<p>x</pp></p>", "p", 13},
+    };
+    ElementRef ref;
+    for (const EndCase& c : cases) {
+        ZelString text = Z(c.text);
+        int32_t expected = c.end < 0 ? text.GetLength() : c.end;
+        EXPECT_EQ(ref.e->FindElementEnd(MarkupBuffer(text), Z(c.name)), expected) << c.text;
+    }
+}
+
+TEST(ScannerTest, FindElementEndInsideAView) {
+    // An end tag beyond the view does not count: the element is its start
+    // tag alone.
+    MarkupBuffer page(u"<b><p>x</p></b>");
+    Markup inner = Markup(page).Mid(3, 5);  // "<p>x<"
+    ElementRef ref;
+    EXPECT_EQ(ref.e->FindElementEnd(inner, ZelString(u"p")), 3);
+    EXPECT_EQ(ref.e->FindElementEnd(Markup(page).Mid(3, 8), ZelString(u"p")), 8);
+}
+
+struct InnerCase {
+    const char* markup;
+    const char* inner;
+};
+
+TEST(ScannerTest, GetInnerContent) {
+    const InnerCase cases[] = {
+        {"<p a=1>x</b>y</p>", "x</b>y"},
+        {"<p>x", "x"},
+        {"abc", "abc"},
+        {"<p>", ""},
+    };
+    ElementRef ref;
+    for (const InnerCase& c : cases) {
+        MarkupBuffer buffer(Z(c.markup));
+        Markup m(buffer);
+        ref.e->GetInnerContent(m);
+        EXPECT_EQ(ToUtf8(m.ToString()), c.inner) << c.markup;
+    }
+}
+
+// The pairing as written: one nested start tag and one end tag per round,
+// each found by searching.
+int32_t LiteralElementEnd(const std::u16string& t, const std::u16string& name) {
+    size_t lt = t.find(u'<');
+    if (lt == std::u16string::npos) return int32_t(t.size());
+    size_t gt = t.find(u'>', lt);
+    if (gt != std::u16string::npos && gt > 0 && t[gt - 1] == u'/') return int32_t(gt + 1);
+    size_t n = name.size();
+    size_t s = n + 1, e = n + 1;
+    std::u16string a = u"<" + name + u">", b = u"<" + name + u" ", c = u"</" + name + u">";
+    size_t close;
+    for (;;) {
+        size_t open = std::min(t.find(a, s), t.find(b, s));
+        close = t.find(c, e);
+        if (open == std::u16string::npos || close == std::u16string::npos || open >= close) break;
+        s = open + n + 1;
+        e = close + n + 1;
+    }
+    if (close == std::u16string::npos) {
+        size_t g = t.find(u'>', n + 1);
+        return g == std::u16string::npos ? int32_t(t.size()) : int32_t(g + 1);
+    }
+    return int32_t(close + n + 3);
+}
+
+TEST(ScannerTest, FindElementEndAgreesWithThePairingAsWritten) {
+    const char16_t* pieces[] = {u"<p>", u"</p>", u"<p ", u"<p/>", u"x", u" ", u">", u"<", u"</", u"<pp>",
+                                u"</pp>", u"<a<p>", u"</a<p>", u"<>", u"</>", u"<//p>", u"/"};
+    const char16_t* names[] = {u"p", u"pp", u"a<p", u"", u"/p"};
+    std::mt19937 random(7);
+    ElementRef ref;
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        for (int i = int(random() % 24); i > 0; --i) text += pieces[random() % std::size(pieces)];
+        for (const char16_t* name : names) {
+            std::u16string start = std::u16string(u"<") + name + u">";
+            std::u16string whole = random() % 4 ? start + text : text;
+            ZelString z(whole.c_str(), int32_t(whole.size()));
+            ASSERT_EQ(ref.e->FindElementEnd(MarkupBuffer(z), ZelString(name)), LiteralElementEnd(whole, name))
+                << ToUtf8(z) << " / " << ToUtf8(ZelString(name));
+        }
+    }
+}
+
+}  // namespace
