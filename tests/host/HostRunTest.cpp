@@ -42,7 +42,7 @@ TEST(HostRun, ReportsWhatThePlugInAnswers) {
                   "query (6,256) SVC_IMAGE_CODEC: null\n"
                   "query (7,256) SVC_URL_IMAGE: null\n"
                   "query (1,257) SVC_BROWSER_CONTROL: null\n"
-                  "query (2,257) SVC_TAG_REGISTRY: null\n"
+                  "query (2,257) SVC_TAG_REGISTRY: shared object\n"
                   "query (3,257) SVC_COOKIE_STORE: null\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(save + "/vekhost.ini"));
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(VEK_HOST_PATH).parent_path() / "images"));

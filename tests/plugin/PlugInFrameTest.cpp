@@ -37,7 +37,7 @@ struct KeyCase {
 const KeyCase kKeys[] = {
     {SVC_NET_MANAGER, Answer::kNull},     {SVC_IMAGE_LIBRARY, Answer::kNull}, {SVC_RLE_IMAGE, Answer::kNull},
     {SVC_RAW_IMAGE, Answer::kNull},       {SVC_ANIMATED_IMAGE, Answer::kNull}, {SVC_IMAGE_CODEC, Answer::kNull},
-    {SVC_URL_IMAGE, Answer::kNull},       {SVC_BROWSER_CONTROL, Answer::kNull}, {SVC_TAG_REGISTRY, Answer::kNull},
+    {SVC_URL_IMAGE, Answer::kNull},       {SVC_BROWSER_CONTROL, Answer::kNull}, {SVC_TAG_REGISTRY, Answer::kShared},
     {SVC_COOKIE_STORE, Answer::kNull},    {ObjectId(1, 258), Answer::kNull},  {ObjectId(8, 256), Answer::kNull},
     {ObjectId(0, 0), Answer::kNull},      {ObjectId(256, 1), Answer::kNull},
 };
