@@ -14,6 +14,9 @@
 #include "zelcore/ZelPalette.h"
 #include "zelcore/ZelTextUtil.h"
 
+// A pre until its tag says it is a heading.
+TextElement::TextElement() { m_kind = KIND_PRE; }
+
 Element* TextElement::Create() { return new TextElement(); }
 
 VekUCNode* TextElement::GetNode() { return m_firstLabel; }

@@ -27,7 +27,7 @@ public:
     VekUCNode* GetNode() override;
 
 private:
-    TextElement() = default;
+    TextElement();
     ~TextElement() override = default;
 
     // What the ancestors give the text: its colour, and the link it belongs
