@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "browser/BrowserControl.h"
 #include "core/ServiceKeys.h"
 #include "document/Element.h"
+#include "net/NetManager.h"
 
 namespace {
 // Constructed by the library's static initialiser; its destructor runs at
@@ -18,6 +20,17 @@ struct ObjectRow {
 };
 
 const ObjectRow kObjectRows[] = {
+    {SVC_NET_MANAGER, true,
+     [](BrowserPlugIn& p) -> void* {
+         NetManager* manager = NetManager::Create(p.hostEngine);
+         manager->Init();
+         return manager;
+     }},
+    // No cookie store yet: the controls send and keep no cookies.
+    {SVC_BROWSER_CONTROL, true,
+     [](BrowserPlugIn& p) -> void* {
+         return static_cast<PlugInControl*>(BrowserControl::Create(nullptr, &p.GetTagRegistry()));
+     }},
     {SVC_TAG_REGISTRY, true,
      [](BrowserPlugIn& p) -> void* { return static_cast<TagRegistry*>(&p.GetTagRegistry()); }},
 };
