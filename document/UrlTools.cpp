@@ -91,12 +91,11 @@ ZelString UrlTools::BaseOf(const ZelString& url) {
         int32_t hash = url.ReverseFind(u"#");
         return (hash >= 0 ? url.Left(hash) : url).GetFilePath();
     }
-    ZelString site = SiteBase(url);
     // A "/" in the query or the fragment names no folder.
-    int32_t scheme = site.Find(u"//");
+    int32_t scheme = url.Find(u"//");
     int32_t end = scheme >= 0 ? scheme + 2 : 0;
-    while (end < site.GetLength() && *site.GetAt(end) != u'?' && *site.GetAt(end) != u'#') ++end;
-    ZelString path = site.Left(end);
+    while (end < url.GetLength() && *url.GetAt(end) != u'?' && *url.GetAt(end) != u'#') ++end;
+    ZelString path = SiteBase(url.Left(end));
     int32_t slash = path.ReverseFind(u"/");
     return slash < 0 ? ZelString() : path.Left(slash + 1);
 }
