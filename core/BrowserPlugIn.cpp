@@ -1,10 +1,12 @@
 #include "core/BrowserPlugIn.h"
 
-#include <array>
-
 #include "browser/BrowserControl.h"
 #include "core/ServiceKeys.h"
 #include "document/Element.h"
+#include "document/tags/BodyElement.h"
+#include "document/tags/HeadElement.h"
+#include "document/tags/HtmlElement.h"
+#include "document/tags/TextElement.h"
 #include "net/NetManager.h"
 
 namespace {
@@ -42,7 +44,18 @@ struct TagRow {
     ElementFactory factory;
 };
 
-const std::array<TagRow, 0> kTagRows{};
+// In the order of the full table (html, head, body, p, br, img, hr, input,
+// csmblock, meta, table, tr, td, form, downurl, select, textarea, a, pre,
+// h1, h2, wml, card, postfield, go, anchor, do, onevent, tavi); each class
+// takes its place as it lands.
+const TagRow kTagRows[] = {
+    {u"html", true, HtmlElement::Create},
+    {u"head", false, HeadElement::Create},
+    {u"body", false, BodyElement::Create},
+    {u"pre", false, TextElement::Create},
+    {u"h1", false, TextElement::Create},
+    {u"h2", false, TextElement::Create},
+};
 
 }  // namespace
 
@@ -69,14 +82,18 @@ void* BrowserPlugIn::QueryObject(const ObjectId* key) {
     return nullptr;
 }
 
-int32_t BrowserPlugIn::Initialize() {
+void BrowserPlugIn::RegisterTagClasses(TagRegistry& registry) {
     for (const TagRow& row : kTagRows) {
         TagCreator creator;
         creator.name = row.name;
         creator.factory = row.factory;
-        if (row.documentType) m_tagRegistry.RegisterDocumentType(creator);
-        else m_tagRegistry.RegisterTag(creator);
+        if (row.documentType) registry.RegisterDocumentType(creator);
+        else registry.RegisterTag(creator);
     }
+}
+
+int32_t BrowserPlugIn::Initialize() {
+    RegisterTagClasses(m_tagRegistry);
     return 0;
 }
 

@@ -21,6 +21,8 @@ public:
     int32_t Shutdown() override;
 
     TagRegistry& GetTagRegistry() { return m_tagRegistry; }
+    // The creators Initialize registers, into any registry.
+    static void RegisterTagClasses(TagRegistry& registry);
 
 private:
     TagRegistry m_tagRegistry;

@@ -1,5 +1,7 @@
 #include "document/Element.h"
 
+#include <algorithm>
+
 #include "browser/UiMessageListener.h"
 #include "core/EventCodes.h"
 #include "core/PageContext.h"
@@ -53,6 +55,19 @@ int32_t Element::Init(PageContext* page, Element* parent) {
 
 int32_t Element::GetOwnAttribute(const char16_t* name, ZelString& out) {
     return GetAttribute(m_tagText, name, out);
+}
+
+int32_t Element::GetOwnSize(const char16_t* name, int32_t fallback) {
+    ZelString value;
+    if (GetOwnAttribute(name, value) != 0) return fallback;
+    return std::clamp(ZelTextUtil::Atoi(value.GetBuffer()), 0, kMaxMarkupSize);
+}
+
+bool Element::GetOwnColor(const char16_t* name, uint32_t& colour) {
+    ZelString value;
+    if (GetOwnAttribute(name, value) != 0 || value.IsEmpty()) return false;
+    colour = ParseColor(value);
+    return true;
 }
 
 int32_t Element::Query(int32_t, int32_t) { return -1; }

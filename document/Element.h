@@ -102,6 +102,17 @@ public:
     virtual uint32_t ParseColor(const ZelString& text);  // 45
     virtual void ResolveUrl(ZelString& url);             // 46
 
+    // Sizes that a page gives in pixels (margins, line gaps) are kept to
+    // [0, kMaxMarkupSize], so that page numbers cannot overflow the layout's
+    // sums or push content outside the view.
+    static constexpr int32_t kMaxMarkupSize = 4096;
+    // The own attribute read as such a size; fallback when it is absent.
+    int32_t GetOwnSize(const char16_t* name, int32_t fallback);
+    // The own attribute as a colour (ParseColor) into colour; false when it
+    // is absent or has no value (a bare name also matches the start of a
+    // longer one: "color" in "colorindex").
+    bool GetOwnColor(const char16_t* name, uint32_t& colour);
+
     Element* GetNext() const { return m_next; }
     Element* GetPrevious() const { return m_previous; }
     Element* GetParent() const { return m_parent; }

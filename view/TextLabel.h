@@ -41,6 +41,9 @@ public:
     void SetFont(ZelFont* font);
     ZelFont* GetFont() const { return m_font; }
     void SetColor(uint32_t rgb) { m_colour = rgb; }
+    uint32_t GetColor() const { return m_colour; }
+    int32_t GetUnderline() const { return m_underline; }
+    TextClickListener* GetClickListener() const { return m_listener; }
     int32_t GetLineHeight() const { return m_lineHeight; }
 
 private:

@@ -1,9 +1,13 @@
 // The plug-in object: its keys and its tag registry.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/BrowserPlugIn.h"
 #include "core/ServiceKeys.h"
 #include "core/ZelEngine.h"
+#include "document/Element.h"
 
 namespace {
 
@@ -32,6 +36,33 @@ TEST(BrowserPlugInTest, AnswersTheRegistryOnlyOnceTheEngineIsSet) {
         EXPECT_EQ(plugIn.QueryObject(&other), nullptr);
     EXPECT_EQ(plugIn.QueryObject(nullptr), nullptr);
     plugIn.hostEngine = nullptr;
+}
+
+TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
+    TagRegistry registry;
+    BrowserPlugIn::RegisterTagClasses(registry);
+    auto names = [](const TagCreatorList& list) {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < list.GetCount(); ++i) {
+            const ZelString& name = list.GetAt(i).name;
+            out.emplace_back(name.GetBuffer(), name.GetBuffer() + name.GetLength());
+        }
+        return out;
+    };
+    EXPECT_EQ(names(registry.GetDocumentTypes()), std::vector<std::string>{"html"});
+    EXPECT_EQ(names(registry.GetTags()), (std::vector<std::string>{"body", "h1", "h2", "head", "pre"}));
+    const std::pair<const char16_t*, int32_t> kinds[] = {
+        {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE}, {u"h1", KIND_PRE}, {u"h2", KIND_PRE}};
+    for (const auto& [name, kind] : kinds) {
+        Element* e = registry.CreateByName(name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetKind(), kind);  // a heading learns its kind from its tag
+        e->Release();
+    }
+    Element* root = registry.CreateDocument(u"<html lang=en>");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetKind(), KIND_HTML);
+    root->Release();
 }
 
 }  // namespace

@@ -17,8 +17,11 @@ int32_t RecordingListener::OnUiMessage(uint32_t code, void* arg) {
             auto d = dynas.find(e.items[1]);
             if (d != dynas.end()) *list->GetAt(0) = Z(d->second);
         }
-    } else if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT) && arg) {
+    } else if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT || code == EVT_NAVIGATE_URL) && arg) {
         e.items.push_back(ToUtf8(*static_cast<ZelString*>(arg)));
+    } else if (code == EVT_META && arg) {
+        auto* list = static_cast<ZelStrings*>(arg);
+        for (int32_t i = 0; i < list->GetCount(); ++i) e.items.push_back(ToUtf8(*list->GetAt(i)));
     }
     events.push_back(e);
     if (onEvent) onEvent(code);

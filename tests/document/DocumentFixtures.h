@@ -21,7 +21,7 @@ public:
     struct Event {
         uint32_t code;
         void* arg;
-        std::vector<std::string> items;  // the list or the string passed, as sent
+        std::vector<std::string> items;  // the list or the string passed (as sent, or as answered for URLs)
     };
     std::vector<Event> events;
     std::map<std::string, std::string> variables;

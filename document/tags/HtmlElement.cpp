@@ -1,0 +1,123 @@
+#include "document/tags/HtmlElement.h"
+
+#include "browser/UiMessageListener.h"
+#include "core/EventCodes.h"
+#include "core/PageContext.h"
+#include "core/PageOwner.h"
+#include "document/Markup.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "view/PageView.h"
+
+namespace {
+// Style bits of the owning control.
+constexpr int32_t kStyleVScrollBar = 1;
+constexpr int32_t kStyleKeyScroll = 2;
+}  // namespace
+
+HtmlElement::HtmlElement() { m_kind = KIND_HTML; }
+
+Element* HtmlElement::Create() { return new HtmlElement(); }
+
+void HtmlElement::Free() {
+    Stop();
+    if (m_firstChild) m_firstChild->DestroySiblings();
+    m_firstChild = nullptr;
+    if (m_view) {
+        if (VekKIVEngine* engine = m_view->GetEngine()) engine->CloseForm(m_view);
+        m_view = nullptr;
+    }
+}
+
+VekUCNode* HtmlElement::GetNode() { return m_view; }
+
+int32_t HtmlElement::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    Stop();
+    MakeView();
+    if (m_page) {
+        m_page->pageBackgroundColor = m_page->defaultBackgroundColor;
+        m_page->pageTextColor = m_page->defaultTextColor;
+        m_page->pageLinkColor = m_page->defaultLinkColor;
+    }
+    Markup inner = markup;
+    GetInnerContent(inner);
+    ParseContent(inner);
+    if (!m_view) return 0;
+    m_view->Reflow();
+    ShowFragment();
+    m_view->SetFocusIndex(m_page->request.focusIndex);
+    return 0;
+}
+
+void HtmlElement::MakeView() {
+    // Without the UI engine the page is parsed but nothing is shown.
+    VekKIVEngine* engine = m_page ? m_page->uiEngine : nullptr;
+    if (!engine) return;
+    PageView* view = PageView::Create(engine);
+    view->SetEnabled(1);
+    view->SetVisible(1);
+    PageOwner* owner = m_page->owner;
+    int32_t style = owner ? owner->GetStyle() : 0;
+    view->ShowVScrollBar((style & kStyleVScrollBar) ? 1 : 0);
+    view->SetKeyScroll((style & kStyleKeyScroll) ? 1 : 0);
+    // The engine keeps the shown view alive; the root keeps a plain pointer.
+    engine->ShowForm(view);
+    view->Release();
+    m_view = view;
+    if (owner) {
+        ZelPoint pos, size;
+        owner->GetPlacement(pos, size);
+        view->SetPos(pos);
+        view->SetSize(size);
+    }
+}
+
+void HtmlElement::ShowFragment() {
+    const ZelString& url = m_page->request.url;
+    int32_t hash = url.ReverseFind(u"#");
+    if (hash >= 0) m_page->fragment = url.Mid(hash + 1, ZelString::kRest);
+    if (m_page->fragment.IsEmpty()) return;
+    PtrList found;
+    FindByName(m_page->fragment, found, 0);
+    if (found.GetCount() == 0) return;
+    // Elements without a node (a mark) cannot be scrolled to.
+    if (VekUCNode* node = static_cast<Element*>(found.GetAt(0))->GetNode()) m_view->FocusNode(node);
+}
+
+int32_t HtmlElement::SendEvent(uint32_t code, void* arg) {
+    if (code == EVT_NAVIGATE_REQUEST && !arg) return 0;
+    AddRef();
+    if (code == EVT_NAVIGATE_URL && arg) FillReferences(*static_cast<ZelString*>(arg));
+    int32_t result = m_handler ? m_handler->OnUiMessage(code, arg) : 0;
+    Release();
+    return result;
+}
+
+void HtmlElement::FillReferences(ZelString& url) {
+    const char16_t* units = url.GetBuffer();
+    const int32_t length = url.GetLength();
+    int32_t dollar = url.Find(u"$");
+    if (dollar < 0) return;
+    // One pass: the search for the next reference goes on after the one
+    // replaced, so a value is never searched.
+    ZelString out;
+    int32_t copied = 0;
+    while (dollar >= 0) {
+        out += ZelString(units + copied, dollar - copied);
+        int32_t end = url.Find(u"&", dollar + 1);
+        if (end < 0) end = length;
+        ZelString name(units + dollar + 1, end - dollar - 1);
+        int32_t n = name.GetLength();
+        if (n >= 2 && units[dollar + 1] == u'(' && units[end - 1] == u')') name = name.Mid(1, n - 2);
+        // The conversion after ":" has no effect.
+        int32_t colon = name.Find(u":");
+        if (colon >= 0) name = name.Left(colon);
+        PtrList found;
+        FindByName(name, found, 0);
+        if (found.GetCount() > 0) out += UrlEncode(static_cast<Element*>(found.GetAt(0))->GetValue());
+        copied = end;
+        dollar = url.Find(u"$", end);
+    }
+    out += ZelString(units + copied, length - copied);
+    url = static_cast<ZelString&&>(out);
+}

@@ -1,0 +1,157 @@
+#include "document/tags/TextElement.h"
+
+#include <algorithm>
+
+#include "core/PageContext.h"
+#include "document/Markup.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekKIVFrame.h"
+#include "view/FlowRow.h"
+#include "view/PageView.h"
+#include "view/TextClickListener.h"
+#include "view/TextLabel.h"
+#include "zelcore/ZelCanvas.h"
+#include "zelcore/ZelPalette.h"
+#include "zelcore/ZelTextUtil.h"
+
+// A pre until its tag says it is a heading.
+TextElement::TextElement() { m_kind = KIND_PRE; }
+
+Element* TextElement::Create() { return new TextElement(); }
+
+VekUCNode* TextElement::GetNode() { return m_firstLabel; }
+
+TextElement::Look TextElement::LookFromAncestors() {
+    Look look;
+    look.colour = m_page ? m_page->pageTextColor : 0;
+    bool taken = false;
+    ZelString value;
+    for (Element* e = m_parent; e; e = e->GetParent()) {
+        int32_t kind = e->GetKind();
+        if (kind == KIND_LINK || kind == KIND_LINK_LOCAL) {
+            bool acts = !e->GetHref().IsEmpty() || (e->GetOwnAttribute(u"onclick", value) == 0 && !value.IsEmpty());
+            if (!acts) {
+                if (!look.anchor) look.anchor = e;
+                continue;
+            }
+            look.link = e;
+            if (!taken && m_page) look.colour = m_page->pageLinkColor;
+            look.underline = e->GetOwnAttribute(u"nounderline", value) == 0 ? 0 : 1;
+            break;
+        }
+        if (kind == KIND_P && !taken && e->GetOwnColor(u"color", look.colour)) taken = true;
+    }
+    return look;
+}
+
+void TextElement::ApplyColorIndex(Look& look) {
+    ZelString value;
+    if (GetOwnAttribute(u"colorindex", value) != 0) return;
+    ZelCanvas* canvas = m_page && m_page->uiEngine ? m_page->uiEngine->GetCanvas() : nullptr;
+    ZelPalette* palette = canvas ? canvas->GetPal() : nullptr;
+    if (!palette || palette->GetCount() == 0) return;
+    // Capped at the last entry the palette really has.
+    uint32_t last = std::min<uint32_t>(kMaxColorIndex, uint32_t(palette->GetCount() - 1));
+    look.colour = palette->GetEntry(int32_t(std::min(ZelTextUtil::Atou(value.GetBuffer()), last)));
+}
+
+TextLabel* TextElement::PlaceLabel(VekKIVFrame* frame, int32_t lineGap, int32_t underline, int32_t multiLine,
+                                   int32_t fitWidth) {
+    TextLabel* label = TextLabel::Create(m_page->uiEngine, frame);
+    label->SetLineGap(lineGap);
+    label->SetUnderline(underline);
+    label->SetSize(ZelPoint(-1, label->GetSize().y));
+    label->SetMultiLine(multiLine);
+    label->SetFitWidth(fitWidth);
+    if (m_view->AddInline(label) != 0) {
+        label->Release();
+        return nullptr;
+    }
+    return label;
+}
+
+void TextElement::OpenRow(bool breakKind) {
+    FlowRow* row = m_view->NewRow(nullptr);
+    if (row && breakKind) row->SetRowKind(FlowRow::kBreak);
+}
+
+void TextElement::PlaceText(const ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline,
+                            TextLabel*& second, TextLabel*& third) {
+    m_firstLabel = PlaceLabel(frame, lineGap, underline, 0, 0);
+    if (!m_firstLabel) return;
+    const int32_t length = text.GetLength();
+    int32_t n = m_firstLabel->SetText(text);
+    if (n >= length) {
+        // All of it fits: the label shrinks to its text.
+        m_firstLabel->SetFitWidth(1);
+        m_firstLabel->SetText(text);
+        return;
+    }
+    OpenRow(false);
+    second = PlaceLabel(frame, lineGap, underline, 1, 0);
+    if (!second) return;
+    // The wrapper leaves the spaces of a break at the end of the line they
+    // end, so the rest never starts with them; spaces after a line break
+    // of preformatted text are its indentation and stay.
+    n += second->SetText(text.Mid(n, ZelString::kRest));
+    if (n >= length) return;
+    OpenRow(false);
+    third = PlaceLabel(frame, lineGap, underline, 0, 1);
+    if (third) third->SetText(text.Mid(n, ZelString::kRest));
+}
+
+int32_t TextElement::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    Look look = LookFromAncestors();
+    GetOwnColor(u"color", look.colour);
+    ApplyColorIndex(look);
+    int32_t lineGap = GetOwnSize(u"linespace", m_page ? m_page->lineSpacing : 0);
+
+    ZelString tag;
+    GetTagName(markup, tag, 0);
+    Markup inner = markup;
+    GetInnerContent(inner);
+    ZelString text = inner.ToString();
+    ExpandVariables(text);
+    DecodeEntities(text);
+
+    int32_t frameKey = kPreFrame;
+    m_kind = KIND_PRE;
+    if (tag == u"h1") {
+        m_kind = KIND_H1;
+        frameKey = kH1Frame;
+    } else if (tag == u"h2") {
+        m_kind = KIND_H2;
+        frameKey = kH2Frame;
+    }
+    const bool heading = m_kind != KIND_PRE;
+    if (!m_view || !m_page) return 0;
+    if (heading) OpenRow(true);
+
+    VekKIVFrame* frame = m_page->uiEngine ? m_page->uiEngine->FindFrameByKey(frameKey) : nullptr;
+    if (frame) {
+        // Labels take their place and colour from the frame, which keeps the
+        // colour for the labels made after them.
+        frame->pos = ZelPoint(0, 0);
+        frame->textColor = look.colour;
+    }
+    TextLabel* second = nullptr;
+    TextLabel* third = nullptr;
+    PlaceText(text, frame, lineGap, look.underline, second, third);
+
+    if (m_firstLabel && look.link) {
+        look.link->SetNode(m_firstLabel);
+        // A block that kept no line shows nothing of the link: no focus
+        // frame is drawn around it.
+        bool emptyBlock = second && second->GetText().IsEmpty();
+        m_view->AddFocusEntry(m_firstLabel, this, emptyBlock ? nullptr : second, third);
+        TextClickListener* listener = dynamic_cast<TextClickListener*>(look.link);
+        for (TextLabel* label : {m_firstLabel, second, third}) {
+            if (label) label->SetClickListener(listener);
+        }
+    } else if (m_firstLabel && look.anchor) {
+        look.anchor->SetNode(m_firstLabel);
+    }
+    if (heading) OpenRow(true);
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+
+#include "document/Element.h"
+
+class TextLabel;
+class VekKIVFrame;
+
+// The element of pre, h1 and h2, and of every run of page text. Its content
+// is shown literally over up to three labels: the rest of the current row,
+// the full lines below it, and a last partial line that what follows
+// continues after. Inside a link the text takes the link colour, is one
+// focus entry and reports presses to the link.
+class TextElement : public Element {
+public:
+    static constexpr int32_t kPreFrame = 8011;
+    static constexpr int32_t kH1Frame = 8012;
+    static constexpr int32_t kH2Frame = 8013;
+    // The largest palette index "colorindex" may name.
+    static constexpr uint32_t kMaxColorIndex = 255;
+
+    static Element* Create();
+
+    void Releasei() override { delete this; }
+    int32_t ParseTag(const Markup& markup) override;
+    // The first label, or null.
+    VekUCNode* GetNode() override;
+
+private:
+    TextElement();
+    ~TextElement() override = default;
+
+    // What the ancestors give the text: its colour, and the link it belongs
+    // to (null outside links). An anchor that leads nowhere (no href, no
+    // onclick) is passed over, but the text is still its node, so that a
+    // fragment can scroll to it.
+    struct Look {
+        uint32_t colour = 0;
+        int32_t underline = 0;
+        Element* link = nullptr;
+        Element* anchor = nullptr;
+    };
+    Look LookFromAncestors();
+    // The canvas's palette entry for "colorindex", when the canvas has one.
+    void ApplyColorIndex(Look& look);
+    // A label from the frame, stretched over the rest of the row and placed
+    // there; null when the row refuses it.
+    TextLabel* PlaceLabel(VekKIVFrame* frame, int32_t lineGap, int32_t underline, int32_t multiLine, int32_t fitWidth);
+    // Lays text out over the labels; returns the second and third labels.
+    void PlaceText(const ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline, TextLabel*& second,
+                   TextLabel*& third);
+    // A new row of the page view; rows before and after a heading are of the
+    // break kind.
+    void OpenRow(bool breakKind);
+
+    TextLabel* m_firstLabel = nullptr;  // the page view's node tree owns it
+};

@@ -1,0 +1,124 @@
+#include "PageWorld.h"
+
+#include "core/BrowserPlugIn.h"
+#include "core/EventCodes.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekUCNodeDump.h"
+#include "view/BlockRow.h"
+#include "view/PageView.h"
+#include "view/TextLabel.h"
+#include "zelcore/ZelStrings.h"
+
+int32_t LinkProbe::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    SetKind(KIND_LINK);
+    if (!m_href.IsEmpty() && *m_href.GetAt(0) == u'#') {
+        m_href = m_href.Mid(1, ZelString::kRest);
+        SetKind(KIND_LINK_LOCAL);
+    }
+    Markup inner = markup;
+    GetInnerContent(inner);
+    return ParseContent(inner);
+}
+
+int32_t LinkProbe::OnTextClick(int32_t, int32_t state) {
+    clicks.push_back(state);
+    if (state == 1 && !m_href.IsEmpty()) {
+        ZelString url = m_href;  // the root rewrites what it is given
+        SendEvent(EVT_NAVIGATE_URL, &url);
+    }
+    return 0;
+}
+
+int32_t MetaProbe::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    ZelString content;
+    GetOwnAttribute(u"content", content);
+    ZelStrings pair;
+    pair.Add(m_name);
+    pair.Add(content);
+    SendEvent(EVT_META, &pair);
+    return 0;
+}
+
+namespace {
+class RefusingBlock : public ScrollBox {
+public:
+    explicit RefusingBlock(VekKIVEngine* engine) : ScrollBox(engine) {}
+    int32_t AddChild(VekUCNode*) override { return -1; }
+    void Releasei() override { delete this; }
+};
+}  // namespace
+
+int32_t RefusingBlockProbe::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    BlockRow* row = BlockRow::Create(m_page->uiEngine);
+    m_view->NewRow(row);
+    row->AddChild(new RefusingBlock(m_page->uiEngine));
+    Markup inner = markup;
+    GetInnerContent(inner);
+    ParseContent(inner);
+    row->EndBlock();
+    return 0;
+}
+
+PageWorld::PageWorld(int32_t bitsPerPixel) : ui(240, 320, bitsPerPixel) {
+    ui.AddPageSkin();
+    ui.AddFrame(8012, 0);
+    ui.AddFrame(8013, 0);
+    BrowserPlugIn::RegisterTagClasses(registry);
+    const std::pair<const char16_t*, ElementFactory> probes[] = {
+        {u"a", LinkProbe::Create},        {u"p", ParagraphProbe::Create},  {u"meta", MetaProbe::Create},
+        {u"input", ContainerProbe::Create}, {u"refuse", RefusingBlockProbe::Create}, {u"span", ProbeElement::Create},
+    };
+    for (const auto& [name, factory] : probes) {
+        // The probe stands in for the class even once that class is registered.
+        registry.UnregisterByName(name);
+        RegisterProbe(registry, name, factory);
+    }
+    host.registry = &registry;
+    page.hostEngine = &host;
+    page.uiEngine = ui.engine;
+    page.owner = &owner;
+    page.baseUrl = u"http://h/";
+}
+
+PageWorld::~PageWorld() {
+    if (root) root->Release();
+}
+
+PageView* PageWorld::Load(const std::string& markup, const std::string& url) {
+    ZelString text = Z(markup);
+    page.request.url = Z(url);
+    root = registry.CreateDocument(text);
+    if (!root) return nullptr;
+    root->Init(&page, nullptr);
+    root->SetHandler(&listener);
+    MarkupBuffer buffer(text);
+    root->ParseTag(buffer);
+    view = static_cast<PageView*>(root->GetNode());
+    return view;
+}
+
+std::string PageWorld::Layout() const { return VekUCNodeDump::Tree(view); }
+
+namespace {
+void CollectLabels(VekUCNode* node, std::vector<TextLabel*>& out) {
+    for (VekUCNode* c = node->GetFirstChild(); c; c = c->GetNext()) {
+        if (auto* label = dynamic_cast<TextLabel*>(c)) out.push_back(label);
+        CollectLabels(c, out);
+    }
+}
+}  // namespace
+
+std::vector<TextLabel*> PageWorld::Labels() const {
+    std::vector<TextLabel*> labels;
+    if (view) CollectLabels(view, labels);
+    return labels;
+}
+
+Element* PageWorld::Find(const std::string& name) {
+    PtrList found;
+    root->FindByName(Z(name), found, 0);
+    return found.GetCount() ? static_cast<Element*>(found.GetAt(0)) : nullptr;
+}

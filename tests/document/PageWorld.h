@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DocumentFixtures.h"
+#include "core/PageOwner.h"
+#include "support/UiWorld.h"
+#include "view/TextClickListener.h"
+
+class PageView;
+class TextLabel;
+
+// The control's side as a page sees it: style bits, placement, and the
+// navigations that elements ask for (recorded).
+class RecordingOwner : public PageOwner {
+public:
+    int32_t style = 0;
+    ZelPoint pos{0, 0};
+    ZelPoint size{120, 200};
+    std::vector<std::string> calls;
+
+    int32_t GetStyle() override { return style; }
+    void GetPlacement(ZelPoint& p, ZelPoint& s) override {
+        p = pos;
+        s = size;
+    }
+    int32_t Back() override { return Call("back"); }
+    int32_t GoHome() override { return Call("home"); }
+    int32_t Refresh() override { return Call("refresh"); }
+    int32_t Navigate(const ZelString& url, int32_t, const ZelString&, const ZelString&, const uint8_t*, int32_t) override {
+        return Call("navigate " + ToUtf8(url));
+    }
+
+private:
+    int32_t Call(const std::string& what) {
+        calls.push_back(what);
+        return 0;
+    }
+};
+
+// Stands in for the link element: kind 5 (6 for "#name", whose "#" goes),
+// the node its text gives it, and on a release the href sent up as a copy.
+class LinkProbe : public ContainerProbe, public TextClickListener {
+public:
+    static Element* Create() { return new LinkProbe(); }
+
+    std::vector<int32_t> clicks;
+    VekUCNode* node = nullptr;
+
+    int32_t ParseTag(const Markup& markup) override;
+    VekUCNode* GetNode() override { return node; }
+    void SetNode(VekUCNode* n) override { node = n; }
+    int32_t OnTextClick(int32_t zero, int32_t state) override;
+};
+
+// A paragraph as the text sees it: kind 11 and its own attributes.
+class ParagraphProbe : public ContainerProbe {
+public:
+    static Element* Create() { return new ParagraphProbe(); }
+    int32_t ParseTag(const Markup& markup) override {
+        SetKind(KIND_P);
+        return ContainerProbe::ParseTag(markup);
+    }
+};
+
+// A meta tag: sends [name, content] up.
+class MetaProbe : public Element {
+public:
+    static Element* Create() { return new MetaProbe(); }
+    int32_t ParseTag(const Markup& markup) override;
+};
+
+// Puts a block row into the page whose block takes nothing, as a table does
+// outside its cells, and parses its content into it.
+class RefusingBlockProbe : public ContainerProbe {
+public:
+    static Element* Create() { return new RefusingBlockProbe(); }
+    int32_t ParseTag(const Markup& markup) override;
+};
+
+// A UI world with the page skin and the three text frames (8011 to 8013, the
+// bitmap font: 6 px a character, lines 16 high), the real root, head, body
+// and text classes with probes for a, p, meta, input, refuse and span, and a page
+// context on them.
+class PageWorld {
+public:
+    explicit PageWorld(int32_t bitsPerPixel = 32);
+    ~PageWorld();
+    PageWorld(const PageWorld&) = delete;
+    PageWorld& operator=(const PageWorld&) = delete;
+
+    // Builds the document from the page text as the control does; the view.
+    PageView* Load(const std::string& markup, const std::string& url = "http://h/p.html");
+    // The node tree of the view.
+    std::string Layout() const;
+    // The labels of the view, in tree order.
+    std::vector<TextLabel*> Labels() const;
+    Element* Find(const std::string& name);
+
+    UiWorld ui;
+    TagRegistry registry;
+    ProbeEngine host;
+    PageContext page;
+    RecordingOwner owner;
+    RecordingListener listener;
+    Element* root = nullptr;
+    PageView* view = nullptr;
+};

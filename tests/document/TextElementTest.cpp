@@ -1,0 +1,255 @@
+// Text runs and headings laid out in a real page view: how a run splits
+// over its labels, its colour and underline, and text inside links.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PageWorld.h"
+#include "core/EventCodes.h"
+#include "support/LayoutDump.h"
+#include "vekstdui/VekUCMessages.h"
+#include "view/PageView.h"
+#include "view/TextLabel.h"
+#include "zelcore/ZelCanvas.h"
+#include "zelcore/ZelPalette.h"
+
+namespace {
+
+std::string Page(const std::string& body) { return "<html><body>" + body + "</body></html>"; }
+
+struct LayoutCase {
+    const char* what;
+    std::string body;
+    std::string layout;
+};
+
+}  // namespace
+
+// The view is 120 px wide: 20 characters of the bitmap font.
+TEST(TextElement, RunsFlowOverUpToThreeLabels) {
+    const LayoutCase cases[] = {
+        {"a short run shrinks to its text and the next follows on the row", "<pre>abc</pre><pre>def</pre>",
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    TextLabel @0,0 22x16 \"abc\"\n"
+         "    TextLabel @22,0 22x16 \"def\"\n"},
+        {"rest of the row, full lines, last partial line; the next run continues after it",
+         "<pre>aaaaaaaaaa</pre><pre>bbbb cccc dddd eeee ffff gggg hh</pre><pre>x</pre>",
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    TextLabel @0,0 64x16 \"aaaaaaaaaa\"\n"
+         "    TextLabel @64,0 56x16 \"bbbb cccc \"\n"
+         "  FlowRow @0,16 120x16 kind 0\n"
+         "    TextLabel @0,16 120x16 \"dddd eeee ffff gggg \"\n"
+         "  FlowRow @0,32 120x16 kind 0\n"
+         "    TextLabel @0,32 16x16 \"hh\"\n"
+         "    TextLabel @16,32 10x16 \"x\"\n"},
+        {"a remainder shorter than a line leaves the block empty", "<pre>aaaaaaaaaa</pre><pre>bbbb cccc dd</pre>",
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    TextLabel @0,0 64x16 \"aaaaaaaaaa\"\n"
+         "    TextLabel @64,0 56x16 \"bbbb cccc \"\n"
+         "  FlowRow @0,16 120x0 kind 0\n"
+         "    TextLabel @0,16 120x0 \"\"\n"
+         "  FlowRow @0,16 120x16 kind 0\n"
+         "    TextLabel @0,16 16x16 \"dd\"\n"},
+        {"a word that does not fit the rest of the row moves on; full lines take the run's line spacing",
+         "<pre>aaaaaaaaaaaaaaaaaa</pre><pre linespace=3>bb      cccccccccc dddddddddd eeeeeeeeee ff</pre>",
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    TextLabel @0,0 112x16 \"aaaaaaaaaaaaaaaaaa\"\n"
+         "    TextLabel @112,0 8x16 \"\"\n"
+         "  FlowRow @0,16 120x35 kind 0\n"
+         "    TextLabel @0,16 120x35 \"bb      cccccccccc dddddddddd \"\n"
+         "  FlowRow @0,51 120x16 kind 0\n"
+         "    TextLabel @0,51 82x16 \"eeeeeeeeee ff\"\n"},
+        {"pre keeps its line breaks and the indentation after them",
+         "<pre>ab\n  cd\n  ef</pre>",
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    TextLabel @0,0 120x16 \"ab\n\"\n"
+         "  FlowRow @0,16 120x16 kind 0\n"
+         "    TextLabel @0,16 120x16 \"  cd\n\"\n"
+         "  FlowRow @0,32 120x16 kind 0\n"
+         "    TextLabel @0,32 28x16 \"  ef\"\n"},
+        {"a run ending in spaces", "<pre>aaaaaaaaaaaaaaaaaaaaaaaaa     </pre>",
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    TextLabel @0,0 120x16 \"\"\n"
+         "  FlowRow @0,16 120x16 kind 0\n"
+         "    TextLabel @0,16 120x16 \"aaaaaaaaaaaaaaaaaaaa\"\n"
+         "  FlowRow @0,32 120x16 kind 0\n"
+         "    TextLabel @0,32 64x16 \"aaaaa     \"\n"},
+        {"headings stand on rows of their own", "x<h1>Title</h1>y<h2>Sub</h2>",
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    TextLabel @0,0 10x16 \"x\"\n"
+         "  FlowRow @0,16 120x16 kind 1\n"
+         "    TextLabel @0,16 34x16 \"Title\"\n"
+         "  FlowRow @0,32 120x16 kind 1\n"
+         "    TextLabel @0,32 10x16 \"y\"\n"
+         "  FlowRow @0,48 120x16 kind 1\n"
+         "    TextLabel @0,48 22x16 \"Sub\"\n"
+         "  FlowRow @0,64 120x0 kind 1\n"},
+        {"markup inside pre is text, references are decoded", "<pre><a href=u>x</a> &amp;</pre>",
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    TextLabel @0,0 106x16 \"<a href=u>x</a> &\"\n"},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageWorld w;
+        ASSERT_NE(w.Load(Page(c.body)), nullptr);
+        EXPECT_EQ(w.Layout(), c.layout);
+    }
+}
+
+TEST(TextElement, KindsAndNodes) {
+    PageWorld w;
+    w.Load(Page("<pre>p</pre><h1>one</h1><h2>two</h2>plain<pre></pre>"));
+    std::vector<int32_t> kinds;
+    Element* body = w.root->GetFirstChild();
+    ASSERT_NE(body, nullptr);
+    for (Element* e = body->GetFirstChild(); e; e = e->GetNext()) {
+        kinds.push_back(e->GetKind());
+        EXPECT_NE(e->GetNode(), nullptr);
+        EXPECT_EQ(e->GetFirstChild(), nullptr);
+    }
+    EXPECT_EQ(kinds, (std::vector<int32_t>{KIND_PRE, KIND_H1, KIND_H2, KIND_PRE, KIND_PRE}));
+    // Without a page view the element only reads its text.
+    PageWorld bare;
+    bare.page.uiEngine = nullptr;
+    EXPECT_EQ(bare.Load(Page("<h1>t</h1>")), nullptr);
+    EXPECT_EQ(bare.root->GetFirstChild()->GetFirstChild()->GetNode(), nullptr);
+}
+
+namespace {
+struct LookCase {
+    const char* body;
+    uint32_t colour;
+    int32_t underline;
+    int32_t focusEntries;
+};
+}  // namespace
+
+TEST(TextElement, ColourAndUnderlineFromTheNearestAncestor) {
+    const LookCase cases[] = {
+        {"x", 0x111111, 0, 0},
+        {"<a href=u>x</a>", 0x0000FF, 1, 1},
+        {"<a href=u nounderline>x</a>", 0x0000FF, 0, 1},
+        {"<a href=u><p color=#ff0000>x</p></a>", 0xFF0000, 1, 1},
+        {"<p color=#ff0000><a href=u>x</a></p>", 0x0000FF, 1, 1},
+        {"<a href=u><p color=#ff0000><pre color=#00ff00>x</pre></p></a>", 0x00FF00, 1, 1},
+        {"<a href=#top>x</a>", 0x0000FF, 1, 1},
+        {"<a onclick=go>x</a>", 0x0000FF, 1, 1},
+        // An anchor that leads nowhere is plain text.
+        {"<a name=top>x</a>", 0x111111, 0, 0},
+        {"<p color=#ff0000><a name=top>x</a></p>", 0xFF0000, 0, 0},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.body);
+        PageWorld w;
+        w.page.defaultTextColor = 0x111111;
+        w.page.defaultLinkColor = 0x0000FF;
+        w.Load(Page(c.body));
+        std::vector<TextLabel*> labels = w.Labels();
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->GetColor(), c.colour);
+        EXPECT_EQ(labels[0]->GetUnderline(), c.underline);
+        EXPECT_EQ(w.view->GetFocusCount(), c.focusEntries);
+        EXPECT_EQ(labels[0]->GetClickListener() != nullptr, c.focusEntries == 1);
+    }
+}
+
+TEST(TextElement, ColorIndexTakesAnEntryTheCanvasPaletteHas) {
+    struct Case {
+        int32_t bits;
+        int32_t entries;  // 0: no palette
+        const char* index;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {8, 16, "3", 0x030303},   {8, 16, "300", 0x0F0F0F}, {8, 256, "300", 0xFFFFFF},
+        {8, 16, "abc", 0x000000}, {32, 0, "3", 0x111111},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.index) + " of " + std::to_string(c.entries));
+        PageWorld w(c.bits);
+        if (c.entries) {
+            ZelPalette* palette = ZelPalette::Create();
+            palette->Realloc(c.entries);
+            for (int32_t i = 0; i < c.entries; ++i) palette->GetEntries()[i] = uint32_t(i) * 0x010101;
+            w.ui.canvas->SetPal(palette);
+            palette->Release();
+        }
+        w.page.defaultTextColor = 0x111111;
+        w.Load(Page(std::string("<pre colorindex=") + c.index + ">x</pre>"));
+        ASSERT_EQ(w.Labels().size(), 1u);
+        EXPECT_EQ(w.Labels()[0]->GetColor(), c.colour);
+    }
+}
+
+TEST(TextElement, LinkTextIsOneFocusEntryReportingToTheLink) {
+    PageWorld w;
+    w.Load(Page("<pre>aaaaaaaaaa</pre><a href=next.html>bbbb cccc dddd eeee ffff gggg hh</a>"));
+    auto* link = dynamic_cast<LinkProbe*>(w.root->GetFirstChild()->GetFirstChild()->GetNext());
+    ASSERT_NE(link, nullptr);
+    std::vector<TextLabel*> labels = w.Labels();
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(link->GetNode(), labels[1]);
+    ASSERT_EQ(w.view->GetFocusCount(), 1);
+    EXPECT_EQ(w.view->GetFocusedNode(), labels[1]);
+    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(labels[i]->GetClickListener(), link);
+    EXPECT_EQ(labels[0]->GetClickListener(), nullptr);
+    // A pen press on the last label reaches the link, which sends its URL.
+    ZelPoint p;
+    labels[3]->ClientToScreen(&p);
+    w.view->SendMsg(MSG_PEN_DOWN, PackPoint(p.x + 3, p.y + 3), 0);
+    w.view->SendMsg(MSG_PEN_UP, PackPoint(p.x + 3, p.y + 3), 0);
+    EXPECT_EQ(link->clicks, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(w.listener.Names(EVT_NAVIGATE_URL), std::vector<std::string>{"http://h/next.html"});
+}
+
+TEST(TextElement, AnEmptyBlockIsNoPartOfTheLinksFocusFrame) {
+    PageWorld w;
+    w.Load(Page("<pre>aaaaaaaaaa</pre><a href=u>bbbb cccc dd</a>"));
+    std::vector<TextLabel*> labels = w.Labels();
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[2]->GetSize(), ZelPoint(120, 0));
+    LayoutDump::RenderPng(w.view, (testing::TempDir() + "empty_block.png").c_str());
+    // The frame (red) goes round the rest of the first row and the last
+    // line, not along the empty block under the first run.
+    auto red = [&](int32_t x, int32_t y) { return (w.ui.canvas->GetPixel(x, y) & 0xFFFFFF) == 0xFF0000; };
+    EXPECT_TRUE(red(90, 16));
+    EXPECT_TRUE(red(10, 32));
+    EXPECT_FALSE(red(40, 15));
+    EXPECT_FALSE(red(40, 16));
+}
+
+TEST(TextElement, RefusedLinkTextAddsNoFocusEntry) {
+    // Link text that the row refuses (a table outside its cells) shows
+    // nothing, and leaves no entry without nodes in the focus list.
+    PageWorld w;
+    w.Load(Page("<refuse><a href=u>lost</a></refuse><a href=v>kept</a>"));
+    Element* refused = w.root->GetFirstChild()->GetFirstChild()->GetFirstChild();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->GetFirstChild()->GetNode(), nullptr);
+    ASSERT_EQ(w.view->GetFocusCount(), 1);
+    EXPECT_EQ(w.view->GetFocusedNode(), w.Labels()[0]);
+    w.view->SendMsg(MSG_KEY_PRESS, 9, 0);
+    w.view->SendMsg(MSG_KEY_DOWN, KEY_SELECT, 0);
+    w.view->SendMsg(MSG_KEY_UP, KEY_SELECT, 0);
+    EXPECT_EQ(w.listener.Names(EVT_NAVIGATE_URL), std::vector<std::string>{"http://h/v"});
+}
+
+TEST(TextElement, PageRendersToPng) {
+    PageWorld w;
+    w.owner.size = ZelPoint(240, 320);
+    w.page.defaultLinkColor = 0x0000FF;
+    w.Load("<html><body lmargin=4 rmargin=4 bgcolor=#F4F1E8><h1>Heading</h1>A run of plain text that wraps over "
+           "more than one line of the page, <a href=x>a link inside it</a> and more text after the link.<h2>Pre"
+           "</h2><pre>\n  key  action\n  up   scroll up</pre></body></html>");
+    std::string png = testing::TempDir() + "text_element_page.png";
+    EXPECT_EQ(LayoutDump::RenderPng(w.view, png.c_str()), 0);
+}
