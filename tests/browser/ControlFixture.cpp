@@ -1,8 +1,11 @@
 #include "ControlFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "core/BrowserPlugIn.h"
 #include "core/PageOwner.h"
 #include "core/ServiceKeys.h"
 #include "core/PageRequest.h"
@@ -116,6 +119,10 @@ int32_t ControlEngine::GetIniPath(ZelString& out) {
 }
 
 void* ControlEngine::QueryObject(const ObjectId* key) {
+    if (forwardToPlugIn && IsPlugInKey(*key)) {
+        if (*key == SVC_NET_MANAGER) ++managerQueries;
+        return TheBrowserPlugIn().QueryObject(key);
+    }
     if (*key == SVC_TAG_REGISTRY) return registry;
     if (*key != SVC_NET_MANAGER) return nullptr;
     ++managerQueries;
@@ -197,30 +204,42 @@ int32_t FakeStream::Read(void* buffer, int32_t size, int32_t count) {
     return int32_t(n / size);
 }
 
-ControlWorld::ControlWorld(bool withManager, CookieStore* cookies)
+ControlWorld::ControlWorld(const Setup& setup)
     : canvas(ZelCanvas::Create()), font(ZelBitmapFont::Create()), package(TestPackage::Create()) {
     canvas->Reset(240, 320, 32);
-    TagCreator html;
-    html.name = u"html";
-    html.factory = ProbeRoot::Create;
-    registry.RegisterDocumentType(html);
-    RegisterProbe(registry, u"a", LinkProbe::Create);
-    RegisterProbe(registry, u"redirect", SignalProbe::CreateRedirect);
-    RegisterProbe(registry, u"go", SignalProbe::CreateGo);
-    RegisterProbe(registry, u"timer", TimerProbe::Create);
-    RegisterProbe(registry, u"v", Element::Create);
-    RegisterProbe(registry, u"pre", TextProbe::Create);
-    control = BrowserControl::Create(cookies, &registry);
+    if (setup.plugIn) {
+        BrowserPlugIn& plugIn = TheBrowserPlugIn();
+        plugIn.hostEngine = &engine;
+        static bool initialised = plugIn.Initialize() == 0;
+        EXPECT_TRUE(initialised);
+        engine.forwardToPlugIn = true;
+        control = static_cast<BrowserControl*>(
+            static_cast<PlugInControl*>(engine.QueryObject(&SVC_BROWSER_CONTROL)));
+    } else {
+        TagCreator html;
+        html.name = u"html";
+        html.factory = ProbeRoot::Create;
+        registry.RegisterDocumentType(html);
+        RegisterProbe(registry, u"a", LinkProbe::Create);
+        RegisterProbe(registry, u"redirect", SignalProbe::CreateRedirect);
+        RegisterProbe(registry, u"go", SignalProbe::CreateGo);
+        RegisterProbe(registry, u"timer", TimerProbe::Create);
+        RegisterProbe(registry, u"v", Element::Create);
+        RegisterProbe(registry, u"pre", TextProbe::Create);
+        control = BrowserControl::Create(setup.cookies, &registry);
+    }
     control->SetMessageSink(&sink);
-    if (withManager) {
+    if (setup.givenManager) {
         givenManager = NetManager::Create(&engine);
         givenManager->Init();
     }
     control->Init(&engine, givenManager, 0, canvas, ZelPoint(0, 0), ZelPoint(240, 320));
-    VekKIVFrame* frame = VekKIVFrame::CreateFrame(0);
-    frame->fonts[0] = font;
-    font->AddRef();
-    package->AddFrame(8011, frame);
+    for (int32_t key : {8011, 8012, 8013}) {
+        VekKIVFrame* frame = VekKIVFrame::CreateFrame(0);
+        frame->fonts[0] = font;
+        font->AddRef();
+        package->AddFrame(key, frame);
+    }
     package->AddFrame(8002, VekKIVFrame::CreateFrame(5));
     control->GetUiEngine()->AddPackage(package);
 }

@@ -74,7 +74,8 @@ private:
 };
 
 // Answers SVC_NET_MANAGER with a new manager over no save folder, and
-// SVC_TAG_REGISTRY with the registry (the parser asks for it).
+// SVC_TAG_REGISTRY with the registry (the parser asks for it); or, as a
+// host does, forwards the plug-in's keys to the plug-in object.
 class ControlEngine : public ZelEngine {
 public:
     explicit ControlEngine(TagRegistry* r) : registry(r) {}
@@ -83,6 +84,7 @@ public:
     int32_t GetIniPath(ZelString& out) override;
     void* QueryObject(const ObjectId* key) override;
     TagRegistry* registry;
+    bool forwardToPlugIn = false;
     int managerQueries = 0;
 };
 
@@ -130,11 +132,18 @@ private:
 
 // A control on a 240 x 320 canvas with the probe tags, a skin (the bitmap
 // font for text, a scroll bar), a recording host and a folder for the
-// test's files.
+// test's files. With the plug-in, the control and its tags are the plug-in
+// object's own, asked for as a host asks.
 class ControlWorld {
 public:
-    // A manager given at Init is never pumped: the test drives the streams.
-    explicit ControlWorld(bool givenManager = false, CookieStore* cookies = nullptr);
+    struct Setup {
+        bool givenManager = false;  // never pumped: the test drives the streams
+        CookieStore* cookies = nullptr;
+        bool plugIn = false;
+    };
+    ControlWorld() : ControlWorld(Setup{}) {}
+    explicit ControlWorld(const Setup& setup);
+    explicit ControlWorld(bool givenManager) : ControlWorld(Setup{givenManager}) {}
     ~ControlWorld();
     ControlWorld(const ControlWorld&) = delete;
     ControlWorld& operator=(const ControlWorld&) = delete;

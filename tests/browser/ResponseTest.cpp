@@ -140,7 +140,7 @@ TEST(ResponseBody, UnpacksOnlyWhatIsWhole) {
 
 TEST(Response, TransportEventsBuildTheRequest) {
     FakeCookies cookies;
-    ControlWorld world(true, &cookies);
+    ControlWorld world(ControlWorld::Setup{true, &cookies});
     const uint8_t body[] = {1, 2, 3};
     world.control->Navigate(u"http://h/a", 0, ZelString(), u"X-A: 1", body, 3);
     world.sink.lines.clear();
