@@ -47,6 +47,7 @@ void BM_LoadAndPaint(benchmark::State& state) {
     HostBrowser browser(log, HostScript::Settings());
     std::string error;
     if (!initialised || !browser.Open(engine, 240, 320, true, error)) {
+        plugIn.hostEngine = nullptr;
         state.SkipWithError("no browser");
         return;
     }
@@ -59,6 +60,7 @@ void BM_LoadAndPaint(benchmark::State& state) {
     if (browser.GetControl()->GetLoadState() != 2) state.SkipWithError("the page did not load");
     browser.Close();
     engine.SetPlugIn(nullptr);
+    plugIn.hostEngine = nullptr;
     std::remove(path.c_str());
     rmdir(folder);
     state.counters["per_KB"] = benchmark::Counter(double(page.size()) / 1024.0,

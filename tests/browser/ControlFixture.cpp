@@ -247,6 +247,8 @@ ControlWorld::ControlWorld(const Setup& setup)
 ControlWorld::~ControlWorld() {
     if (control) control->Release();
     if (givenManager) givenManager->Release();
+    // The plug-in object outlives the engine.
+    if (engine.forwardToPlugIn) TheBrowserPlugIn().hostEngine = nullptr;
     package->Release();
     canvas->Release();
     font->Release();
