@@ -9,27 +9,6 @@
 #include "view/TextLabel.h"
 #include "zelcore/ZelStrings.h"
 
-int32_t LinkProbe::ParseTag(const Markup& markup) {
-    Element::ParseTag(markup);
-    SetKind(KIND_LINK);
-    if (!m_href.IsEmpty() && *m_href.GetAt(0) == u'#') {
-        m_href = m_href.Mid(1, ZelString::kRest);
-        SetKind(KIND_LINK_LOCAL);
-    }
-    Markup inner = markup;
-    GetInnerContent(inner);
-    return ParseContent(inner);
-}
-
-int32_t LinkProbe::OnTextClick(int32_t, int32_t state) {
-    clicks.push_back(state);
-    if (state == 1 && !m_href.IsEmpty()) {
-        ZelString url = m_href;  // the root rewrites what it is given
-        SendEvent(EVT_NAVIGATE_URL, &url);
-    }
-    return 0;
-}
-
 int32_t MetaProbe::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     ZelString content;
@@ -64,8 +43,6 @@ int32_t RefusingBlockProbe::ParseTag(const Markup& markup) {
 
 PageWorld::PageWorld(int32_t bitsPerPixel) : ui(240, 320, bitsPerPixel) {
     ui.AddPageSkin();
-    ui.AddFrame(8012, 0);
-    ui.AddFrame(8013, 0);
     BrowserPlugIn::RegisterTagClasses(registry);
     const std::pair<const char16_t*, ElementFactory> probes[] = {
         {u"a", LinkProbe::Create},        {u"p", ParagraphProbe::Create},  {u"meta", MetaProbe::Create},

@@ -7,7 +7,6 @@
 #include "DocumentFixtures.h"
 #include "core/PageOwner.h"
 #include "support/UiWorld.h"
-#include "view/TextClickListener.h"
 
 class PageView;
 class TextLabel;
@@ -37,31 +36,6 @@ private:
     int32_t Call(const std::string& what) {
         calls.push_back(what);
         return 0;
-    }
-};
-
-// Stands in for the link element: kind 5 (6 for "#name", whose "#" goes),
-// the node its text gives it, and on a release the href sent up as a copy.
-class LinkProbe : public ContainerProbe, public TextClickListener {
-public:
-    static Element* Create() { return new LinkProbe(); }
-
-    std::vector<int32_t> clicks;
-    VekUCNode* node = nullptr;
-
-    int32_t ParseTag(const Markup& markup) override;
-    VekUCNode* GetNode() override { return node; }
-    void SetNode(VekUCNode* n) override { node = n; }
-    int32_t OnTextClick(int32_t zero, int32_t state) override;
-};
-
-// A paragraph as the text sees it: kind 11 and its own attributes.
-class ParagraphProbe : public ContainerProbe {
-public:
-    static Element* Create() { return new ParagraphProbe(); }
-    int32_t ParseTag(const Markup& markup) override {
-        SetKind(KIND_P);
-        return ContainerProbe::ParseTag(markup);
     }
 };
 

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "core/EventCodes.h"
 #include "core/ServiceKeys.h"
 #include "core/ZelEngine.h"
 #include "document/Element.h"
 #include "document/Markup.h"
 #include "document/TagRegistry.h"
+#include "view/TextClickListener.h"
 
 // Stand-ins for the tag classes, for tests, benchmarks and fuzz targets that
 // parse markup before (or without) the real classes.
@@ -39,6 +42,50 @@ public:
         DecodeEntities(text);
         SetText(text);
         return 0;
+    }
+};
+
+// Stands in for the link element: kind 5 (6 for "#name", whose "#" goes),
+// the node its text gives it, and on a release its href sent up as a copy
+// (the root fills references in what it is given).
+class LinkProbe : public ContainerProbe, public TextClickListener {
+public:
+    static Element* Create() { return new LinkProbe(); }
+
+    std::vector<int32_t> clicks;
+    VekUCNode* node = nullptr;
+
+    int32_t ParseTag(const Markup& markup) override {
+        Element::ParseTag(markup);
+        SetKind(KIND_LINK);
+        if (!m_href.IsEmpty() && *m_href.GetAt(0) == u'#') {
+            m_href = m_href.Mid(1, ZelString::kRest);
+            SetKind(KIND_LINK_LOCAL);
+        }
+        Markup inner = markup;
+        GetInnerContent(inner);
+        return ParseContent(inner);
+    }
+    VekUCNode* GetNode() override { return node; }
+    void SetNode(VekUCNode* n) override { node = n; }
+    int32_t OnTextClick(int32_t, int32_t state) override {
+        clicks.push_back(state);
+        if (state == 1 && !m_href.IsEmpty()) {
+            ZelString url = m_href;
+            SendEvent(EVT_NAVIGATE_URL, &url);
+        }
+        return 0;
+    }
+};
+
+// A paragraph as text sees it: kind 11 with its own attributes.
+class ParagraphProbe : public ContainerProbe {
+public:
+    static Element* Create() { return new ParagraphProbe(); }
+
+    int32_t ParseTag(const Markup& markup) override {
+        SetKind(KIND_P);
+        return ContainerProbe::ParseTag(markup);
     }
 };
 

@@ -46,7 +46,7 @@ ZelImage* UiWorld::SolidImage(int32_t w, int32_t h, uint32_t rgb) {
 void UiWorld::AddPageSkin() {
     VekKIVFrame* bar = AddFrame(8002, 5);
     bar->size = ZelPoint(6, 6);
-    AddFrame(8011, 0);
+    for (int32_t key : {8011, 8012, 8013}) AddFrame(key, 0);
     VekKIVFrame* tip = AddFrame(8010, 11);
     VekKIVFrame* focus = AddFrame(8015, 0);
     ZelImage* border = SolidImage(2, 2, 0x202020);

@@ -1,0 +1,64 @@
+// Building a page from its text: the html root parses generated pages of
+// about 64 KB, 1 MB and 4 MB (mostly text runs, with headings, links,
+// preformatted blocks and references) into a page view of bitmap-font text
+// labels and lays it out. The time per byte should not grow with the size.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/BrowserPlugIn.h"
+#include "core/PageContext.h"
+#include "document/MarkupBuffer.h"
+#include "support/UiWorld.h"
+#include "tests/support/ProbeElements.h"
+#include "view/PageView.h"
+
+namespace {
+
+std::string GeneratePage(size_t size) {
+    const char* blocks[] = {
+        "<h1>A heading of the page</h1>\n",
+        "<p>Plain words of a paragraph that runs over several lines of the screen, with &amp; and &lt;tags&gt; "
+        "written out, and <a href=\"next.html?a=1\">a link in the middle of it</a> before the text goes on to the "
+        "end of the paragraph.</p>\n",
+        "<pre>\n  preformatted   text\n  kept as it is</pre>\n",
+        "<h2>A smaller heading</h2>\n",
+        "Text straight in the body, <b>bold</b> words and more words until the line is full and wraps.\n",
+    };
+    std::string page = "<html><head><title>Bench</title></head><body lmargin=4 rmargin=4>\n";
+    for (size_t i = 0; page.size() < size; ++i) page += blocks[i % std::size(blocks)];
+    return page + "</body></html>";
+}
+
+void BuildPage(benchmark::State& state) {
+    UiWorld ui(240, 320);
+    ui.AddPageSkin();
+    TagRegistry registry;
+    BrowserPlugIn::RegisterTagClasses(registry);
+    for (const char16_t* name : {u"p", u"a", u"b"}) RegisterProbe(registry, name, ContainerProbe::Create);
+    ProbeEngine host;
+    host.registry = &registry;
+    PageContext page;
+    page.hostEngine = &host;
+    page.uiEngine = ui.engine;
+    page.baseUrl = u"http://example.com/dir/";
+
+    std::string bytes = GeneratePage(size_t(state.range(0)));
+    ZelString text;
+    text.FromUtf8(bytes.data(), int32_t(bytes.size()));
+    for (auto _ : state) {
+        Element* root = registry.CreateDocument(text);
+        root->Init(&page, nullptr);
+        MarkupBuffer buffer(text);
+        root->ParseTag(buffer);
+        state.PauseTiming();
+        root->Release();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BuildPage)->Arg(64 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
