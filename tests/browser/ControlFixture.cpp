@@ -64,14 +64,14 @@ int32_t ProbeRoot::ParseTag(const Markup& markup) {
 
 int32_t ProbeRoot::SendEvent(uint32_t code, void* arg) { return m_handler ? m_handler->OnUiMessage(code, arg) : 0; }
 
-void LinkProbe::Free() {
+void FocusLinkProbe::Free() {
     if (m_label) m_label->SetClickListener(nullptr);
     m_label = nullptr;
 }
 
-VekUCNode* LinkProbe::GetNode() { return m_label; }
+VekUCNode* FocusLinkProbe::GetNode() { return m_label; }
 
-int32_t LinkProbe::ParseTag(const Markup& markup) {
+int32_t FocusLinkProbe::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     PageView* view = GetView();
     if (!view) return 0;
@@ -91,7 +91,7 @@ int32_t LinkProbe::ParseTag(const Markup& markup) {
     return 0;
 }
 
-int32_t LinkProbe::OnTextClick(int32_t, int32_t state) {
+int32_t FocusLinkProbe::OnTextClick(int32_t, int32_t state) {
     if (state != 1) return 0;
     ZelString command;
     if (GetOwnAttribute(u"cmd", command) == 0) SendEvent(EVT_COMMAND, &command);
@@ -220,7 +220,7 @@ ControlWorld::ControlWorld(const Setup& setup)
         html.name = u"html";
         html.factory = ProbeRoot::Create;
         registry.RegisterDocumentType(html);
-        RegisterProbe(registry, u"a", LinkProbe::Create);
+        RegisterProbe(registry, u"a", FocusLinkProbe::Create);
         RegisterProbe(registry, u"redirect", SignalProbe::CreateRedirect);
         RegisterProbe(registry, u"go", SignalProbe::CreateGo);
         RegisterProbe(registry, u"timer", TimerProbe::Create);

@@ -41,9 +41,9 @@ private:
     ~ProbeRoot() override { --alive; }
 };
 
-class LinkProbe : public Element, public TextClickListener {
+class FocusLinkProbe : public Element, public TextClickListener {
 public:
-    static Element* Create() { return new LinkProbe(); }
+    static Element* Create() { return new FocusLinkProbe(); }
     void Free() override;
     VekUCNode* GetNode() override;
     int32_t ParseTag(const Markup& markup) override;
