@@ -1,11 +1,13 @@
 #include "core/BrowserPlugIn.h"
 
+#include "browser/BrowserControl.h"
 #include "core/ServiceKeys.h"
 #include "document/Element.h"
 #include "document/tags/BodyElement.h"
 #include "document/tags/HeadElement.h"
 #include "document/tags/HtmlElement.h"
 #include "document/tags/TextElement.h"
+#include "net/NetManager.h"
 
 namespace {
 // Constructed by the library's static initialiser; its destructor runs at
@@ -20,6 +22,17 @@ struct ObjectRow {
 };
 
 const ObjectRow kObjectRows[] = {
+    {SVC_NET_MANAGER, true,
+     [](BrowserPlugIn& p) -> void* {
+         NetManager* manager = NetManager::Create(p.hostEngine);
+         manager->Init();
+         return manager;
+     }},
+    // No cookie store yet: the controls send and keep no cookies.
+    {SVC_BROWSER_CONTROL, true,
+     [](BrowserPlugIn& p) -> void* {
+         return static_cast<PlugInControl*>(BrowserControl::Create(nullptr, &p.GetTagRegistry()));
+     }},
     {SVC_TAG_REGISTRY, true,
      [](BrowserPlugIn& p) -> void* { return static_cast<TagRegistry*>(&p.GetTagRegistry()); }},
 };

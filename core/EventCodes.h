@@ -37,3 +37,40 @@ inline constexpr uint32_t EVT_NAVIGATE_URL = 0xC1000004;      // ZelString* URL,
 inline constexpr uint32_t EVT_FOCUS_IN = 0xC1000006;          // ZelString* element name
 inline constexpr uint32_t EVT_FOCUS_OUT = 0xC1000007;         // ZelString* element name
 inline constexpr uint32_t EVT_CHANGE = 0xC1000008;            // ZelString* onchange text
+
+// The constant's name of a code, for logs; null for a code not listed here.
+inline const char* EventCodeName(uint32_t code) {
+    struct Row {
+        uint32_t code;
+        const char* name;
+    };
+    static constexpr Row kRows[] = {
+        {EVT_IMAGE_CACHE_ON, "EVT_IMAGE_CACHE_ON"},
+        {EVT_IMAGE_CACHE_OFF, "EVT_IMAGE_CACHE_OFF"},
+        {EVT_NAVIGATE_START, "EVT_NAVIGATE_START"},
+        {EVT_QUERY_FOCUS_ELEMENT, "EVT_QUERY_FOCUS_ELEMENT"},
+        {EVT_PAGE_PARAMS, "EVT_PAGE_PARAMS"},
+        {EVT_META, "EVT_META"},
+        {EVT_DOWNLOAD_DONE, "EVT_DOWNLOAD_DONE"},
+        {EVT_LOAD_DONE, "EVT_LOAD_DONE"},
+        {EVT_LOAD_FAILED, "EVT_LOAD_FAILED"},
+        {EVT_STOP, "EVT_STOP"},
+        {EVT_REDIRECT, "EVT_REDIRECT"},
+        {EVT_GET_VARIABLE, "EVT_GET_VARIABLE"},
+        {EVT_GET_IMAGE, "EVT_GET_IMAGE"},
+        {EVT_GET_BLOCK, "EVT_GET_BLOCK"},
+        {EVT_NETWORK_ERROR, "EVT_NETWORK_ERROR"},
+        {EVT_PAGE_ERROR, "EVT_PAGE_ERROR"},
+        {EVT_NET_EVENT, "EVT_NET_EVENT"},
+        {EVT_PAGE_TEXT, "EVT_PAGE_TEXT"},
+        {EVT_NAVIGATE_REQUEST, "EVT_NAVIGATE_REQUEST"},
+        {EVT_COMMAND, "EVT_COMMAND"},
+        {EVT_NAVIGATE_URL, "EVT_NAVIGATE_URL"},
+        {EVT_FOCUS_IN, "EVT_FOCUS_IN"},
+        {EVT_FOCUS_OUT, "EVT_FOCUS_OUT"},
+        {EVT_CHANGE, "EVT_CHANGE"},
+    };
+    for (const Row& row : kRows)
+        if (row.code == code) return row.name;
+    return nullptr;
+}

@@ -9,4 +9,5 @@ class HistoryList : public TypedList<PageRequest> {
 public:
     // The newest entry; callers check that the list is not empty.
     PageRequest& Last() { return GetAt(GetCount() - 1); }
+    const PageRequest& Last() const { return GetAt(GetCount() - 1); }
 };

@@ -20,7 +20,7 @@ inline constexpr ObjectId SVC_RAW_IMAGE{4, 256};          // AsyncRawImage*, new
 inline constexpr ObjectId SVC_ANIMATED_IMAGE{5, 256};     // AnimatedImage*, new
 inline constexpr ObjectId SVC_IMAGE_CODEC{6, 256};        // ImageCodec*, shared: never released
 inline constexpr ObjectId SVC_URL_IMAGE{7, 256};          // UrlImage*, new
-inline constexpr ObjectId SVC_BROWSER_CONTROL{1, 257};    // BrowserControl*, new
+inline constexpr ObjectId SVC_BROWSER_CONTROL{1, 257};    // PlugInControl*, new
 inline constexpr ObjectId SVC_TAG_REGISTRY{2, 257};       // TagRegistry*, shared: never released
 inline constexpr ObjectId SVC_COOKIE_STORE{3, 257};       // CookieStore*, shared: never released
 

@@ -86,6 +86,20 @@ ZelString UrlTools::JoinDir(const ZelString& base, const ZelString& rest) {
     return last == u'/' || last == u'@' ? b + rest : b * rest;
 }
 
+ZelString UrlTools::BaseOf(const ZelString& url) {
+    if (url.GetFirstFolder() == u"file") {
+        int32_t hash = url.ReverseFind(u"#");
+        return (hash >= 0 ? url.Left(hash) : url).GetFilePath();
+    }
+    // A "/" in the query or the fragment names no folder.
+    int32_t scheme = url.Find(u"//");
+    int32_t end = scheme >= 0 ? scheme + 2 : 0;
+    while (end < url.GetLength() && *url.GetAt(end) != u'?' && *url.GetAt(end) != u'#') ++end;
+    ZelString path = SiteBase(url.Left(end));
+    int32_t slash = path.ReverseFind(u"/");
+    return slash < 0 ? ZelString() : path.Left(slash + 1);
+}
+
 void UrlTools::Resolve(ZelString& url, const ZelString& base) {
     if (url.IsEmpty()) return;
     ZelString first = url.GetFirstFolder();

@@ -15,6 +15,11 @@ public:
     // The "dir/" rest joined to base: appended when base ends with "/" or
     // "@", else joined as a path.
     static ZelString JoinDir(const ZelString& base, const ZelString& rest);
+    // The base URL of a page at url: a local file's folder ("file\a\" for
+    // "file\a\b.html#x"); for a network URL the text up to its last "/"
+    // outside the query and fragment, "http://h/" for "http://h"; empty for
+    // a URL without "/".
+    static ZelString BaseOf(const ZelString& url);
 
 private:
     // base, with "/" after a site named without a path ("http://h").

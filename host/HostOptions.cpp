@@ -4,8 +4,11 @@ const char* HostOptions::Usage() {
     return "usage: vekhost [options] [URL-or-path]\n"
            "  --save-dir DIR   the save folder (default ~/.vekhost)\n"
            "  --size WxH       the screen size (default 240x320)\n"
-           "  --png FILE       write the screen to a PNG file\n"
-           "  --script FILE    a script of host actions and answers\n"
+           "  --png FILE       write the screen to a PNG file at the end\n"
+           "  --dump-layout    print the page's node tree at the end\n"
+           "  --font NAME      dejavu (default) or fixed, the built-in bitmap font\n"
+           "  --script FILE    a script of commands, answers and settings\n"
+           "  --do COMMAND     one command, run before the script's (repeatable)\n"
            "  --answer VALUE   the next answer of the host's dialogs (repeatable)\n"
            "  --help           this text\n";
 }
@@ -49,13 +52,17 @@ bool HostOptions::Parse(const std::vector<std::string>& args, const std::string&
             help = true;
             continue;
         }
+        if (arg == "--dump-layout") {
+            dumpLayout = true;
+            continue;
+        }
         size_t eq = arg.find('=');
         std::string name = arg.substr(0, eq);
         std::string value;
         if (eq != std::string::npos) {
             value = arg.substr(eq + 1);
         } else if (name == "--save-dir" || name == "--size" || name == "--png" || name == "--script" ||
-                   name == "--answer") {
+                   name == "--answer" || name == "--do" || name == "--font") {
             if (i + 1 >= args.size()) {
                 error = name + " needs a value";
                 return false;
@@ -75,6 +82,10 @@ bool HostOptions::Parse(const std::vector<std::string>& args, const std::string&
             scriptPath = value;
         } else if (name == "--answer") {
             answers.push_back(value);
+        } else if (name == "--do" && !value.empty()) {
+            commands.push_back(value);
+        } else if (name == "--font" && (value == "fixed" || value == "dejavu")) {
+            fixedFont = value == "fixed";
         } else {
             error = "unknown option or empty value: " + arg;
             return false;

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-// vekhost's command line. Every option is kept, whether or not this run uses
-// it yet.
+// vekhost's command line.
 class HostOptions {
 public:
     static constexpr int32_t kMaxSide = 4096;
@@ -15,7 +14,10 @@ public:
     int32_t height = 320;
     std::string pngPath;
     std::string scriptPath;
-    std::vector<std::string> answers;  // for the scripted host UI, in order
+    std::vector<std::string> commands;  // --do, in order (run before the script's)
+    std::vector<std::string> answers;   // for the scripted host UI, in order
+    bool fixedFont = false;             // --font fixed: the bitmap font; else DejaVu Sans
+    bool dumpLayout = false;
     bool help = false;
 
     // Parses the arguments after the program name. Options take their value

@@ -7,3 +7,14 @@ bool ProgramPath::FromLinux(const std::string& linuxPath, std::string& programPa
         if (c == '/') c = '\\';
     return true;
 }
+
+bool ProgramPath::PageUrl(const std::string& page, const std::string& folder, std::string& url) {
+    if (page.find("://") != std::string::npos || page.rfind("file\\", 0) == 0) {
+        url = page;
+        return true;
+    }
+    std::string path;
+    if (!FromLinux(!page.empty() && page[0] == '/' ? page : folder + "/" + page, path)) return false;
+    url = "file\\" + path;
+    return true;
+}

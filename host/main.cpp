@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/PlugIn.h"
-#include "core/ServiceKeys.h"
+#include "host/HostBrowser.h"
 #include "host/HostEngine.h"
 #include "host/HostOptions.h"
 #include "host/HostSaveFolder.h"
@@ -18,7 +18,6 @@
 #include "host/PlugInLibrary.h"
 #include "host/ProgramPath.h"
 #include "host/ScriptedHostUi.h"
-#include "zelcore/ZelObject.h"
 
 namespace {
 
@@ -29,40 +28,17 @@ std::string HomeFolder() {
     return pw && pw->pw_dir ? pw->pw_dir : "";
 }
 
+std::string WorkingFolder() {
+    char path[PATH_MAX];
+    return getcwd(path, sizeof path) ? path : "/";
+}
+
 std::string ExecutableFolder() {
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return ".";
     std::string exe(path, size_t(n));
     return exe.substr(0, exe.rfind('/'));
-}
-
-struct ProbeKey {
-    ObjectId key;
-    const char* name;
-    bool shared;  // handed out without a reference: never released
-};
-
-const ProbeKey kPlugInKeys[] = {
-    {SVC_NET_MANAGER, "SVC_NET_MANAGER", false},         {SVC_IMAGE_LIBRARY, "SVC_IMAGE_LIBRARY", false},
-    {SVC_RLE_IMAGE, "SVC_RLE_IMAGE", false},             {SVC_RAW_IMAGE, "SVC_RAW_IMAGE", false},
-    {SVC_ANIMATED_IMAGE, "SVC_ANIMATED_IMAGE", false},   {SVC_IMAGE_CODEC, "SVC_IMAGE_CODEC", true},
-    {SVC_URL_IMAGE, "SVC_URL_IMAGE", false},             {SVC_BROWSER_CONTROL, "SVC_BROWSER_CONTROL", false},
-    {SVC_TAG_REGISTRY, "SVC_TAG_REGISTRY", true},        {SVC_COOKIE_STORE, "SVC_COOKIE_STORE", true},
-};
-
-// Until pages are shown: what the plug-in answers, one line each.
-void ReportPlugIn(PlugIn& plugIn, HostEngine& engine) {
-    std::cout << "description: " << HostText::ToUtf8(plugIn.description) << "\n";
-    std::cout << "number: " << plugIn.number << "\n";
-    for (const ProbeKey& k : kPlugInKeys) {
-        void* answer = engine.QueryObject(&k.key);
-        std::cout << "query (" << k.key.kind << "," << k.key.id << ") " << k.name << ": "
-                  << (!answer ? "null" : k.shared ? "shared object" : "new object") << "\n";
-        // Every new answer is a counted object with the root as its first base.
-        if (answer && !k.shared) static_cast<ZelObject*>(answer)->Release();
-    }
-    std::cout.flush();
 }
 
 int Fail(const std::string& error) {
@@ -88,13 +64,14 @@ int main(int argc, char** argv) {
     if (!saveFolder.Prepare(error)) return Fail(error);
     std::cout << "save folder: " << saveFolder.GetPath() << "\n";
 
+    // The --do commands first, then the script's lines.
+    HostScript script;
+    for (const std::string& command : options.commands)
+        if (!script.AddLine(command, error)) return Fail("--do: " + error);
+    if (!options.scriptPath.empty() && !script.Load(options.scriptPath, error)) return Fail(error);
     ScriptedHostUi ui(std::cout);
     for (const std::string& answer : options.answers) ui.AddAnswer(answer);
-    if (!options.scriptPath.empty()) {
-        HostScript script;
-        if (!script.Load(options.scriptPath, error)) return Fail(error);
-        for (const std::string& answer : script.GetAnswers()) ui.AddAnswer(answer);
-    }
+    for (const std::string& answer : script.GetAnswers()) ui.AddAnswer(answer);
 
     std::string folder = ExecutableFolder();
     std::string imageFolder;
@@ -108,8 +85,30 @@ int main(int argc, char** argv) {
     plugIn->hostEngine = &engine;
     engine.SetPlugIn(plugIn);
     int status = 0;
-    if (plugIn->Initialize() != 0) status = Fail("the plug-in failed to initialise");
-    else ReportPlugIn(*plugIn, engine);
+    {
+        HostBrowser browser(std::cout, script.GetSettings());
+        std::string page = options.page.empty() ? folder + "/examples/welcome.html" : options.page;
+        std::string cwd = WorkingFolder();
+        if (plugIn->Initialize() != 0) {
+            status = Fail("the plug-in failed to initialise");
+        } else if (!browser.Open(engine, options.width, options.height, options.fixedFont, error) ||
+                   !browser.Navigate(page, cwd, error)) {
+            status = Fail(error);
+        } else {
+            if (!browser.Wait()) status = 1;
+            for (const HostScript::Command& command : script.GetCommands()) {
+                if (!browser.Run(command, cwd, error)) {
+                    status = Fail(command.verb + ": " + error);
+                    break;
+                }
+            }
+            if (!options.pngPath.empty() && !browser.WritePng(options.pngPath, error)) status = Fail(error);
+            if (options.dumpLayout) std::cout << browser.DumpLayout();
+        }
+        // Every control goes before the plug-in does.
+        browser.Close();
+    }
+    std::cout.flush();
     plugIn->Shutdown();
     engine.SetPlugIn(nullptr);
     library.Close();

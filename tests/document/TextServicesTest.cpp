@@ -8,6 +8,7 @@
 #include "DocumentFixtures.h"
 #include "core/EventCodes.h"
 #include "document/StringHelpers.h"
+#include "document/UrlTools.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
@@ -263,6 +264,22 @@ TEST(TextServicesTest, ResolveUrl) {
     e->ResolveUrl(url);
     EXPECT_EQ(ToUtf8(url), "x");
     e->Release();
+}
+
+TEST(TextServicesTest, BaseOfAPage) {
+    const char* cases[][2] = {
+        {"http://h/a/b.html", "http://h/a/"},
+        {"http://h", "http://h/"},  // a site without a path
+        {"http://h?q=a/b", "http://h/"},
+        {"http://h/cgi?page=a/b#c/d", "http://h/"},  // a "/" in the query is no folder
+        {"lumo://s/p/q.wml", "lumo://s/p/"},
+        {"a/b", "a/"},
+        {"page", ""},
+        {"file\\\\home\\u\\a.html#x/y", "file\\\\home\\u\\"},
+        {"file/x/y.html", "file/x/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToUtf8(UrlTools::BaseOf(Z(c[0]))), c[1]) << c[0];
 }
 
 TEST(TextServicesTest, StringHelpers) {

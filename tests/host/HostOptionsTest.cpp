@@ -16,6 +16,9 @@ TEST(HostOptions, Defaults) {
     EXPECT_EQ(o.pngPath, "");
     EXPECT_EQ(o.scriptPath, "");
     EXPECT_TRUE(o.answers.empty());
+    EXPECT_TRUE(o.commands.empty());
+    EXPECT_FALSE(o.fixedFont);
+    EXPECT_FALSE(o.dumpLayout);
     EXPECT_FALSE(o.help);
 }
 
@@ -23,9 +26,13 @@ TEST(HostOptions, EveryOptionIsKept) {
     HostOptions o;
     std::string error;
     ASSERT_TRUE(o.Parse({"--save-dir", "/s", "--size=176x208", "--png", "out.png", "--script", "run.txt", "--answer",
-                         "yes", "--answer=", "http://h/a.wml", "--answer", "2"},
+                         "yes", "--answer=", "http://h/a.wml", "--answer", "2", "--do", "key down", "--do=wait",
+                         "--font", "fixed", "--dump-layout"},
                         "/home/u", error))
         << error;
+    EXPECT_EQ(o.commands, (std::vector<std::string>{"key down", "wait"}));
+    EXPECT_TRUE(o.fixedFont);
+    EXPECT_TRUE(o.dumpLayout);
     EXPECT_EQ(o.page, "http://h/a.wml");
     EXPECT_EQ(o.saveDir, "/s");
     EXPECT_EQ(o.width, 176);
@@ -43,6 +50,7 @@ TEST(HostOptions, Refusals) {
         {"--size", "0x320"},  {"--size", "240"},   {"--size", "240x"},     {"--size", "x320"},
         {"--size", "5000x1"}, {"--size", "2a0x1"}, {"--size", "99999x1"},  {"--save-dir"},
         {"--save-dir="},      {"--frobnicate"},    {"a.html", "b.html"},   {"--png"},
+        {"--font", "serif"},  {"--do"},            {"--do="},
     };
     for (const auto& args : cases) {
         HostOptions o;

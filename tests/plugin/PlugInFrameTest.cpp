@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "browser/PlugInControl.h"
 #include "core/PlugIn.h"
 #include "core/ServiceKeys.h"
 #include "host/HostEngine.h"
@@ -13,6 +14,7 @@
 #include "host/HostText.h"
 #include "host/PlugInLibrary.h"
 #include "host/ScriptedHostUi.h"
+#include "net/NetManager.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
 #include "zelcore/ZelObject.h"
@@ -34,12 +36,17 @@ struct KeyCase {
 
 // What the plug-in answers once it is initialised. The classes behind the
 // keys come one by one; each turns its row from kNull to what it answers.
+ZelObject* AsManager(void* p) { return static_cast<NetManager*>(p); }
+ZelObject* AsControl(void* p) { return static_cast<PlugInControl*>(p); }
+
 const KeyCase kKeys[] = {
-    {SVC_NET_MANAGER, Answer::kNull},     {SVC_IMAGE_LIBRARY, Answer::kNull}, {SVC_RLE_IMAGE, Answer::kNull},
-    {SVC_RAW_IMAGE, Answer::kNull},       {SVC_ANIMATED_IMAGE, Answer::kNull}, {SVC_IMAGE_CODEC, Answer::kNull},
-    {SVC_URL_IMAGE, Answer::kNull},       {SVC_BROWSER_CONTROL, Answer::kNull}, {SVC_TAG_REGISTRY, Answer::kShared},
-    {SVC_COOKIE_STORE, Answer::kNull},    {ObjectId(1, 258), Answer::kNull},  {ObjectId(8, 256), Answer::kNull},
-    {ObjectId(0, 0), Answer::kNull},      {ObjectId(256, 1), Answer::kNull},
+    {SVC_NET_MANAGER, Answer::kNew, AsManager},      {SVC_IMAGE_LIBRARY, Answer::kNull},
+    {SVC_RLE_IMAGE, Answer::kNull},                  {SVC_RAW_IMAGE, Answer::kNull},
+    {SVC_ANIMATED_IMAGE, Answer::kNull},             {SVC_IMAGE_CODEC, Answer::kNull},
+    {SVC_URL_IMAGE, Answer::kNull},                  {SVC_BROWSER_CONTROL, Answer::kNew, AsControl},
+    {SVC_TAG_REGISTRY, Answer::kShared},             {SVC_COOKIE_STORE, Answer::kNull},
+    {ObjectId(1, 258), Answer::kNull},               {ObjectId(8, 256), Answer::kNull},
+    {ObjectId(0, 0), Answer::kNull},                 {ObjectId(256, 1), Answer::kNull},
 };
 
 std::string KeyName(const ObjectId& key) {

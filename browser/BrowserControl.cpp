@@ -1,0 +1,657 @@
+#include "browser/BrowserControl.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "browser/CookieStore.h"
+#include "browser/HeaderLines.h"
+#include "browser/ResponseBody.h"
+#include "core/EventCodes.h"
+#include "core/ServiceKeys.h"
+#include "core/ZelEngine.h"
+#include "document/Element.h"
+#include "document/Markup.h"
+#include "document/MarkupBuffer.h"
+#include "document/TagRegistryInterface.h"
+#include "document/UrlTools.h"
+#include "net/NetCodes.h"
+#include "net/NetManager.h"
+#include "net/ResourceStream.h"
+#include "net/TransportEvent.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "view/PageView.h"
+#include "zelcore/ZelCanvas.h"
+#include "zelcore/ZelFont.h"
+
+namespace {
+
+const char16_t kNetworkErrorPage[] =
+    u"<html><head><title>Error</title></head><body><pre>Can not find this page. There might be a network problem. "
+    u"Please try again later.</pre><p align=center><input type=button value=Refresh onclick=WDLRefresh size=70>"
+    u"</input></p><br></br><p align=center><input type=button value=Back onclick=WDLBack size=70></input></p>"
+    u"</body><params><param name=EnableLKey value=0></param></params></html>";
+
+const char16_t kPageErrorPage[] =
+    u"<html><head><title>Error</title></head><body><pre>Can not resolve this page. There might be a error in the "
+    u"page. Please try again later.</pre><p align=center><input type=button value=Refresh onclick=WDLRefresh "
+    u"size=70></input></p><br></br><p align=center><input type=button value=Back onclick=WDLBack size=70></input>"
+    u"</p></body><params><param name=EnableLKey value=0></param></params></html>";
+
+constexpr int32_t kPriority = 128;
+const ZelString kNone;
+
+bool IsLocal(const ZelString& url) { return url.GetFirstFolder() == u"file"; }
+
+}  // namespace
+
+// A navigation that a page asked for while it was being built.
+struct BrowserControl::Deferred {
+    ZelString url;
+    int32_t flags;
+    ZelString fragment;
+    ZelString headerText;
+    std::vector<uint8_t> post;
+    bool mayOpenLocal;
+};
+
+// Keeps the control alive for a call that may reach the host, and counts
+// the calls into the page.
+class BrowserControl::Hold {
+public:
+    explicit Hold(BrowserControl* control, bool pageCall = false) : m_control(control), m_pageCall(pageCall) {
+        control->AddRef();
+        if (pageCall) ++control->m_pageCalls;
+    }
+    ~Hold() {
+        if (m_pageCall) --m_control->m_pageCalls;
+        m_control->Release();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    BrowserControl* m_control;
+    bool m_pageCall;
+};
+
+BrowserControl* BrowserControl::Create(CookieStore* cookies, TagRegistryInterface* registry) {
+    return new BrowserControl(cookies, registry);
+}
+
+BrowserControl::BrowserControl(CookieStore* cookies, TagRegistryInterface* registry)
+    : m_cookies(cookies), m_registry(registry) {
+    m_page.owner = this;
+}
+
+BrowserControl::~BrowserControl() = default;
+
+void BrowserControl::Releasei() { delete this; }
+
+void BrowserControl::Free() {
+    m_deferred.reset();
+    if (ResourceStream* stream = std::exchange(m_stream, nullptr)) stream->Abort();
+    if (m_page.manager) m_page.manager->Cancel(this);
+    if (Element* document = std::exchange(m_document, nullptr)) document->DestroySiblings();
+    if (NetManager* manager = std::exchange(m_page.manager, nullptr)) manager->Release();
+    if (VekKIVEngine* engine = std::exchange(m_page.uiEngine, nullptr)) engine->Release();
+}
+
+int32_t BrowserControl::Init(ZelEngine* host, NetManager* manager, intptr_t hostValue, ZelCanvas* canvas,
+                             const ZelPoint& pos, const ZelPoint& size) {
+    m_page.hostEngine = host;
+    m_hostValue = hostValue;
+    SetCanvas(canvas);
+    SetPos(pos);
+    SetSize(size);
+    if (!m_page.manager) {
+        if (manager) {
+            manager->AddRef();
+            m_page.manager = manager;
+            m_ownsManager = 0;
+        } else {
+            m_ownsManager = 1;
+            m_page.manager = host ? static_cast<NetManager*>(host->QueryObject(&SVC_NET_MANAGER)) : nullptr;
+        }
+    }
+    Relayout();
+    if (!m_page.uiEngine) {
+        VekKIVEngine* engine = VekKIVEngine::Create();
+        engine->ResetEngine(host, 2000, 3);
+        engine->SetCanvas(canvas);
+        m_page.uiEngine = engine;
+    }
+    m_loadState = kIdle;
+    m_visible = m_active = m_enabled = 1;
+    return 0;
+}
+
+int32_t BrowserControl::Update(int32_t) {
+    Hold hold(this);
+    if (m_ownsManager && m_page.manager) m_page.manager->Tick();
+    if (m_document) {
+        Hold page(this, true);
+        m_document->Tick();
+    }
+    if (m_page.uiEngine) {
+        Hold page(this, true);
+        m_page.uiEngine->Update();
+    }
+    if (m_retryCountdown != 0 && --m_retryCountdown == 0) Refresh();
+    return 0;
+}
+
+void BrowserControl::Paint() {
+    if (!IsVisible()) return;
+    // The render may change the canvas's font; the host gets its own back.
+    ZelFont* font = m_canvas ? m_canvas->GetFont() : nullptr;
+    uint32_t state = 0;
+    if (font) {
+        font->AddRef();
+        state = font->GetState();
+    }
+    if (m_page.uiEngine) m_page.uiEngine->Render();
+    if (font) {
+        m_canvas->SetFont(font);
+        font->SetState(state);
+        font->Release();
+    }
+}
+
+intptr_t BrowserControl::HandleMsg(uint32_t code, intptr_t arg) {
+    Hold hold(this);
+    switch (code) {
+        case EVT_IMAGE_CACHE_ON:
+            if (arg & 1) m_page.imageRequestFlags = kPreferCache;
+            return 0;
+        case EVT_IMAGE_CACHE_OFF:
+            if (arg & 1) m_page.imageRequestFlags = 0;
+            return 0;
+        case EVT_QUERY_FOCUS_ELEMENT: {
+            PageView* view = m_document ? m_document->GetView() : nullptr;
+            FocusElement* focused = view ? view->GetFocusedElement() : nullptr;
+            return reinterpret_cast<intptr_t>(dynamic_cast<Element*>(focused));
+        }
+        default:
+            break;
+    }
+    if (IsEnabled() && IsActive() && m_loadState != kLoading && m_document && m_page.uiEngine) {
+        Hold page(this, true);
+        m_page.uiEngine->HandleMsg(code, arg, 0);
+    }
+    return 0;
+}
+
+void BrowserControl::SetPos(const ZelPoint& pos) {
+    ZelControl::SetPos(pos);
+    if (VekUCNode* node = m_document ? m_document->GetNode() : nullptr) node->SetPos(m_pos);
+}
+
+void BrowserControl::SetSize(const ZelPoint& size) {
+    ZelControl::SetSize(size);
+    if (VekUCNode* node = m_document ? m_document->GetNode() : nullptr) node->SetSize(m_size);
+    Relayout();
+}
+
+void BrowserControl::Relayout() {
+    PageView* view = m_document ? m_document->GetView() : nullptr;
+    if (!view) return;
+    view->ShowVScrollBar(m_style & 1);
+    view->SetSize(m_size);
+}
+
+void BrowserControl::GetPlacement(ZelPoint& pos, ZelPoint& size) {
+    pos = m_pos;
+    size = m_size;
+}
+
+int32_t BrowserControl::GetHistoryUrls(ZelStrings& out) {
+    const HistoryList& history = m_page.history;
+    for (int32_t i = 0; i < history.GetCount(); ++i) out.Add(history.GetAt(i).url);
+    return history.GetCount();
+}
+
+int32_t BrowserControl::SetNamedValue(const ZelString& name, const ZelString& value) {
+    if (!m_document) return -1;
+    PtrList found;
+    if (m_document->FindByName(name, found, 0) == 0) return -1;
+    static_cast<Element*>(found.GetAt(0))->SetValue(value);
+    return 0;
+}
+
+int32_t BrowserControl::GetNamedValue(const ZelString& name, ZelString& value) {
+    int32_t i = m_page.variables.Find(name);
+    if (i >= 0) {
+        value = m_page.variables.GetAt(i).value;
+        return 0;
+    }
+    if (!m_document) return -1;
+    PtrList found;
+    if (m_document->FindByName(name, found, 1) == 0) return -1;
+    value = static_cast<Element*>(found.GetAt(0))->GetValue();
+    return 0;
+}
+
+// Navigation and history.
+
+int32_t BrowserControl::Navigate(const ZelString& url, int32_t flags, const ZelString& fragment,
+                                 const ZelString& headerText, const uint8_t* postData, int32_t postLength) {
+    return Go(url, flags, fragment, headerText, postData, postLength, MayOpenLocal());
+}
+
+int32_t BrowserControl::Go(const ZelString& urlArgument, int32_t flags, const ZelString& fragmentArgument,
+                           const ZelString& headerArgument, const uint8_t* postData, int32_t postLength,
+                           bool mayOpenLocal) {
+    Hold hold(this);
+    // The arguments may be the control's own records (the current URL, the
+    // request's body), which the reset below empties.
+    ZelString url(urlArgument);
+    ZelString fragment(fragmentArgument);
+    ZelString headerText(headerArgument);
+    std::vector<uint8_t> post;
+    if (postData && postLength > 0) post.assign(postData, postData + postLength);
+    if (m_parsing > 0) {
+        // The page being built is shown first; then this navigation runs.
+        m_deferred.reset(new Deferred{url, flags, fragment, headerText, std::move(post), mayOpenLocal});
+        return 0;
+    }
+
+    // Nothing the previous load left pending outlives it.
+    m_deferred.reset();
+    m_postLoadAction = kNoAction;
+    m_retryCountdown = 0;
+    m_flags = flags;
+    m_refused = false;
+    HistoryList& history = m_page.history;
+    PageView* view = m_document ? m_document->GetView() : nullptr;
+    if (history.GetCount() > 0 && view && !(flags & (kFromHistory | kHostErrorPage)))
+        history.Last().focusIndex = view->GetFocusIndex();
+
+    PageRequest& request = m_page.request;
+    request.Reset();
+    request.url = url;
+    HeaderLines::AddFromText(headerText, request.requestHeaders);
+    if (!post.empty()) {
+        request.post = 1;
+        request.body.WriteBytes(post.data(), int32_t(post.size()), false);
+    }
+    m_page.fragment = fragment;
+    if (m_document) m_document->Broadcast(EVT_STOP, nullptr);
+    if (ResourceStream* stream = std::exchange(m_stream, nullptr)) stream->Abort();
+    if (m_page.manager) m_page.manager->Cancel(this);
+    PostMessage(EVT_NAVIGATE_START, reinterpret_cast<intptr_t>(&request));
+    ExpandVariables(request.url);
+    m_progress = 0;
+
+    if (request.url.IsEmpty()) {
+        LoadDocument(u"<html></html>");
+        history.Clear(0);
+        request.Reset();
+        m_progress = 100;
+        m_loadState = kLoaded;
+        return 0;
+    }
+    if (request.url.GetFirstFolder() == u"dir")
+        request.url = UrlTools::JoinDir(m_page.baseUrl, request.url.Mid(4, ZelString::kRest));
+    m_page.baseUrl = UrlTools::BaseOf(request.url);
+    // Set before the request: a request that fails at once ends the load
+    // before this returns.
+    m_loadState = kLoading;
+
+    int32_t queued = -1;
+    if (IsLocal(request.url)) {
+        m_refused = !mayOpenLocal;
+        int32_t hash = request.url.ReverseFind(u"#");
+        ZelString file = (hash >= 0 ? request.url.Left(hash) : request.url).Mid(5, ZelString::kRest);
+        if (!m_refused && m_page.manager) queued = m_page.manager->OpenFile(this, file, kPriority, 0);
+    } else if (m_page.manager) {
+        int32_t mode = url.Find(u"?") >= 0 || request.post ? REQ_NO_CACHE : (flags & kPreferCache) ? REQ_USE_CACHE : 0;
+        queued = m_page.manager->Request(this, request.url, kPriority, mode);
+    }
+    if (queued != 0) OnFailure();
+    return 0;
+}
+
+int32_t BrowserControl::OpenEntry(PageRequest request, int32_t flags) {
+    if (!request.post) return Go(request.url, flags, kNone, kNone, nullptr, 0, MayOpenLocal());
+    return Go(request.url, flags, kNone, HeaderLines::Join(request.requestHeaders), request.body.GetData(),
+              request.body.GetLength(), MayOpenLocal());
+}
+
+void BrowserControl::ExpandVariables(ZelString& url) {
+    Element* expander = Element::Create();
+    expander->Init(&m_page, nullptr);
+    expander->SetHandler(this);
+    expander->ExpandVariables(url);
+    expander->Release();
+}
+
+int32_t BrowserControl::Back() {
+    Hold hold(this);
+    HistoryList& history = m_page.history;
+    if (history.GetCount() > 0) history.RemoveAt(history.GetCount() - 1, 1);
+    if (history.GetCount() == 0) {
+        ZelString command(u"WDLBack");
+        PostMessage(EVT_COMMAND, reinterpret_cast<intptr_t>(&command));
+        return 0;
+    }
+    PageRequest entry(history.Last());
+    OpenEntry(entry, kFromHistory);
+    m_page.request.focusIndex = entry.focusIndex;
+    return 0;
+}
+
+int32_t BrowserControl::GoHome() {
+    HistoryList& history = m_page.history;
+    if (history.GetCount() == 0) return 0;
+    PageRequest home(history.GetAt(0));
+    history.Clear(0);
+    return OpenEntry(home, 0);
+}
+
+int32_t BrowserControl::Refresh() {
+    if (m_page.history.GetCount() == 0) return 0;
+    return OpenEntry(m_page.history.Last(), kFromHistory);
+}
+
+int32_t BrowserControl::Stop() {
+    if (m_loadState != kLoading) return 0;
+    Hold hold(this);
+    if (ResourceStream* stream = std::exchange(m_stream, nullptr)) stream->Abort();
+    else if (m_page.manager) m_page.manager->Cancel(this);
+    m_loadState = kLoaded;
+    // A pending redirect, retry or deferred navigation stops with the load.
+    m_postLoadAction = kNoAction;
+    m_retryCountdown = 0;
+    m_deferred.reset();
+    if (m_page.history.GetCount() > 0) m_page.request = m_page.history.Last();
+    else m_page.request.Reset();
+    m_page.baseUrl = UrlTools::BaseOf(m_page.request.url);
+    if (m_document) m_document->Broadcast(EVT_STOP, nullptr);
+    PostMessage(EVT_STOP, 0);
+    return 0;
+}
+
+void BrowserControl::PushHistory() {
+    if ((m_flags & (kFromHistory | kHostErrorPage)) || m_postLoadAction != kNoAction) return;
+    PageRequest& request = m_page.request;
+    if (request.body.GetLength() > kMaxKeptBody) request.body.Reset();
+    m_page.history.Add(request);
+    request.Reset();
+}
+
+// Response handling.
+
+int32_t BrowserControl::OnStreamOpen(ResourceStream* stream, int32_t, int32_t) {
+    m_stream = stream;
+    m_loadState = kLoading;
+    return 0;
+}
+
+int32_t BrowserControl::OnStreamEvent(int32_t code, intptr_t value, int32_t) {
+    Hold hold(this);
+    switch (code) {
+        case STREAM_COMPLETE:
+            return m_stream ? OnComplete() : 0;
+        case STREAM_FAILED:
+        case STREAM_ERROR:
+            OnFailure();
+            return 0;
+        case STREAM_NET_EVENT:
+            return value ? OnTransportEvent(*reinterpret_cast<TransportEvent*>(value)) : 0;
+        default:
+            return 0;
+    }
+}
+
+int32_t BrowserControl::OnTransportEvent(TransportEvent& r) {
+    r.result = 0;
+    PageRequest& request = m_page.request;
+    switch (r.code) {
+        case NET_STAGE_1:
+            m_progress = 15;
+            break;
+        case NET_STAGE_2:
+            m_progress = 30;
+            break;
+        case NET_ASK_POST:
+            r.result = request.post ? 1 : 0;
+            break;
+        case NET_BUILD_HEADERS:
+            if (auto* text = reinterpret_cast<ZelString*>(r.data)) {
+                uint32_t version = m_page.hostEngine ? m_page.hostEngine->GetVersion() : 0;
+                *text += u"\r\nUser-Agent: Vek/";
+                *text += ZelString(int32_t(version), 1);
+                *text += u"\r\nCache-control: no-cache";
+                if (m_cookies) m_cookies->AddCookieHeader(request.url, request.requestHeaders);
+                for (int32_t i = 0; i < request.requestHeaders.GetCount(); ++i) {
+                    *text += u"\r\n";
+                    *text += *request.requestHeaders.GetAt(i);
+                }
+                // The cookie line is made afresh for every send.
+                int32_t cookie = m_cookies ? HeaderLines::FindLast(request.requestHeaders, u"Cookie: ") : -1;
+                if (cookie >= 0) request.requestHeaders.RemoveAt(cookie, 1);
+            }
+            break;
+        case NET_GET_BODY:
+            if (auto* out = reinterpret_cast<ByteBuffer*>(r.data)) {
+                out->WriteBytes(request.body.GetData(), request.body.GetLength(), false);
+                if (r.size) *reinterpret_cast<int32_t*>(r.size) = request.body.GetLength();
+            }
+            break;
+        case NET_RESPONSE_HEADERS:
+            m_progress = 50;
+            if (auto* block = reinterpret_cast<ZelString*>(r.data)) {
+                if (m_cookies) m_cookies->SetCookies(request.url, *block);
+                request.responseHeaders.RemoveAll(0);
+                HeaderLines::FromResponseBlock(*block, request.responseHeaders);
+            }
+            break;
+        case NET_REDIRECT: {
+            auto* target = reinterpret_cast<ZelString*>(r.data);
+            if (target) {
+                request.url = *target;
+                ExpandVariables(request.url);
+                *target = request.url;
+            }
+            PostMessage(EVT_NET_EVENT, reinterpret_cast<intptr_t>(&r));
+            if (target) request.url = *target;
+            // Relative links of the page that comes resolve against its own address.
+            m_page.baseUrl = UrlTools::BaseOf(request.url);
+            m_postLoadAction = kTransportRedirect;
+            m_progress = 0;
+            return r.result;
+        }
+        default:
+            break;
+    }
+    PostMessage(EVT_NET_EVENT, reinterpret_cast<intptr_t>(&r));
+    return r.result;
+}
+
+int32_t BrowserControl::OnComplete() {
+    // The response that announced a transport redirect: its body is not the
+    // page, and the stream goes on with the new address.
+    if (m_postLoadAction == kTransportRedirect) {
+        m_postLoadAction = kNoAction;
+        return 0;
+    }
+    int32_t content = ResponseBody::ContentFlags(m_page.request.responseHeaders);
+    int32_t result = 1;
+    int32_t n = m_stream->GetLength();
+    if (n >= 0 && n <= ResponseBody::kMaxLength) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(n));
+        int32_t got = n > 0 ? m_stream->Read(bytes.data(), 1, n) : 0;
+        bytes.resize(size_t(std::clamp(got, 0, n)));
+        bool whole = true;
+        if (content & ResponseBody::kCompressed) {
+            std::vector<uint8_t> packed;
+            packed.swap(bytes);
+            whole = ResponseBody::Unpack(packed.data(), int32_t(packed.size()), bytes);
+        }
+        if (whole && !(content & ResponseBody::kWmlc)) {
+            ZelString text;
+            text.FromUtf8(reinterpret_cast<const char*>(bytes.data()), int32_t(bytes.size()));
+            std::vector<uint8_t>().swap(bytes);
+            PostMessage(EVT_PAGE_TEXT, reinterpret_cast<intptr_t>(&text));
+            result = LoadDocument(std::move(text));
+        }
+    }
+    std::unique_ptr<Deferred> deferred = std::move(m_deferred);
+
+    PushHistory();
+    bool wml = (content & (ResponseBody::kWml | ResponseBody::kWmlc)) != 0;
+    // The retry refreshes the history's last entry, so only a page that is
+    // that entry is retried.
+    HistoryList& history = m_page.history;
+    bool retryable = history.GetCount() > 0 && history.Last().url == m_page.request.url;
+    if (result != 0 && wml && !m_retryUsed && retryable) {
+        m_retryCountdown = kRetryTicks;
+        m_retryUsed = 1;
+        m_stream = nullptr;
+        return 0;
+    }
+    if (result == 0 || !wml) m_retryUsed = 0;
+    // Forgotten before a redirect navigates, which would abort it otherwise.
+    m_stream = nullptr;
+    if (m_postLoadAction == kPageRedirect) {
+        m_postLoadAction = kNoAction;
+        if (++m_pageRedirects <= kMaxPageRedirects) {
+            ZelString target(m_page.request.url);
+            Go(target, 0, kNone, kNone, nullptr, 0, m_redirectLocal);
+            return 0;
+        }
+        result = 1;  // a loop of redirects
+    }
+    m_pageRedirects = 0;
+    if (result == 1) {
+        ShowErrorPage(EVT_PAGE_ERROR, kPageErrorPage);
+        return 1;
+    }
+    if (result == 0) {
+        m_progress = 100;
+        m_loadState = kLoaded;
+        if (m_page.variables.GetCount() > 0) PostMessage(EVT_PAGE_PARAMS, m_page.variables.GetCount());
+        PostMessage(EVT_LOAD_DONE, 0);
+    }
+    if (deferred) {
+        Go(deferred->url, deferred->flags, deferred->fragment, deferred->headerText,
+           deferred->post.empty() ? nullptr : deferred->post.data(), int32_t(deferred->post.size()),
+           deferred->mayOpenLocal);
+    }
+    return 0;
+}
+
+void BrowserControl::OnFailure() {
+    PushHistory();
+    m_stream = nullptr;
+    m_postLoadAction = kNoAction;
+    m_pageRedirects = 0;
+    ShowErrorPage(EVT_NETWORK_ERROR, kNetworkErrorPage);
+}
+
+void BrowserControl::ShowErrorPage(uint32_t code, const char16_t* builtIn) {
+    m_deferred.reset();
+    ZelString url;
+    PostMessage(code, reinterpret_cast<intptr_t>(&url));
+    if (url.IsEmpty() || (m_flags & kHostErrorPage)) {
+        LoadDocument(builtIn);
+        m_progress = 100;
+        m_loadState = kFailed;
+    } else {
+        // The host's own page; should it fail too, the built-in one follows.
+        Go(url, kHostErrorPage, kNone, kNone, nullptr, 0, true);
+    }
+    PostMessage(EVT_LOAD_FAILED, 0);
+}
+
+int32_t BrowserControl::LoadDocument(ZelString text) {
+    Hold hold(this);
+    ZelString savedTitle(m_page.title);
+    std::vector<NameValuePair> savedVariables;
+    for (int32_t i = 0; i < m_page.variables.GetCount(); ++i) savedVariables.push_back(m_page.variables.GetAt(i));
+    Element* old = m_document;
+    m_page.title.Clear();
+    m_page.variables.Clear(0);
+    int32_t actionBefore = m_postLoadAction;
+
+    Element* root = m_registry ? m_registry->CreateDocument(text) : nullptr;
+    m_document = root;
+    int32_t result = 1;
+    bool local = !m_refused && IsLocal(m_page.request.url);
+    if (root) {
+        root->Init(&m_page, nullptr);
+        root->SetHandler(this);
+        MarkupBuffer buffer(std::move(text));
+        Hold page(this, true);
+        bool outer = std::exchange(m_buildingLocal, local);
+        ++m_parsing;
+        result = root->ParseTag(Markup(buffer));
+        --m_parsing;
+        m_buildingLocal = outer;
+    }
+
+    if (m_postLoadAction != actionBefore) {
+        // The page redirected while it was built: it is dropped, and the old
+        // page stays until the target is loaded.
+        m_document = old;
+        if (root) root->Release();
+        m_page.title = savedTitle;
+        m_page.variables.Clear(0);
+        for (const NameValuePair& pair : savedVariables) m_page.variables.Add(pair);
+        m_deferred.reset();
+        return result;
+    }
+    m_shownLocal = local;
+    if (old) old->Release();
+    return result;
+}
+
+// Page messages.
+
+int32_t BrowserControl::OnUiMessage(uint32_t code, void* arg) {
+    Hold hold(this, true);
+    intptr_t value = reinterpret_cast<intptr_t>(arg);
+    switch (code) {
+        case EVT_NAVIGATE_REQUEST:
+            PostMessage(code, value);
+            if (arg) OpenEntry(*static_cast<PageRequest*>(arg), 0);
+            break;
+        case EVT_COMMAND: {
+            const auto* command = static_cast<const ZelString*>(arg);
+            if (command && *command == u"WDLBack") Back();
+            else if (command && *command == u"WDLRefresh") Refresh();
+            else PostMessage(code, value);
+            break;
+        }
+        case EVT_NAVIGATE_URL:
+            PostMessage(code, value);
+            if (arg) Navigate(*static_cast<const ZelString*>(arg), 0, kNone, kNone, nullptr, 0);
+            break;
+        case EVT_REDIRECT:
+            PostMessage(code, value);
+            if (arg) {
+                m_redirectLocal = MayOpenLocal();
+                m_page.request.url = *static_cast<const ZelString*>(arg);
+                m_postLoadAction = kPageRedirect;
+                m_progress = 0;
+            }
+            break;
+        case EVT_FOCUS_IN:
+        case EVT_FOCUS_OUT:
+        case EVT_CHANGE:
+        case EVT_META:
+        case EVT_DOWNLOAD_DONE:
+        case EVT_GET_VARIABLE:
+        case EVT_GET_IMAGE:
+        case EVT_GET_BLOCK:
+        case EVT_NETWORK_ERROR:
+        case EVT_PAGE_ERROR:
+            PostMessage(code, value);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}

@@ -1,0 +1,147 @@
+#include "host/HostPackage.h"
+
+#include "vekstdui/VekKIV3x3Item.h"
+#include "vekstdui/VekKIVFrame.h"
+#include "zelcore/ZelBitmapFont.h"
+#include "zelcore/ZelFreeTypeFont.h"
+#include "zelcore/ZelRawImage.h"
+
+namespace {
+
+// A w x h image of one colour (0x00RRGGBB), count 1.
+ZelImage* Solid(int32_t w, int32_t h, uint32_t rgb) {
+    ZelRawImage* image = ZelRawImage::Create();
+    image->Reset(w, h, 32);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) image->SetPixel(x, y, rgb);
+    return image;
+}
+
+// A box: a border of width pixels around a centre; a centre of -1 is left
+// open (the frame draws over what lies beneath).
+void Box(VekKIV3x3Item* item, int32_t width, uint32_t border, int64_t centre) {
+    ZelImage* edge = Solid(width, width, border);
+    for (int32_t i = 0; i < VekKIV3x3Item::kCells; ++i)
+        if (i != 4) item->SetCell(i, edge);
+    edge->Release();
+    if (centre < 0) return;
+    ZelImage* fill = Solid(1, 1, uint32_t(centre));
+    item->SetCell(4, fill);
+    fill->Release();
+}
+
+}  // namespace
+
+HostPackage* HostPackage::Create(bool fixedFont, std::string& error) {
+    HostPackage* package = new HostPackage();
+    if (fixedFont) {
+        ZelFont* font = ZelBitmapFont::Create();
+        for (int32_t i = 0; i < 3; ++i) {
+            font->AddRef();
+            package->m_fonts.push_back(font);
+        }
+        font->Release();
+    } else {
+        for (int32_t size : {kTextSize, kH1Size, kH2Size}) {
+            ZelFont* font = ZelFreeTypeFont::Create(ZelFreeTypeFont::kDejaVuSans, size);
+            if (!font) {
+                error = std::string("cannot load the font ") + ZelFreeTypeFont::kDejaVuSans;
+                package->Release();
+                return nullptr;
+            }
+            package->m_fonts.push_back(font);
+        }
+    }
+    package->MakeFrames();
+    return package;
+}
+
+void HostPackage::Free() {
+    for (VekKIVFrame* frame : m_frames) VekKIVFrame::DeleteFrame(frame);
+    m_frames.clear();
+    for (ZelFont* font : m_fonts) font->Release();
+    m_fonts.clear();
+}
+
+void HostPackage::Releasei() { delete this; }
+
+VekKIVFrame* HostPackage::AddFrame(int32_t key, int32_t kind, int32_t font) {
+    VekKIVFrame* frame = VekKIVFrame::CreateFrame(kind);
+    frame->id = uint32_t(m_frames.size());
+    frame->key = key;
+    for (ZelFont*& slot : frame->fonts) {
+        slot = m_fonts[size_t(font)];
+        slot->AddRef();
+    }
+    m_frames.push_back(frame);
+    return frame;
+}
+
+void HostPackage::MakeFrames() {
+    const uint32_t kGrey = 0x808080, kLight = 0xE0E0E0, kWhite = 0xFFFFFF, kFocus = 0xC02020;
+    // Push buttons, select buttons and progress bars: one box per state.
+    for (int32_t key : {8001, 8008, 8014}) {
+        VekKIVFrame* f = AddFrame(key, 4, 0);
+        f->size.y = 20;
+        f->padding = ZelRect(4, 2, 4, 2);
+        Box(f->items[0], 1, kGrey, kLight);
+        Box(f->items[1], 1, kFocus, kLight);
+        Box(f->items[2], 1, kGrey, kGrey);
+    }
+    // Scroll bars: the track, then the thumb.
+    for (int32_t key : {8002, 8003}) {
+        VekKIVFrame* f = AddFrame(key, 5, 0);
+        f->size = ZelPoint(6, 6);
+        Box(f->items[0], 1, kLight, kLight);
+        Box(f->items[1], 1, kGrey, kGrey);
+    }
+    VekKIVFrame* rule = AddFrame(8004, 0, 0);
+    rule->size.y = 2;
+    rule->mode = 2;
+    Box(rule->items[0], 1, kGrey, kGrey);
+    // Fields, text areas and the tooltip: a bordered box.
+    for (int32_t key : {8005, 8009, 8010}) {
+        VekKIVFrame* f = AddFrame(key, 11, 0);
+        Box(f->items[0], 1, kGrey, key == 8010 ? 0xFFFFE0 : kWhite);
+    }
+    // Radio buttons and check boxes: off in slot 1, on in slot 2.
+    for (int32_t key : {8006, 8007}) {
+        VekKIVFrame* f = AddFrame(key, 10, 0);
+        f->images[1] = Solid(10, 10, kLight);
+        f->images[2] = Solid(10, 10, kGrey);
+        f->size.y = 12;
+    }
+    // The text of "pre" (and every run), "h1" and "h2".
+    for (int32_t n = 0; n < 3; ++n) AddFrame(8011 + n, 0, n);
+    // The focus frame over the focused entry, and a faint one under it.
+    VekKIVFrame* over = AddFrame(8015, 0, 0);
+    over->mode = 2;
+    Box(over->items[0], 1, kFocus, -1);
+    VekKIVFrame* under = AddFrame(8016, 0, 0);
+    under->mode = 2;
+    ZelImage* tint = Solid(1, 1, 0xFFF0C0);
+    under->items[0]->SetCell(4, tint);
+    tint->Release();
+}
+
+int32_t HostPackage::GetFontIndex(uint32_t id) { return id < m_fonts.size() ? int32_t(id) : -1; }
+
+ZelFont* HostPackage::GetFontAt(int32_t position) {
+    return position >= 0 && size_t(position) < m_fonts.size() ? m_fonts[size_t(position)] : nullptr;
+}
+
+int32_t HostPackage::FindFrameIndex(uint32_t id) {
+    for (size_t i = 0; i < m_frames.size(); ++i)
+        if (m_frames[i]->id == id) return int32_t(i);
+    return -1;
+}
+
+VekKIVFrame* HostPackage::GetFrameAt(int32_t position) {
+    return position >= 0 && size_t(position) < m_frames.size() ? m_frames[size_t(position)] : nullptr;
+}
+
+VekKIVFrame* HostPackage::FindFrameByKey(int32_t key) {
+    for (VekKIVFrame* frame : m_frames)
+        if (frame->key == key) return frame;
+    return nullptr;
+}

@@ -1,0 +1,305 @@
+#include "ControlFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/BrowserPlugIn.h"
+#include "core/PageOwner.h"
+#include "core/ServiceKeys.h"
+#include "core/PageRequest.h"
+#include "document/Markup.h"
+#include "net/NetManager.h"
+#include "net/StreamListener.h"
+#include "net/NetCodes.h"
+#include "net/TransportEvent.h"
+#include "support/ProbeElements.h"
+#include "support/TestPackage.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekKIVFrame.h"
+#include "vekstdui/VekUCMessages.h"
+#include "view/PageView.h"
+#include "view/TextLabel.h"
+#include "zelcore/ZelBitmapFont.h"
+#include "zelcore/ZelCanvas.h"
+#include "zelcore/ZelStrings.h"
+
+int ProbeRoot::alive = 0;
+
+void ProbeRoot::Free() {
+    DestroyChildren();
+    if (m_view) m_page->uiEngine->CloseForm(m_view);
+    m_view = nullptr;
+}
+
+VekUCNode* ProbeRoot::GetNode() { return m_view; }
+
+int32_t ProbeRoot::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    PageView* view = PageView::Create(m_page->uiEngine);
+    m_view = view;
+    view->SetEnabled(1);
+    view->SetVisible(1);
+    view->ShowVScrollBar(m_page->owner->GetStyle() & 1);
+    m_page->uiEngine->ShowForm(view);
+    view->Release();
+    ZelPoint pos, size;
+    m_page->owner->GetPlacement(pos, size);
+    view->SetPos(pos);
+    view->SetSize(size);
+    Markup inner = markup;
+    GetInnerContent(inner);
+    ParseContent(inner);
+    view->Reflow();
+    int32_t hash = m_page->request.url.ReverseFind(u"#");
+    if (hash >= 0) m_page->fragment = m_page->request.url.Mid(hash + 1, ZelString::kRest);
+    PtrList found;
+    if (!m_page->fragment.IsEmpty() && FindByName(m_page->fragment, found, 0) > 0) {
+        if (VekUCNode* node = static_cast<Element*>(found.GetAt(0))->GetNode()) view->FocusNode(node);
+    }
+    view->SetFocusIndex(m_page->request.focusIndex);
+    return 0;
+}
+
+int32_t ProbeRoot::SendEvent(uint32_t code, void* arg) { return m_handler ? m_handler->OnUiMessage(code, arg) : 0; }
+
+void FocusLinkProbe::Free() {
+    if (m_label) m_label->SetClickListener(nullptr);
+    m_label = nullptr;
+}
+
+VekUCNode* FocusLinkProbe::GetNode() { return m_label; }
+
+int32_t FocusLinkProbe::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    PageView* view = GetView();
+    if (!view) return 0;
+    VekKIVFrame* frame = m_page->uiEngine->FindFrameByKey(8011);
+    if (frame) frame->pos = ZelPoint(0, 0);
+    m_label = TextLabel::Create(m_page->uiEngine, frame);
+    m_label->SetSize(ZelPoint(60, 16));
+    m_label->SetText(m_name.IsEmpty() ? ZelString(u"link") : m_name);
+    m_label->SetClickListener(this);
+    view->NewRow(nullptr);
+    if (view->AddInline(m_label) != 0) {
+        m_label->Release();
+        m_label = nullptr;
+        return 0;
+    }
+    view->AddFocusEntry(m_label, this, nullptr, nullptr);
+    return 0;
+}
+
+int32_t FocusLinkProbe::OnTextClick(int32_t, int32_t state) {
+    if (state != 1) return 0;
+    ZelString command;
+    if (GetOwnAttribute(u"cmd", command) == 0) SendEvent(EVT_COMMAND, &command);
+    else SendEvent(EVT_NAVIGATE_URL, &m_href);
+    return 0;
+}
+
+int32_t SignalProbe::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    SendEvent(m_code, &m_href);
+    return 0;
+}
+
+int32_t TimerProbe::Tick() {
+    if (!m_fired) {
+        m_fired = true;
+        m_page->owner->Navigate(m_href, 0, ZelString(), ZelString(), nullptr, 0);
+    }
+    return Element::Tick();
+}
+
+int32_t ControlEngine::GetIniPath(ZelString& out) {
+    out.Clear();
+    return 0;
+}
+
+void* ControlEngine::QueryObject(const ObjectId* key) {
+    if (forwardToPlugIn && IsPlugInKey(*key)) {
+        if (*key == SVC_NET_MANAGER) ++managerQueries;
+        return TheBrowserPlugIn().QueryObject(key);
+    }
+    if (*key == SVC_TAG_REGISTRY) return registry;
+    if (*key != SVC_NET_MANAGER) return nullptr;
+    ++managerQueries;
+    NetManager* manager = NetManager::Create(this);
+    manager->Init();
+    return manager;
+}
+
+intptr_t RecordingSink::OnControlMessage(ZelControl*, uint32_t code, intptr_t arg) {
+    const char* name = EventCodeName(code);
+    std::string line = name ? name : "?";
+    std::string detail;
+    auto text = [&] { return arg ? ToUtf8(*reinterpret_cast<ZelString*>(arg)) : std::string("null"); };
+    switch (code) {
+        case EVT_NAVIGATE_START:
+            detail = ToUtf8(reinterpret_cast<PageRequest*>(arg)->url);
+            break;
+        case EVT_NAVIGATE_REQUEST:
+            detail = arg ? ToUtf8(reinterpret_cast<PageRequest*>(arg)->url) : std::string("null");
+            break;
+        case EVT_PAGE_PARAMS:
+            detail = std::to_string(arg);
+            break;
+        case EVT_NETWORK_ERROR:
+        case EVT_PAGE_ERROR: {
+            const std::string& page = code == EVT_NETWORK_ERROR ? networkErrorPage : pageErrorPage;
+            if (!page.empty()) *reinterpret_cast<ZelString*>(arg) = Z(page);
+            break;
+        }
+        case EVT_GET_VARIABLE: {
+            auto* list = reinterpret_cast<ZelStrings*>(arg);
+            std::string variable = ToUtf8(*list->GetAt(0));
+            detail = variable;
+            auto v = variables.find(variable);
+            if (v != variables.end()) list->Add(Z(v->second));
+            break;
+        }
+        case EVT_NET_EVENT: {
+            char hex[16];
+            snprintf(hex, sizeof hex, "%x", unsigned(reinterpret_cast<TransportEvent*>(arg)->code));
+            detail = hex;
+            break;
+        }
+        case EVT_PAGE_TEXT:
+        case EVT_COMMAND:
+        case EVT_NAVIGATE_URL:
+        case EVT_REDIRECT:
+        case EVT_FOCUS_IN:
+        case EVT_FOCUS_OUT:
+            detail = text();
+            break;
+        default:
+            break;
+    }
+    if (!detail.empty() || code == EVT_NAVIGATE_START) line.append(" ").append(detail);
+    lines.push_back(line);
+    if (onMessage) onMessage(code, arg);
+    return 0;
+}
+
+std::vector<std::string> RecordingSink::Of(const char* name) const {
+    std::vector<std::string> out;
+    std::string prefix = std::string(name);
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0 && (line.size() == prefix.size() || line[prefix.size()] == ' '))
+            out.push_back(line);
+    return out;
+}
+
+bool RecordingSink::Has(const std::string& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+int32_t FakeStream::Read(void* buffer, int32_t size, int32_t count) {
+    if (size <= 0 || count <= 0) return 0;
+    int64_t n = std::min<int64_t>(int64_t(size) * count, int64_t(body.size()) - m_at);
+    memcpy(buffer, body.data() + m_at, size_t(n));
+    m_at += int32_t(n);
+    return int32_t(n / size);
+}
+
+ControlWorld::ControlWorld(const Setup& setup)
+    : canvas(ZelCanvas::Create()), font(ZelBitmapFont::Create()), package(TestPackage::Create()) {
+    canvas->Reset(240, 320, 32);
+    if (setup.plugIn) {
+        BrowserPlugIn& plugIn = TheBrowserPlugIn();
+        plugIn.hostEngine = &engine;
+        static bool initialised = plugIn.Initialize() == 0;
+        EXPECT_TRUE(initialised);
+        engine.forwardToPlugIn = true;
+        control = static_cast<BrowserControl*>(
+            static_cast<PlugInControl*>(engine.QueryObject(&SVC_BROWSER_CONTROL)));
+    } else {
+        TagCreator html;
+        html.name = u"html";
+        html.factory = ProbeRoot::Create;
+        registry.RegisterDocumentType(html);
+        RegisterProbe(registry, u"a", FocusLinkProbe::Create);
+        RegisterProbe(registry, u"redirect", SignalProbe::CreateRedirect);
+        RegisterProbe(registry, u"go", SignalProbe::CreateGo);
+        RegisterProbe(registry, u"timer", TimerProbe::Create);
+        RegisterProbe(registry, u"v", Element::Create);
+        RegisterProbe(registry, u"pre", TextProbe::Create);
+        control = BrowserControl::Create(setup.cookies, &registry);
+    }
+    control->SetMessageSink(&sink);
+    if (setup.givenManager) {
+        givenManager = NetManager::Create(&engine);
+        givenManager->Init();
+    }
+    control->Init(&engine, givenManager, 0, canvas, ZelPoint(0, 0), ZelPoint(240, 320));
+    for (int32_t key : {8011, 8012, 8013}) {
+        VekKIVFrame* frame = VekKIVFrame::CreateFrame(0);
+        frame->fonts[0] = font;
+        font->AddRef();
+        package->AddFrame(key, frame);
+    }
+    package->AddFrame(8002, VekKIVFrame::CreateFrame(5));
+    control->GetUiEngine()->AddPackage(package);
+}
+
+ControlWorld::~ControlWorld() {
+    if (control) control->Release();
+    if (givenManager) givenManager->Release();
+    // The plug-in object outlives the engine.
+    if (engine.forwardToPlugIn) TheBrowserPlugIn().hostEngine = nullptr;
+    package->Release();
+    canvas->Release();
+    font->Release();
+}
+
+ZelString ControlWorld::PageUrl(const std::string& name) const { return ZelString(u"file\\") + folder.Path(name); }
+
+ZelString ControlWorld::WritePage(const std::string& name, const std::string& markup) {
+    folder.Write(name, markup);
+    return PageUrl(name);
+}
+
+void ControlWorld::Navigate(const ZelString& url, int32_t flags) {
+    control->Navigate(url, flags, ZelString(), ZelString(), nullptr, 0);
+}
+
+int ControlWorld::Load(int max) {
+    for (int i = 0; i < max; ++i) {
+        control->Update(0);
+        // A test may release the control from a notification.
+        if (!control || control->GetLoadState() != BrowserControl::kLoading) return i + 1;
+    }
+    return max;
+}
+
+void ControlWorld::Serve(FakeStream& fake, const std::string& headerBlock, const std::string& body) {
+    fake.body = body;
+    control->OnStreamOpen(&fake, 0, 0);
+    ZelString block = Z(headerBlock);
+    TransportEvent r;
+    r.code = NET_RESPONSE_HEADERS;
+    r.data = reinterpret_cast<intptr_t>(&block);
+    control->OnStreamEvent(STREAM_NET_EVENT, reinterpret_cast<intptr_t>(&r), 0);
+    control->OnStreamEvent(STREAM_COMPLETE, 0, 0);
+}
+
+void ControlWorld::Key(int32_t key) {
+    control->HandleMsg(MSG_KEY_DOWN, key);
+    control->HandleMsg(MSG_KEY_UP, key);
+}
+
+std::vector<std::string> ControlWorld::History() {
+    ZelStrings urls;
+    control->GetHistoryUrls(urls);
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < urls.GetCount(); ++i) out.push_back(ToUtf8(*urls.GetAt(i)));
+    return out;
+}
+
+int32_t ControlWorld::FocusIndex() {
+    Element* document = control->GetDocument();
+    PageView* view = document ? document->GetView() : nullptr;
+    return view ? view->GetFocusIndex() : -2;
+}
