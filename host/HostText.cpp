@@ -2,17 +2,9 @@
 
 #include <vector>
 
-ZelString HostText::ToZel(const std::string& utf8) {
-    ZelString s;
-    if (!utf8.empty()) s.FromUtf8(utf8.data(), int32_t(utf8.size()));
-    return s;
-}
+ZelString HostText::ToZel(const std::string& utf8) { return ZelString::FromUtf8String(utf8); }
 
-std::string HostText::ToUtf8(const ZelString& s) {
-    std::vector<char> buf(size_t(s.GetUtf8Length()) + 1);
-    int32_t n = s.ToUtf8(buf.data(), int32_t(buf.size()), false);
-    return std::string(buf.data(), size_t(n));
-}
+std::string HostText::ToUtf8(const ZelString& s) { return s.ToUtf8String(); }
 
 std::string HostText::Quote(const std::string& utf8) {
     static const char kDigits[] = "0123456789abcdef";

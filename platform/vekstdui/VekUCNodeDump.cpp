@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <sstream>
 #include <typeinfo>
-#include <vector>
 
 #include "vekstdui/VekUCNode.h"
 
@@ -20,11 +19,6 @@ std::string ClassName(const VekUCNode* node) {
     return result;
 }
 
-std::string Utf8(const ZelString& s) {
-    std::vector<char> buf(size_t(s.GetUtf8Length()) + 1);
-    return std::string(buf.data(), size_t(s.ToUtf8(buf.data(), int32_t(buf.size()), false)));
-}
-
 void DumpNode(std::ostringstream& out, VekUCNode* node, int depth) {
     ZelPoint p;
     node->ClientToScreen(&p);
@@ -33,7 +27,7 @@ void DumpNode(std::ostringstream& out, VekUCNode* node, int depth) {
         << s.y;
     if (!node->IsVisible()) out << " hidden";
     ZelString text = node->GetDumpText();
-    if (!text.IsEmpty()) out << ' ' << Utf8(text);
+    if (!text.IsEmpty()) out << ' ' << text.ToUtf8String();
     out << '\n';
     for (VekUCNode* child = node->GetFirstChild(); child; child = child->GetNext()) DumpNode(out, child, depth + 1);
 }

@@ -20,11 +20,6 @@ void SplitKeyPath(const ZelString& keyPath, ZelString& section, ZelString& name)
     }
 }
 
-void AppendUtf8(std::string& out, const ZelString& s) {
-    size_t at = out.size();
-    out.resize(at + size_t(s.GetUtf8Length()));
-    s.ToUtf8(out.data() + at, int32_t(out.size() - at), false);
-}
 
 }  // namespace
 
@@ -89,13 +84,13 @@ int32_t ZelIniFile::SaveToStream(ZelStream* stream) {
     for (const Section& sec : m_sections) {
         if (!sec.name.IsEmpty()) {
             out += '[';
-            AppendUtf8(out, sec.name);
+            out += sec.name.ToUtf8String();
             out += "]\r\n";
         }
         for (const Key& key : sec.keys) {
-            AppendUtf8(out, key.name);
+            out += key.name.ToUtf8String();
             out += '=';
-            AppendUtf8(out, key.value);
+            out += key.value.ToUtf8String();
             out += "\r\n";
         }
     }

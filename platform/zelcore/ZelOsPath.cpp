@@ -24,7 +24,6 @@ bool ZelOsPath::Map(const ZelString& path, Access access, std::string& out) {
     char16_t* units = mapped.GetData();
     for (int32_t i = 0; i < mapped.GetLength(); ++i)
         if (units[i] == u'\\') units[i] = u'/';
-    out.resize(size_t(mapped.GetUtf8Length()));
-    out.resize(size_t(mapped.ToUtf8(out.data(), int32_t(out.size()), false)));
+    out = mapped.ToUtf8String();
     return access == kRead || !HasParentComponent(out);
 }

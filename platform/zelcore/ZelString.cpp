@@ -240,6 +240,18 @@ void ZelString::FromUtf8(const char* bytes, int32_t n) {
     d[w] = 0;
 }
 
+std::string ZelString::ToUtf8String() const {
+    std::string out(size_t(GetUtf8Length()), '\0');
+    out.resize(size_t(ToUtf8(out.data(), int32_t(out.size()), false)));
+    return out;
+}
+
+ZelString ZelString::FromUtf8String(const std::string& utf8) {
+    ZelString s;
+    if (!utf8.empty()) s.FromUtf8(utf8.data(), int32_t(utf8.size()));
+    return s;
+}
+
 void ZelString::Clear() {
     m_count = 0;
     Realloc(0, kUnit);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "zelcore/ZelFArray.h"
 
@@ -82,6 +83,10 @@ public:
     // capacity bytes; returns the bytes written.
     int32_t ToUtf8(char* buffer, int32_t capacity, bool withTerminator) const;
     void FromUtf8(const char* bytes, int32_t n);
+    // The same conversions with a std::string, for the host's and the tools'
+    // side; an empty text gives the empty string (count 0).
+    std::string ToUtf8String() const;
+    static ZelString FromUtf8String(const std::string& utf8);
 
     void Clear();
     // Adds n units to the count (not to the capacity).

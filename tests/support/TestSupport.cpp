@@ -2,18 +2,9 @@
 
 #include <vector>
 
-std::string ToUtf8(const ZelString& s) {
-    std::vector<char> buf(size_t(s.GetUtf8Length()) + 1);
-    int n = s.ToUtf8(buf.data(), int32_t(buf.size()), false);
-    return std::string(buf.data(), size_t(n));
-}
+std::string ToUtf8(const ZelString& s) { return s.ToUtf8String(); }
 
-ZelString Z(const std::string& utf8) {
-    ZelString s;
-    s.FromUtf8(utf8.data(), int32_t(utf8.size()));
-    if (utf8.empty()) s.Clear();
-    return s;
-}
+ZelString Z(const std::string& utf8) { return ZelString::FromUtf8String(utf8); }
 
 std::ostream& operator<<(std::ostream& os, const ZelString& s) { return os << '"' << ToUtf8(s) << '"'; }
 
