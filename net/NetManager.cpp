@@ -78,6 +78,17 @@ int32_t NetManager::NetworkType(const ZelString& url) {
     return url.GetLength() >= 4 && url.Left(4).ToLower() == u"http" ? NetRequest::kHttp : NetRequest::kPrivate;
 }
 
+NetRequest NetManager::MakeRequest(StreamListener* listener, const ZelString& url, const ZelString& path,
+                                   int32_t priority, int32_t flags) {
+    NetRequest r;
+    r.listener = listener;
+    r.url = url;
+    r.path = path;
+    r.priority = priority;
+    r.flags = flags;
+    return r;
+}
+
 int32_t NetManager::Enqueue(const NetRequest& request) {
     if (m_queue.FindByListener(request.listener)) return -1;
     m_queue.Insert(request);
@@ -86,11 +97,7 @@ int32_t NetManager::Enqueue(const NetRequest& request) {
 
 int32_t NetManager::Request(StreamListener* listener, const ZelString& url, int32_t priority, int32_t flags) {
     if (url.IsEmpty()) return -1;
-    NetRequest r;
-    r.listener = listener;
-    r.url = url;
-    r.priority = priority;
-    r.flags = flags;
+    NetRequest r = MakeRequest(listener, url, ZelString(), priority, flags);
     if (flags & REQ_WAIT_ONLY) {
         r.type = NetRequest::kWaitOnly;
         r.flags |= REQ_NO_CACHE;
@@ -103,12 +110,7 @@ int32_t NetManager::Request(StreamListener* listener, const ZelString& url, int3
 int32_t NetManager::Download(StreamListener* listener, const ZelString& url, const ZelString& file,
                              int32_t priority, int32_t flags) {
     if (url.IsEmpty()) return -1;
-    NetRequest r;
-    r.listener = listener;
-    r.url = url;
-    r.path = file;
-    r.priority = priority;
-    r.flags = flags;
+    NetRequest r = MakeRequest(listener, url, file, priority, flags);
     ZelStream* existing = (flags & REQ_USE_CACHE) ? ZelStream::Create(file, ZelStream::kRead) : nullptr;
     if (existing) {
         existing->Close();
@@ -122,12 +124,8 @@ int32_t NetManager::Download(StreamListener* listener, const ZelString& url, con
 }
 
 int32_t NetManager::OpenFile(StreamListener* listener, const ZelString& path, int32_t priority, int32_t flags) {
-    NetRequest r;
+    NetRequest r = MakeRequest(listener, ZelString(), path, priority, flags);
     r.type = NetRequest::kFile;
-    r.listener = listener;
-    r.path = path;
-    r.priority = priority;
-    r.flags = flags;
     return Enqueue(r);
 }
 

@@ -43,6 +43,8 @@ private:
     explicit NetManager(ZelEngine* host) : m_host(host) {}
     ~NetManager() override;
 
+    static NetRequest MakeRequest(StreamListener* listener, const ZelString& url, const ZelString& path,
+                                  int32_t priority, int32_t flags);
     // Queues request unless its listener has one queued already.
     int32_t Enqueue(const NetRequest& request);
     void EmptyInstallFolder(const ZelString& folder);
