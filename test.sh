@@ -17,6 +17,7 @@ build_quietly() {
 }
 
 status=0
+scripts/check-includes.sh || status=1
 for config in release asan; do
   echo "== $config"
   build_quietly "$config"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "browser/PlugInControl.h"
+#include "core/host/PlugInControl.h"
 #include "core/BrowserPlugIn.h"
 #include "host/HostBrowser.h"
 #include "host/HostEngine.h"

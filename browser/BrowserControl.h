@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "browser/PlugInControl.h"
-#include "browser/UiMessageListener.h"
+#include "core/host/PlugInControl.h"
+#include "core/UiMessageListener.h"
 #include "core/PageContext.h"
 #include "core/PageOwner.h"
 #include "net/StreamListener.h"
@@ -21,15 +21,6 @@ struct TransportEvent;
 // not pull it away under its own feet.
 class BrowserControl : public PlugInControl, public StreamListener, public UiMessageListener, public PageOwner {
 public:
-    // Navigation flags.
-    static constexpr int32_t kFromHistory = 1;   // reopened: not pushed, the focus not saved
-    static constexpr int32_t kPreferCache = 2;
-    static constexpr int32_t kHostErrorPage = 4; // not pushed; when it fails, the built-in page
-    // Load states.
-    static constexpr int32_t kIdle = 0;
-    static constexpr int32_t kLoading = 1;
-    static constexpr int32_t kLoaded = 2;
-    static constexpr int32_t kFailed = 3;
     // Post-load actions.
     static constexpr int32_t kNoAction = 0;
     static constexpr int32_t kTransportRedirect = 1;  // the next completion is the redirect's own

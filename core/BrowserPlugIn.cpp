@@ -1,7 +1,7 @@
 #include "core/BrowserPlugIn.h"
 
 #include "browser/BrowserControl.h"
-#include "core/ServiceKeys.h"
+#include "core/host/ServiceKeys.h"
 #include "document/Element.h"
 #include "document/tags/BodyElement.h"
 #include "document/tags/HeadElement.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/PlugIn.h"
+#include "core/host/PlugIn.h"
 #include "document/TagRegistry.h"
 
 // The one plug-in object of the library, constructed when the library is

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/PageRequest.h"
+#include "core/host/PageRequest.h"
 #include "core/TypedList.h"
 
 // The browser history: an owning list of requests.

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "core/HistoryList.h"
-#include "core/PageRequest.h"
+#include "core/host/PageRequest.h"
 #include "core/VarList.h"
 #include "zelcore/ZelString.h"
 

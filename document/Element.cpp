@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "browser/UiMessageListener.h"
-#include "core/EventCodes.h"
+#include "core/UiMessageListener.h"
+#include "core/host/EventCodes.h"
 #include "core/PageContext.h"
 #include "document/EntityDecoder.h"
 #include "document/Markup.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/EventCodes.h"
+#include "core/host/EventCodes.h"
 #include "core/PageContext.h"
-#include "core/ServiceKeys.h"
-#include "core/ZelEngine.h"
+#include "core/host/ServiceKeys.h"
+#include "core/host/ZelEngine.h"
 #include "document/Element.h"
 #include "document/MarkupBuffer.h"
 #include "document/StringHelpers.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/ByteBuffer.h"
+#include "core/host/ByteBuffer.h"
 #include "zelcore/ZelString.h"
 
 namespace {

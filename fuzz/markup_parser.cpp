@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "browser/UiMessageListener.h"
-#include "core/EventCodes.h"
+#include "core/UiMessageListener.h"
+#include "core/host/EventCodes.h"
 #include "core/PageContext.h"
 #include "document/MarkupBuffer.h"
 #include "tests/support/ProbeElements.h"

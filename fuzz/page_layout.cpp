@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "browser/UiMessageListener.h"
+#include "core/UiMessageListener.h"
 #include "core/BrowserPlugIn.h"
 #include "core/PageContext.h"
 #include "document/MarkupBuffer.h"

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <thread>
 
-#include "browser/PlugInControl.h"
-#include "core/EventCodes.h"
-#include "core/PageRequest.h"
-#include "core/ServiceKeys.h"
-#include "core/ZelEngine.h"
+#include "core/host/PlugInControl.h"
+#include "core/host/EventCodes.h"
+#include "core/host/PageRequest.h"
+#include "core/host/ServiceKeys.h"
+#include "core/host/ZelEngine.h"
 #include "host/HostPackage.h"
 #include "host/HostText.h"
 #include "host/ProgramPath.h"
-#include "net/TransportEvent.h"
+#include "core/host/TransportEvent.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCMessages.h"
 #include "vekstdui/VekUCNodeDump.h"
@@ -21,8 +21,6 @@
 #include "zelcore/ZelStrings.h"
 
 namespace {
-constexpr int32_t kLoading = 1;
-
 std::string QuoteOrNull(intptr_t arg) {
     return arg ? HostText::Quote(*reinterpret_cast<const ZelString*>(arg)) : "null";
 }
@@ -71,7 +69,7 @@ bool HostBrowser::Wait() {
     auto start = std::chrono::steady_clock::now();
     for (int32_t ticks = 1;; ++ticks) {
         m_control->Update(0);
-        if (m_control->GetLoadState() != kLoading) return true;
+        if (m_control->GetLoadState() != PlugInControl::kLoading) return true;
         auto waited = std::chrono::steady_clock::now() - start;
         if (ticks >= kMaxTicks || waited > std::chrono::milliseconds(kMaxWaitMs)) {
             m_log << "wait: still loading after " << ticks << " ticks\n";

@@ -1,8 +1,8 @@
 #include "host/HostEngine.h"
 
-#include "core/HostUi.h"
-#include "core/PlugIn.h"
-#include "core/ServiceKeys.h"
+#include "core/host/HostUi.h"
+#include "core/host/PlugIn.h"
+#include "core/host/ServiceKeys.h"
 
 HostEngine::HostEngine(const ZelString& iniPath, const ZelString& imageFolder, HostUi* ui)
     : m_iniPath(iniPath), m_imageFolder(imageFolder), m_ui(ui) {

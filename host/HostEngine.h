@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ZelEngine.h"
+#include "core/host/ZelEngine.h"
 #include "zelcore/ZelString.h"
 
 class HostUi;

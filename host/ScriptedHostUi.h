@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/HostUi.h"
+#include "core/host/HostUi.h"
 
 // The host's dialogs, answered from a queue instead of a person. Requests
 // that ask something take the next answer: a question "yes" (or a non-zero

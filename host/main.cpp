@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PlugIn.h"
+#include "core/host/PlugIn.h"
 #include "host/HostBrowser.h"
 #include "host/HostEngine.h"
 #include "host/HostOptions.h"

@@ -1,6 +1,6 @@
 #include "net/NetManager.h"
 
-#include "core/ZelEngine.h"
+#include "core/host/ZelEngine.h"
 #include "net/FileStream.h"
 #include "net/RequestDoneListener.h"
 #include "net/StreamListener.h"

@@ -1,6 +1,6 @@
 #include "document/tags/HeadElement.h"
 
-#include "core/EventCodes.h"
+#include "core/host/EventCodes.h"
 #include "document/Markup.h"
 
 HeadElement::HeadElement() { m_kind = KIND_HEAD; }

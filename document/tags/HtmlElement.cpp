@@ -1,7 +1,7 @@
 #include "document/tags/HtmlElement.h"
 
-#include "browser/UiMessageListener.h"
-#include "core/EventCodes.h"
+#include "core/UiMessageListener.h"
+#include "core/host/EventCodes.h"
 #include "core/PageContext.h"
 #include "core/PageOwner.h"
 #include "document/Markup.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "browser/BrowserControl.h"
-#include "core/EventCodes.h"
-#include "core/ZelEngine.h"
+#include "core/host/EventCodes.h"
+#include "core/host/ZelEngine.h"
 #include "document/Element.h"
 #include "document/TagRegistry.h"
 #include "net/ResourceStream.h"

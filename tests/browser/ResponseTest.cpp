@@ -10,10 +10,10 @@
 #include "browser/CookieStore.h"
 #include "browser/HeaderLines.h"
 #include "browser/ResponseBody.h"
-#include "core/ByteBuffer.h"
-#include "net/NetCodes.h"
+#include "core/host/ByteBuffer.h"
+#include "core/host/NetCodes.h"
 #include "net/StreamListener.h"
-#include "net/TransportEvent.h"
+#include "core/host/TransportEvent.h"
 #include "zelcore/ZelStrings.h"
 
 using Strings = std::vector<std::string>;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/BrowserPlugIn.h"
-#include "core/ServiceKeys.h"
-#include "core/ZelEngine.h"
+#include "core/host/ServiceKeys.h"
+#include "core/host/ZelEngine.h"
 #include "document/Element.h"
 
 namespace {

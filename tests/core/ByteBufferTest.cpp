@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ByteBuffer.h"
+#include "core/host/ByteBuffer.h"
 #include "support/TestSupport.h"
 #include "zelcore/ZelString.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/HistoryList.h"
 #include "core/IntArray.h"
-#include "core/PageRequest.h"
+#include "core/host/PageRequest.h"
 #include "core/VarList.h"
 #include "support/TestSupport.h"
 

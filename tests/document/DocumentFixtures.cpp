@@ -1,6 +1,6 @@
 #include "DocumentFixtures.h"
 
-#include "core/EventCodes.h"
+#include "core/host/EventCodes.h"
 #include "zelcore/ZelStrings.h"
 
 int32_t RecordingListener::OnUiMessage(uint32_t code, void* arg) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/UiMessageListener.h"
+#include "core/UiMessageListener.h"
 #include "core/PageContext.h"
 #include "document/Element.h"
 #include "document/Markup.h"

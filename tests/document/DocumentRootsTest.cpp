@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PageWorld.h"
-#include "core/EventCodes.h"
+#include "core/host/EventCodes.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCMessages.h"
 #include "view/PageView.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DocumentFixtures.h"
-#include "core/EventCodes.h"
+#include "core/host/EventCodes.h"
 #include "support/UiWorld.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCPanel.h"

@@ -1,7 +1,7 @@
 #include "PageWorld.h"
 
 #include "core/BrowserPlugIn.h"
-#include "core/EventCodes.h"
+#include "core/host/EventCodes.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCNodeDump.h"
 #include "view/BlockRow.h"

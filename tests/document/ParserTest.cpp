@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixtures.h"
-#include "core/EventCodes.h"
+#include "core/host/EventCodes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PageWorld.h"
-#include "core/EventCodes.h"
+#include "core/host/EventCodes.h"
 #include "support/LayoutDump.h"
 #include "vekstdui/VekUCMessages.h"
 #include "view/PageView.h"

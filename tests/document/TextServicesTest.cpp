@@ -6,7 +6,7 @@
 #include <string>
 
 #include "DocumentFixtures.h"
-#include "core/EventCodes.h"
+#include "core/host/EventCodes.h"
 #include "document/StringHelpers.h"
 #include "document/UrlTools.h"
 #include "zelcore/ZelTextUtil.h"

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <vector>
 
-#include "core/HostUi.h"
-#include "core/PlugIn.h"
-#include "core/ServiceKeys.h"
+#include "core/host/HostUi.h"
+#include "core/host/PlugIn.h"
+#include "core/host/ServiceKeys.h"
 #include "host/HostEngine.h"
 #include "host/ScriptedHostUi.h"
 #include "support/TestSupport.h"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "core/HostUi.h"
+#include "core/host/HostUi.h"
 #include "host/ScriptedHostUi.h"
 #include "support/TestSupport.h"
 #include "zelcore/ZelStrings.h"

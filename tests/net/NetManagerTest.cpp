@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ZelEngine.h"
+#include "core/host/ZelEngine.h"
 #include "net/NetManager.h"
 #include "net/ResourceStream.h"
 #include "net/StreamListener.h"

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "browser/PlugInControl.h"
-#include "core/PlugIn.h"
-#include "core/ServiceKeys.h"
+#include "core/host/PlugInControl.h"
+#include "core/host/PlugIn.h"
+#include "core/host/ServiceKeys.h"
 #include "host/HostEngine.h"
 #include "host/HostSaveFolder.h"
 #include "host/HostText.h"

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/EventCodes.h"
-#include "core/ServiceKeys.h"
-#include "core/ZelEngine.h"
+#include "core/host/EventCodes.h"
+#include "core/host/ServiceKeys.h"
+#include "core/host/ZelEngine.h"
 #include "document/Element.h"
 #include "document/Markup.h"
 #include "document/TagRegistry.h"

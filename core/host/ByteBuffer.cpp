@@ -1,4 +1,4 @@
-#include "core/ByteBuffer.h"
+#include "core/host/ByteBuffer.h"
 
 #include "zelcore/ZelMem.h"
 #include "zelcore/ZelString.h"

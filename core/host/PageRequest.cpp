@@ -1,4 +1,4 @@
-#include "core/PageRequest.h"
+#include "core/host/PageRequest.h"
 
 void PageRequest::Reset() {
     post = 0;

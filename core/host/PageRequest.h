@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/ByteBuffer.h"
+#include "core/host/ByteBuffer.h"
 #include "zelcore/ZelString.h"
 #include "zelcore/ZelStrings.h"
 

@@ -17,6 +17,16 @@ class ZelStrings;
 // remaining accessors follow with the classes that serve them.
 class PlugInControl : public ZelControl {
 public:
+    // Navigation flags.
+    static constexpr int32_t kFromHistory = 1;   // reopened: not pushed, the focus not saved
+    static constexpr int32_t kPreferCache = 2;
+    static constexpr int32_t kHostErrorPage = 4; // not pushed; when it fails, the built-in page
+    // Load states.
+    static constexpr int32_t kIdle = 0;
+    static constexpr int32_t kLoading = 1;
+    static constexpr int32_t kLoaded = 2;
+    static constexpr int32_t kFailed = 3;
+
     // Slot 0 is ZelControl::Free, slots 3 to 9 the core control's.
     void Releasei() override = 0;  // 1
     ~PlugInControl() override = default;  // 2
@@ -38,7 +48,6 @@ public:
     virtual int32_t GetStyle() = 0;                        // 22
     virtual VekKIVEngine* GetUiEngine() = 0;               // 24
     virtual ZelString GetTitle() = 0;                      // 25
-    // 0 idle, 1 loading, 2 loaded, 3 failed.
     virtual int32_t GetLoadState() = 0;                    // 26
     // Appends the history's URLs, oldest first; returns their number.
     virtual int32_t GetHistoryUrls(ZelStrings& out) = 0;   // 27
