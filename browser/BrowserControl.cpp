@@ -12,8 +12,7 @@
 #include "core/host/ServiceKeys.h"
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
-#include "document/Markup.h"
-#include "document/MarkupBuffer.h"
+#include "document/PageBuilder.h"
 #include "document/TagRegistryInterface.h"
 #include "document/UrlTools.h"
 #include "core/host/NetCodes.h"
@@ -576,18 +575,15 @@ int32_t BrowserControl::LoadDocument(ZelString text) {
     m_page.variables.Clear(0);
     int32_t actionBefore = m_postLoadAction;
 
-    Element* root = m_registry ? m_registry->CreateDocument(text) : nullptr;
+    Element* root = PageBuilder::Start(m_registry, text, m_page, this);
     m_document = root;
     int32_t result = 1;
     bool local = !m_refused && IsLocal(m_page.request.url);
     if (root) {
-        root->Init(&m_page, nullptr);
-        root->SetHandler(this);
-        MarkupBuffer buffer(std::move(text));
         Hold page(this, true);
         bool outer = std::exchange(m_buildingLocal, local);
         ++m_parsing;
-        result = root->ParseTag(Markup(buffer));
+        result = PageBuilder::Parse(*root, std::move(text));
         --m_parsing;
         m_buildingLocal = outer;
     }
