@@ -292,10 +292,10 @@ int32_t BrowserControl::Go(const ZelString& urlArgument, int32_t flags, const Ze
     return 0;
 }
 
-int32_t BrowserControl::OpenEntry(PageRequest request, int32_t flags) {
-    if (!request.post) return Go(request.url, flags, kNone, kNone, nullptr, 0, MayOpenLocal());
+int32_t BrowserControl::OpenEntry(PageRequest request, int32_t flags, bool mayOpenLocal) {
+    if (!request.post) return Go(request.url, flags, kNone, kNone, nullptr, 0, mayOpenLocal);
     return Go(request.url, flags, kNone, HeaderLines::Join(request.requestHeaders), request.body.GetData(),
-              request.body.GetLength(), MayOpenLocal());
+              request.body.GetLength(), mayOpenLocal);
 }
 
 int32_t BrowserControl::Back() {
@@ -308,7 +308,9 @@ int32_t BrowserControl::Back() {
         return 0;
     }
     PageRequest entry(history.Last());
-    OpenEntry(entry, kFromHistory);
+    // Going back returns to a page shown before, whoever asks; only a local
+    // file that a page was refused stays under the rule.
+    OpenEntry(entry, kFromHistory, !entry.refused || MayOpenLocal());
     m_page.request.focusIndex = entry.focusIndex;
     return 0;
 }
@@ -318,12 +320,12 @@ int32_t BrowserControl::GoHome() {
     if (history.GetCount() == 0) return 0;
     PageRequest home(history.GetAt(0));
     history.Clear(0);
-    return OpenEntry(home, 0);
+    return OpenEntry(home, 0, MayOpenLocal());
 }
 
 int32_t BrowserControl::Refresh() {
     if (m_page.history.GetCount() == 0) return 0;
-    return OpenEntry(m_page.history.Last(), kFromHistory);
+    return OpenEntry(m_page.history.Last(), kFromHistory, MayOpenLocal());
 }
 
 int32_t BrowserControl::Stop() {
@@ -346,6 +348,7 @@ void BrowserControl::PushHistory() {
     if ((m_flags & (kFromHistory | kHostErrorPage)) || m_carry.postLoad != LoadCarryOver::PostLoad::None) return;
     PageRequest& request = m_page.request;
     if (request.body.GetLength() > kMaxKeptBody) request.body.Reset();
+    request.refused = m_refused ? 1 : 0;
     m_page.history.Add(request);
     request.Reset();
 }
@@ -572,7 +575,7 @@ int32_t BrowserControl::OnUiMessage(uint32_t code, void* arg) {
     switch (code) {
         case EVT_NAVIGATE_REQUEST:
             PostMessage(code, value);
-            if (arg) OpenEntry(*static_cast<PageRequest*>(arg), 0);
+            if (arg) OpenEntry(*static_cast<PageRequest*>(arg), 0, MayOpenLocal());
             break;
         case EVT_COMMAND: {
             const auto* command = static_cast<const ZelString*>(arg);

@@ -65,7 +65,7 @@ public:
     void GetPlacement(ZelPoint& pos, ZelPoint& size) override;
 
     // Reopens a request (its header lines, and its body when it is a POST).
-    int32_t OpenEntry(PageRequest request, int32_t flags);
+    int32_t OpenEntry(PageRequest request, int32_t flags, bool mayOpenLocal);
     // Builds the document for text: 0 built, 1 failed, 2 nothing further.
     int32_t LoadDocument(ZelString text);
 
