@@ -1,6 +1,6 @@
 // Filling the "$" references of a link URL on the html root: a page of n
 // named fields and a URL that names every one of them. The time per
-// reference should not grow with n.
+// reference should stay near flat as n grows (only the caches tell).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,7 +8,7 @@
 #include "core/BrowserPlugIn.h"
 #include "core/PageContext.h"
 #include "core/host/EventCodes.h"
-#include "document/MarkupBuffer.h"
+#include "document/PageBuilder.h"
 #include "tests/support/ProbeElements.h"
 
 namespace {
@@ -34,10 +34,7 @@ void FillReferences(benchmark::State& state) {
     ZelString text, link;
     text.FromUtf8(markup.data(), int32_t(markup.size()));
     link.FromUtf8(href.data(), int32_t(href.size()));
-    Element* root = registry.CreateDocument(text);
-    root->Init(&page, nullptr);
-    MarkupBuffer buffer(text);
-    root->ParseTag(buffer);
+    Element* root = PageBuilder::Build(&registry, text, page, nullptr);
     for (auto _ : state) {
         ZelString url(link);
         root->SendEvent(EVT_NAVIGATE_URL, &url);
