@@ -1,5 +1,5 @@
-// Deep, huge and malformed markup: parsed without a crash, in time that
-// grows with the size of the page, with the tree the rules give.
+// Deep, huge and malformed markup: parsed without a crash, with the tree the
+// rules give. bench/MalformedMarkupBench.cpp measures how the time grows.
 #include <gtest/gtest.h>
 
 #include <string>
