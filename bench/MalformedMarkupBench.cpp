@@ -9,15 +9,9 @@
 #include "core/PageContext.h"
 #include "document/MarkupBuffer.h"
 #include "tests/support/ProbeElements.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
-
-std::string Repeat(const std::string& s, int64_t n) {
-    std::string out;
-    out.reserve(s.size() * size_t(n));
-    for (int64_t i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 void Parse(benchmark::State& state, const std::string& bytes) {
     TagRegistry registry;

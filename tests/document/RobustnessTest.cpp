@@ -6,15 +6,9 @@
 
 #include "DocumentFixtures.h"
 #include "document/MarkupParser.h"
+#include "support/TestSupport.h"
 
 namespace {
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * size_t(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 int Depth(Element* e) {
     int deepest = 0;
