@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
-
-#include <optional>
 
 #include "host/HostClock.h"
 #include "host/HostScript.h"

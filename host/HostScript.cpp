@@ -85,9 +85,11 @@ const std::vector<HostScript::LineKind>& HostScript::Lines() {
          "KEY (up, down or select) pressed and held while MS milliseconds of ticks pass, the page's key repeats among "
          "them, then let go"},
         {"pen", Argument::kPoint, "a pen tap at the screen point"},
-        {"wheel", Argument::kSteps, "N steps of the pen wheel: towards the end of the page for a positive N, the start for a negative one"},
+        {"wheel", Argument::kSteps,
+         "N steps of the pen wheel: towards the end of the page for a positive N, the start for a negative one"},
         {"type", Argument::kText,
-         "TEXT typed into the focused edit box, after its text (logged and nothing else when no edit box has the focus)"},
+         "TEXT typed into the focused edit box, after its text (logged and nothing else when no edit box has the "
+         "focus)"},
         {"back refresh home stop", Argument::kNone, "the browser's history operations"},
         {"navigate", Argument::kPage, "open a page (it loads at the next wait)"},
         {"wait", Argument::kNone, "tick until the load is over"},
@@ -118,7 +120,8 @@ std::string HostScript::Help() {
     for (const LineKind& kind : Lines()) {
         std::string forms = "  ";
         for (const std::string& form : Forms(kind)) forms += (forms.size() > 2 ? ", " : "") + form;
-        out += forms + (forms.size() + 2 <= kColumn ? std::string(kColumn - forms.size(), ' ') : "\n" + std::string(kColumn, ' '));
+        bool fits = forms.size() + 2 <= kColumn;
+        out += forms + (fits ? std::string(kColumn - forms.size(), ' ') : "\n" + std::string(kColumn, ' '));
         out += std::string(kind.meaning) + "\n";
     }
     return out;

@@ -12,7 +12,9 @@
 class HostScript {
 public:
     // What a line's argument must be.
-    enum class Argument { kNone, kKey, kHeldKey, kPoint, kSteps, kCount, kPage, kErrorPage, kFile, kText, kValue, kVariable };
+    enum class Argument {
+        kNone, kKey, kHeldKey, kPoint, kSteps, kCount, kPage, kErrorPage, kFile, kText, kValue, kVariable
+    };
     struct LineKind {
         const char* verbs;  // separated by blanks: lines that differ only in their verb
         Argument argument;

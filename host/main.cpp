@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
             if (!options.pngPath.empty() && !browser.WritePng(options.pngPath, error)) status = Fail(error);
             if (options.dumpLayout) std::cout << browser.DumpLayout();
             // A page that did not load fails the run, also when an error page showed in its place.
-            if (status == 0 && browser.LastLoadFailed()) status = Fail("the page did not load: " + browser.GetLastLoadUrl());
+            if (status == 0 && browser.LastLoadFailed())
+                status = Fail("the page did not load: " + browser.GetLastLoadUrl());
         }
         // Every control goes before the plug-in does.
         browser.Close();
