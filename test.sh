@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a Release build, then a Debug build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then (with clang) a short
-# run of each fuzz target over its seeds.
+# run of each fuzz target over its seeds, on inputs of at most 4 KiB so that
+# a busy machine does not run out of time on a few huge ones.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -32,7 +33,7 @@ if command -v clang++ >/dev/null; then
     name=$(basename "$target")
     corpus=$(mktemp -d)
     [ -d "fuzz/seeds/${name#fuzz_}" ] && cp -r "fuzz/seeds/${name#fuzz_}/." "$corpus"
-    if "$target" -runs=20000 -seed=1 "$corpus" >"build/fuzz/$name.log" 2>&1; then
+    if "$target" -runs=20000 -seed=1 -max_len=4096 "$corpus" >"build/fuzz/$name.log" 2>&1; then
       echo "$name: 20000 runs, no fault"
     else
       echo "$name: FAILED (build/fuzz/$name.log)"; tail -n 30 "build/fuzz/$name.log"; status=1

@@ -1,29 +1,40 @@
 #include "host/HostBrowser.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "core/host/PlugInControl.h"
 #include "core/host/EventCodes.h"
 #include "core/host/PageRequest.h"
 #include "core/host/ServiceKeys.h"
+#include "core/host/ShownPage.h"
 #include "core/host/ZelEngine.h"
 #include "host/HostPackage.h"
 #include "host/HostText.h"
+#include "host/NotificationText.h"
 #include "host/ProgramPath.h"
-#include "core/host/TransportEvent.h"
 #include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekUCEditBox.h"
 #include "vekstdui/VekUCMessages.h"
 #include "vekstdui/VekUCNodeDump.h"
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelPngWriter.h"
-#include "zelcore/ZelStrings.h"
 
 namespace {
-std::string QuoteOrNull(intptr_t arg) {
-    return arg ? HostText::Quote(*reinterpret_cast<const ZelString*>(arg)) : "null";
+
+// One wheel step: the sign bit set scrolls towards the end of the page.
+constexpr intptr_t kWheelTowardsEnd = -1;
+constexpr intptr_t kWheelTowardsStart = 1;
+
+int32_t KeyNumber(const std::string& name) {
+    return name == "up" ? KEY_UP : name == "down" ? KEY_DOWN : KEY_SELECT;
 }
+
+const ShownPage* FindShownPage(PlugInControl* control) {
+    VekKIVEngine* engine = control->GetUiEngine();
+    return engine ? dynamic_cast<const ShownPage*>(engine->GetTopForm()) : nullptr;
+}
+
 }  // namespace
 
 HostBrowser::HostBrowser(std::ostream& log, const HostScript::Settings& settings) : m_log(log), m_settings(settings) {}
@@ -44,12 +55,16 @@ bool HostBrowser::Open(ZelEngine& engine, int32_t width, int32_t height, bool fi
     m_control->SetMessageSink(this);
     m_control->Init(&engine, nullptr, 0, m_canvas, ZelPoint(0, 0), ZelPoint(width, height));
     m_control->GetUiEngine()->AddPackage(package);
+    m_control->GetUiEngine()->SetTextEntry(this);
     package->Release();
     return true;
 }
 
 void HostBrowser::Close() {
-    if (m_control) m_control->Release();
+    if (m_control) {
+        if (VekKIVEngine* engine = m_control->GetUiEngine()) engine->SetTextEntry(nullptr);
+        m_control->Release();
+    }
     m_control = nullptr;
     if (m_canvas) m_canvas->Release();
     m_canvas = nullptr;
@@ -84,12 +99,69 @@ void HostBrowser::Key(int32_t key) {
     m_control->HandleMsg(MSG_KEY_UP, key);
 }
 
+void HostBrowser::Wheel(int32_t steps) {
+    for (int32_t i = 0; i < (steps < 0 ? -steps : steps); ++i)
+        m_control->HandleMsg(MSG_WHEEL, steps > 0 ? kWheelTowardsEnd : kWheelTowardsStart);
+}
+
+void HostBrowser::Tick(int64_t ms) {
+    for (int64_t left = ms; left > 0; left -= kTickMs) {
+        m_clock.Advance(uint32_t(left < kTickMs ? left : kTickMs));
+        m_control->Update(0);
+    }
+}
+
+void HostBrowser::Hold(int32_t key, int32_t ms) {
+    m_control->HandleMsg(MSG_KEY_DOWN, key);
+    Tick(ms);
+    m_control->HandleMsg(MSG_KEY_UP, key);
+}
+
+void HostBrowser::Type(const std::string& text) {
+    const ShownPage* page = FindShownPage(m_control);
+    if (!page || !dynamic_cast<VekUCEditBox*>(page->GetShownState().focusedNode)) {
+        m_log << "type: no edit box has the focus\n";
+        return;
+    }
+    // Typed as a person does: the box is selected and asks for its text.
+    m_typing = text;
+    m_typed = false;
+    Key(KEY_SELECT);
+    if (!m_typed) m_log << "type: the edit box asked for no text\n";
+    m_typing.reset();
+}
+
+int32_t HostBrowser::EnterText(VekUCEditBox*, ZelString& text) {
+    m_log << "ui text-entry " << HostText::Quote(text);
+    if (!m_typing) {
+        m_log << " -> 0\n";
+        return 0;
+    }
+    text = text + HostText::ToZel(*m_typing);
+    m_typed = true;
+    m_log << " -> 1 " << HostText::Quote(text) << "\n";
+    return 1;
+}
+
 bool HostBrowser::Run(const HostScript::Command& command, const std::string& folder, std::string& error) {
     const std::string& verb = command.verb;
     const std::string& argument = command.argument;
+    int32_t n = 0;
     if (verb == "key") {
         if (argument == "next") m_control->HandleMsg(MSG_KEY_PRESS, KEY_NEXT);
-        else Key(argument == "up" ? KEY_UP : argument == "down" ? KEY_DOWN : KEY_SELECT);
+        else Key(KeyNumber(argument));
+    } else if (verb == "hold") {
+        std::string key;
+        HostScript::ParseHold(argument, key, n);
+        Hold(KeyNumber(key), n);
+    } else if (verb == "wheel") {
+        HostScript::ParseNumber(argument, -HostScript::kMaxSteps, HostScript::kMaxSteps, n);
+        Wheel(n);
+    } else if (verb == "tick") {
+        HostScript::ParseNumber(argument, 1, HostScript::kMaxTicks, n);
+        Tick(int64_t(n) * kTickMs);
+    } else if (verb == "type") {
+        Type(argument);
     } else if (verb == "pen") {
         int x = 0, y = 0;
         HostScript::ParsePoint(argument, x, y);
@@ -134,75 +206,46 @@ bool HostBrowser::WritePng(const std::string& path, std::string& error) {
 
 std::string HostBrowser::DumpLayout() {
     VekKIVEngine* engine = m_control->GetUiEngine();
-    return VekUCNodeDump::Tree(engine ? engine->GetTopForm() : nullptr);
+    VekUCNode* top = engine ? engine->GetTopForm() : nullptr;
+    std::string out;
+    if (const ShownPage* page = FindShownPage(m_control)) {
+        ShownPage::State state = page->GetShownState();
+        out = "focus ";
+        out += state.focusIndex < 0 ? std::string("none") : std::to_string(state.focusIndex);
+        out += " of " + std::to_string(state.focusCount);
+        if (state.focusedNode) {
+            // The entry's node as the tree shows it, without its children.
+            std::string node = VekUCNodeDump::Tree(state.focusedNode);
+            out += ": " + node.substr(0, node.find('\n'));
+        }
+        out += "\nscroll " + std::to_string(state.scroll.x) + "," + std::to_string(state.scroll.y) + "\n";
+    }
+    return out + VekUCNodeDump::Tree(top);
 }
 
-std::string HostBrowser::Describe(uint32_t code, intptr_t arg) {
+void HostBrowser::Track(uint32_t code, intptr_t arg) {
     switch (code) {
-        case EVT_NAVIGATE_START:
-        case EVT_NAVIGATE_REQUEST:
-            return arg ? HostText::Quote(reinterpret_cast<const PageRequest*>(arg)->url) : "null";
-        case EVT_PAGE_TEXT: {
-            const auto& text = *reinterpret_cast<const ZelString*>(arg);
-            bool cut = text.GetLength() > kTextShown;
-            std::string out = std::to_string(text.GetLength());
-            out.append(" ").append(HostText::Quote(cut ? text.Left(kTextShown) : text));
-            if (cut) out.append("...");
-            return out;
-        }
         case EVT_NETWORK_ERROR:
-        case EVT_PAGE_ERROR: {
-            const std::string& page = code == EVT_NETWORK_ERROR ? m_settings.networkErrorPage : m_settings.pageErrorPage;
-            if (!page.empty()) *reinterpret_cast<ZelString*>(arg) = HostText::ToZel(page);
-            return QuoteOrNull(arg);
-        }
-        case EVT_GET_VARIABLE: {
-            auto* list = reinterpret_cast<ZelStrings*>(arg);
-            std::string out = HostText::Quote(*list->GetAt(0));
-            if (list->GetCount() != 1) return out.append(" (no variable)");
-            auto v = m_settings.variables.find(HostText::ToUtf8(*list->GetAt(0)));
-            if (v == m_settings.variables.end()) return out.append(" unanswered");
-            list->Add(HostText::ToZel(v->second));
-            return out.append(" = ").append(HostText::Quote(v->second));
-        }
-        case EVT_NET_EVENT: {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%x", unsigned(reinterpret_cast<const TransportEvent*>(arg)->code));
-            return hex;
-        }
-        case EVT_META: {
-            const auto* pair = reinterpret_cast<const ZelStrings*>(arg);
-            if (!pair) return "null";
-            std::string out;
-            for (int32_t i = 0; i < pair->GetCount(); ++i) {
-                if (i) out.append(" ");
-                out.append(HostText::Quote(*pair->GetAt(i)));
-            }
-            return out;
-        }
-        case EVT_COMMAND:
-        case EVT_NAVIGATE_URL:
-        case EVT_REDIRECT:
-        case EVT_FOCUS_IN:
-        case EVT_FOCUS_OUT:
-        case EVT_CHANGE:
-        case EVT_DOWNLOAD_DONE:
-            return QuoteOrNull(arg);
-        case EVT_GET_IMAGE:
-        case EVT_GET_BLOCK:
-            return "(left unanswered)";
+        case EVT_PAGE_ERROR:
+            m_failing = true;
+            break;
+        case EVT_NAVIGATE_START:
+            // The host's own error page belongs to the load that failed.
+            if (m_failing || !arg) break;
+            m_lastLoadFailed = false;
+            m_lastLoadUrl = HostText::ToUtf8(reinterpret_cast<const PageRequest*>(arg)->url);
+            break;
+        case EVT_LOAD_FAILED:
+            m_failing = false;
+            m_lastLoadFailed = true;
+            break;
         default:
-            return std::to_string(arg);
+            break;
     }
 }
 
 intptr_t HostBrowser::OnControlMessage(ZelControl*, uint32_t code, intptr_t arg) {
-    const char* name = EventCodeName(code);
-    char unknown[16];
-    if (!name) {
-        std::snprintf(unknown, sizeof unknown, "0x%08x", unsigned(code));
-        name = unknown;
-    }
-    m_log << name << " " << Describe(code, arg) << "\n";
+    Track(code, arg);
+    m_log << NotificationText::Line(code, arg, m_settings) << "\n";
     return 0;
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "host/HostClock.h"
 #include "host/HostScript.h"
+#include "vekstdui/VekTextEntry.h"
 #include "zelcore/ZelControlSink.h"
 
 class PlugInControl;
@@ -13,8 +16,9 @@ class ZelEngine;
 // One browser control on an off-screen 32-bit canvas, driven by the host's
 // commands: it prints every notification as one line ("NAME argument") and
 // answers the error pages and variables as the script set them. Commands
-// run only between the control's calls, never from a notification.
-class HostBrowser final : public ZelControlSink {
+// run only between the control's calls, never from a notification. It is
+// the control's text entry too: the edit boxes get what "type" gives.
+class HostBrowser final : public ZelControlSink, public VekTextEntry {
 public:
     // A load that takes more ticks than this, or longer than kMaxWaitMs, is
     // given up.
@@ -22,8 +26,8 @@ public:
     static constexpr int32_t kMaxWaitMs = 10000;
     // The first ticks of a wait run at once; later ones let time pass.
     static constexpr int32_t kQuickTicks = 100;
-    // Page text is printed up to this many characters.
-    static constexpr int32_t kTextShown = 60;
+    // What one scripted tick moves the host's clock on.
+    static constexpr uint32_t kTickMs = 10;
 
     HostBrowser(std::ostream& log, const HostScript::Settings& settings);
     ~HostBrowser() override;
@@ -44,21 +48,38 @@ public:
     bool Run(const HostScript::Command& command, const std::string& folder, std::string& error);
     // Paints the page onto a white canvas and writes it.
     bool WritePng(const std::string& path, std::string& error);
-    // The node tree of the page shown.
+    // The focus and the scroll position of the page shown, then its node
+    // tree.
     std::string DumpLayout();
+    // Whether the last load the control started failed (an error page may
+    // show in its place), and its URL.
+    bool LastLoadFailed() const { return m_lastLoadFailed; }
+    const std::string& GetLastLoadUrl() const { return m_lastLoadUrl; }
 
     PlugInControl* GetControl() const { return m_control; }
 
     intptr_t OnControlMessage(ZelControl* control, uint32_t code, intptr_t arg) override;
+    int32_t EnterText(VekUCEditBox* box, ZelString& text) override;
 
 private:
     void Paint();
     void Key(int32_t key);
-    // The notification's argument as the log shows it.
-    std::string Describe(uint32_t code, intptr_t arg);
+    void Wheel(int32_t steps);
+    // Ticks, moving the clock on by kTickMs each, for ms milliseconds.
+    void Tick(int64_t ms);
+    void Hold(int32_t key, int32_t ms);
+    void Type(const std::string& text);
+    // Follows the loads: which one is the last, and whether it failed.
+    void Track(uint32_t code, intptr_t arg);
 
     std::ostream& m_log;
     HostScript::Settings m_settings;
+    HostClock m_clock;
+    std::optional<std::string> m_typing;  // what the next text entry gets
+    bool m_typed = false;
+    bool m_failing = false;  // between an error page request and its load failure
+    bool m_lastLoadFailed = false;
+    std::string m_lastLoadUrl;
     ZelCanvas* m_canvas = nullptr;
     PlugInControl* m_control = nullptr;
 };

@@ -5,12 +5,12 @@ const char* HostOptions::Usage() {
            "  --save-dir DIR   the save folder (default ~/.vekhost)\n"
            "  --size WxH       the screen size (default 240x320)\n"
            "  --png FILE       write the screen to a PNG file at the end\n"
-           "  --dump-layout    print the page's node tree at the end\n"
+           "  --dump-layout    print the focus, the scroll position and the node tree at the end\n"
            "  --font NAME      dejavu (default) or fixed, the built-in bitmap font\n"
            "  --script FILE    a script of commands, answers and settings\n"
            "  --do COMMAND     one command, run before the script's (repeatable)\n"
            "  --answer VALUE   the next answer of the host's dialogs (repeatable)\n"
-           "  --help           this text\n";
+           "  --help           this text and the script lines\n";
 }
 
 bool HostOptions::ParseSize(const std::string& text) {

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::cout << HostOptions::Usage();
+        std::cout << HostOptions::Usage() << "\n" << HostScript::Help();
         return 0;
     }
 
@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     for (const std::string& command : options.commands)
         if (!script.AddLine(command, error)) return Fail("--do: " + error);
     if (!options.scriptPath.empty() && !script.Load(options.scriptPath, error)) return Fail(error);
+    std::string cwd = WorkingFolder();
+    if (!script.ResolvePages(cwd, error)) return Fail(error);
     ScriptedHostUi ui(std::cout);
     for (const std::string& answer : options.answers) ui.AddAnswer(answer);
     for (const std::string& answer : script.GetAnswers()) ui.AddAnswer(answer);
@@ -88,7 +90,6 @@ int main(int argc, char** argv) {
     {
         HostBrowser browser(std::cout, script.GetSettings());
         std::string page = options.page.empty() ? folder + "/examples/welcome.html" : options.page;
-        std::string cwd = WorkingFolder();
         if (plugIn->Initialize() != 0) {
             status = Fail("the plug-in failed to initialise");
         } else if (!browser.Open(engine, options.width, options.height, options.fixedFont, error) ||
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
             }
             if (!options.pngPath.empty() && !browser.WritePng(options.pngPath, error)) status = Fail(error);
             if (options.dumpLayout) std::cout << browser.DumpLayout();
+            // A page that did not load fails the run, also when an error page showed in its place.
+            if (status == 0 && browser.LastLoadFailed())
+                status = Fail("the page did not load: " + browser.GetLastLoadUrl());
         }
         // Every control goes before the plug-in does.
         browser.Close();

@@ -71,6 +71,15 @@ FocusElement* PageView::GetFocusedElement() const { return ValidFocus() ? Focuse
 
 VekUCNode* PageView::GetFocusedNode() const { return ValidFocus() ? Focused()->GetFirstNode() : nullptr; }
 
+ShownPage::State PageView::GetShownState() const {
+    State state;
+    state.focusIndex = m_focus;
+    state.focusCount = GetFocusCount();
+    state.focusedNode = GetFocusedNode();
+    state.scroll = m_scrollPos;
+    return state;
+}
+
 int32_t PageView::AddFocusEntry(VekUCNode* node, FocusElement* element, VekUCNode* second, VekUCNode* third) {
     int32_t i = m_focusList.AddEmpty(1);
     m_focusList.GetAt(i) = FocusEntry{element, node, second, third};

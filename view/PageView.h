@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/TypedList.h"
+#include "core/host/ShownPage.h"
 #include "vekstdui/EditListener.h"
 #include "view/FocusEntry.h"
 #include "view/ScrollBox.h"
@@ -17,7 +18,7 @@ using FocusList = TypedList<FocusEntry>;
 // focus entries through which the keys act, key, wheel and pen scrolling
 // during which the focus follows the entries in view, a held-key repeat,
 // focus frames around the focused entry and a tooltip.
-class PageView : public ScrollBox, public EditListener {
+class PageView : public ScrollBox, public EditListener, public ShownPage {
 public:
     static constexpr uint32_t kFocusIn = 0xC1000006;
     static constexpr uint32_t kFocusOut = 0xC1000007;
@@ -57,6 +58,7 @@ public:
     int32_t GetFocusCount() const { return m_focusList.GetCount(); }
     FocusElement* GetFocusedElement() const;
     VekUCNode* GetFocusedNode() const;
+    State GetShownState() const override;
     // Shows text in the tooltip box, or hides it for an empty text.
     int32_t ShowTip(const ZelString& text);
     void SetKeyScroll(int32_t flag) { m_keyScroll = flag ? 1 : 0; }

@@ -10,6 +10,7 @@
 #include "core/host/ServiceKeys.h"
 #include "core/host/PageRequest.h"
 #include "document/Markup.h"
+#include "host/NotificationText.h"
 #include "net/NetManager.h"
 #include "net/StreamListener.h"
 #include "core/host/NetCodes.h"
@@ -132,53 +133,7 @@ void* ControlEngine::QueryObject(const ObjectId* key) {
 }
 
 intptr_t RecordingSink::OnControlMessage(ZelControl*, uint32_t code, intptr_t arg) {
-    const char* name = EventCodeName(code);
-    std::string line = name ? name : "?";
-    std::string detail;
-    auto text = [&] { return arg ? ToUtf8(*reinterpret_cast<ZelString*>(arg)) : std::string("null"); };
-    switch (code) {
-        case EVT_NAVIGATE_START:
-            detail = ToUtf8(reinterpret_cast<PageRequest*>(arg)->url);
-            break;
-        case EVT_NAVIGATE_REQUEST:
-            detail = arg ? ToUtf8(reinterpret_cast<PageRequest*>(arg)->url) : std::string("null");
-            break;
-        case EVT_PAGE_PARAMS:
-            detail = std::to_string(arg);
-            break;
-        case EVT_NETWORK_ERROR:
-        case EVT_PAGE_ERROR: {
-            const std::string& page = code == EVT_NETWORK_ERROR ? networkErrorPage : pageErrorPage;
-            if (!page.empty()) *reinterpret_cast<ZelString*>(arg) = Z(page);
-            break;
-        }
-        case EVT_GET_VARIABLE: {
-            auto* list = reinterpret_cast<ZelStrings*>(arg);
-            std::string variable = ToUtf8(*list->GetAt(0));
-            detail = variable;
-            auto v = variables.find(variable);
-            if (v != variables.end()) list->Add(Z(v->second));
-            break;
-        }
-        case EVT_NET_EVENT: {
-            char hex[16];
-            snprintf(hex, sizeof hex, "%x", unsigned(reinterpret_cast<TransportEvent*>(arg)->code));
-            detail = hex;
-            break;
-        }
-        case EVT_PAGE_TEXT:
-        case EVT_COMMAND:
-        case EVT_NAVIGATE_URL:
-        case EVT_REDIRECT:
-        case EVT_FOCUS_IN:
-        case EVT_FOCUS_OUT:
-            detail = text();
-            break;
-        default:
-            break;
-    }
-    if (!detail.empty() || code == EVT_NAVIGATE_START) line.append(" ").append(detail);
-    lines.push_back(line);
+    lines.push_back(NotificationText::Line(code, arg, *this));
     if (onMessage) onMessage(code, arg);
     return 0;
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +10,8 @@
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
 #include "document/TagRegistry.h"
+#include "host/HostScript.h"
+#include "host/HostText.h"
 #include "net/ResourceStream.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
@@ -88,9 +89,14 @@ public:
     int managerQueries = 0;
 };
 
-// The host's side: every notification as a line "NAME text", answers for
-// the error pages and variables, and a hook that runs inside a notification.
-class RecordingSink : public ZelControlSink {
+// A text as the notification lines quote it.
+inline std::string Q(const std::string& text) { return HostText::Quote(text); }
+inline std::string Q(const ZelString& text) { return HostText::Quote(text); }
+
+// The host's side: every notification as the host logs it, answers for the
+// error pages and variables as a script sets them, and a hook that runs
+// inside a notification.
+class RecordingSink : public ZelControlSink, public HostScript::Settings {
 public:
     intptr_t OnControlMessage(ZelControl* control, uint32_t code, intptr_t arg) override;
     // The lines whose name is code's.
@@ -98,9 +104,6 @@ public:
     bool Has(const std::string& line) const;
 
     std::vector<std::string> lines;
-    std::string networkErrorPage;
-    std::string pageErrorPage;
-    std::map<std::string, std::string> variables;
     std::function<void(uint32_t code, intptr_t arg)> onMessage;
 };
 

@@ -33,7 +33,8 @@ TEST(EndToEnd, ALocalPageLoadsWithItsTitleTextAndLayout) {
     world.Navigate(url);
     world.Load();
     EXPECT_EQ(world.sink.lines,
-              (Strings{"EVT_NAVIGATE_START " + U(url), "EVT_PAGE_TEXT " + page, "EVT_META", "EVT_LOAD_DONE"}));
+              (Strings{"EVT_NAVIGATE_START " + Q(url), "EVT_PAGE_TEXT 90 " + Q(page.substr(0, 60)) + "...",
+                       "EVT_META null", "EVT_LOAD_DONE 0"}));
     EXPECT_EQ(U(world.control->GetTitle()), "Hello");
     EXPECT_EQ(world.History(), Strings{U(url)});
     // The layout itself is a golden page (tests/layout/pages/headings.html).
@@ -45,8 +46,8 @@ TEST(EndToEnd, AMissingFileGivesTheBuiltInErrorPage) {
     ZelString missing = world.PageUrl("missing.html");
     world.Navigate(missing);
     world.Load();
-    EXPECT_EQ(world.sink.lines, (Strings{"EVT_NAVIGATE_START " + U(missing), "EVT_NETWORK_ERROR", "EVT_META",
-                                         "EVT_LOAD_FAILED"}));
+    EXPECT_EQ(world.sink.lines, (Strings{"EVT_NAVIGATE_START " + Q(missing), "EVT_NETWORK_ERROR \"\"", "EVT_META null",
+                                         "EVT_LOAD_FAILED 0"}));
     EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kFailed);
     EXPECT_EQ(U(world.control->GetTitle()), "Error");
     EXPECT_NE(Layout(world).find("Can not find this page."), std::string::npos) << Layout(world);

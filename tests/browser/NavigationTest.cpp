@@ -23,8 +23,9 @@ TEST(Navigation, ALocalPageLoadsAndIsPushed) {
     EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kLoading);
     EXPECT_EQ(world.control->GetProgress(), 0);
     EXPECT_EQ(world.Load(), 1);
-    EXPECT_EQ(world.sink.lines, (Strings{"EVT_NAVIGATE_START " + U(url),
-                                         "EVT_PAGE_TEXT <html><title>A</title><v></v></html>", "EVT_LOAD_DONE"}));
+    EXPECT_EQ(world.sink.lines, (Strings{"EVT_NAVIGATE_START " + Q(url),
+                                         "EVT_PAGE_TEXT 36 \"<html><title>A</title><v></v></html>\"",
+                                         "EVT_LOAD_DONE 0"}));
     EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kLoaded);
     EXPECT_EQ(world.control->GetProgress(), 100);
     EXPECT_EQ(U(world.control->GetTitle()), "A");
@@ -39,7 +40,7 @@ TEST(Navigation, AnEmptyUrlShowsAnEmptyPageAndClearsTheHistory) {
     world.Load();
     world.sink.lines.clear();
     world.Navigate(u"");
-    EXPECT_EQ(world.sink.lines, Strings{"EVT_NAVIGATE_START "});
+    EXPECT_EQ(world.sink.lines, Strings{"EVT_NAVIGATE_START \"\""});
     EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kLoaded);
     EXPECT_EQ(world.control->GetProgress(), 100);
     EXPECT_NE(world.control->GetDocument(), nullptr);
@@ -69,7 +70,8 @@ TEST(Navigation, HostVariablesInTheUrl) {
     EXPECT_EQ(U(world.control->GetUrl()), U(world.PageUrl("a.html")));
     world.Navigate(world.PageUrl("[%=q%].html"));  // unanswered: the name itself
     EXPECT_EQ(U(world.control->GetUrl()), U(world.PageUrl("q.html")));
-    EXPECT_EQ(world.sink.Of("EVT_GET_VARIABLE"), (Strings{"EVT_GET_VARIABLE page", "EVT_GET_VARIABLE q"}));
+    EXPECT_EQ(world.sink.Of("EVT_GET_VARIABLE"),
+              (Strings{"EVT_GET_VARIABLE \"page\" = \"a\"", "EVT_GET_VARIABLE \"q\" unanswered"}));
 }
 
 // One walk through the history: what each step pushes, and the focus that
@@ -101,7 +103,7 @@ TEST(Navigation, BackRefreshAndHome) {
 
     world.sink.lines.clear();
     world.control->Back();
-    EXPECT_EQ(world.sink.lines, Strings{"EVT_COMMAND WDLBack"});
+    EXPECT_EQ(world.sink.lines, Strings{"EVT_COMMAND \"WDLBack\""});
     EXPECT_TRUE(world.History().empty());
     world.control->GoHome();
     world.control->Refresh();
@@ -175,7 +177,7 @@ TEST(Navigation, StopEndsTheLoadAndReturnsToTheShownPage) {
     world.Navigate(world.WritePage("b.html", "<html></html>"));
     world.sink.lines.clear();
     world.control->Stop();
-    EXPECT_EQ(world.sink.lines, Strings{"EVT_STOP"});
+    EXPECT_EQ(world.sink.lines, Strings{"EVT_STOP 0"});
     EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kLoaded);
     EXPECT_EQ(U(world.control->GetUrl()), U(a));
     world.Load(3);
@@ -225,7 +227,7 @@ TEST(Navigation, LocalFilesOnlyFromLocalPagesOrTheHost) {
     world.sink.lines.clear();
     world.control->Update(0);  // the timer navigates through the owner interface
     EXPECT_EQ(world.sink.lines,
-              (Strings{"EVT_NAVIGATE_START " + U(secret), "EVT_NETWORK_ERROR", "EVT_LOAD_FAILED"}));
+              (Strings{"EVT_NAVIGATE_START " + Q(secret), "EVT_NETWORK_ERROR \"\"", "EVT_LOAD_FAILED 0"}));
     EXPECT_EQ(U(world.control->GetTitle()), "Error");
     EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kFailed);
     // The refused entry cannot be reopened by the page either.

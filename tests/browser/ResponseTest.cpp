@@ -171,9 +171,9 @@ TEST(Response, TransportEventsBuildTheRequest) {
     };
     EXPECT_EQ(Send(world.control, NET_HTTP_STATUS, 500), 3) << "the host's answer goes back";
     EXPECT_EQ(cookies.log, (Strings{"add http://h/a", "set http://h/a 44"}));
-    EXPECT_EQ(world.sink.lines, (Strings{"EVT_NET_EVENT 100001", "EVT_NET_EVENT 100002", "EVT_NET_EVENT 110001",
-                                         "EVT_NET_EVENT 110002", "EVT_NET_EVENT 110003", "EVT_NET_EVENT 110004",
-                                         "EVT_NET_EVENT 110004", "EVT_NET_EVENT 120001"}));
+    EXPECT_EQ(world.sink.lines, (Strings{"EVT_NET_EVENT 0x100001", "EVT_NET_EVENT 0x100002", "EVT_NET_EVENT 0x110001",
+                                         "EVT_NET_EVENT 0x110002", "EVT_NET_EVENT 0x110003", "EVT_NET_EVENT 0x110004",
+                                         "EVT_NET_EVENT 0x110004", "EVT_NET_EVENT 0x120001"}));
 }
 
 TEST(Response, ATransportRedirectSwallowsItsOwnCompletion) {
@@ -210,15 +210,15 @@ TEST(Response, CompressedPages) {
     std::string page = "<html><title>Z</title></html>";
     world.Navigate(u"http://h/z");
     world.Serve(good, "HTTP/1.1 200 OK\r\nContent-Type: text/zwdl\r\n\r\n", Zwdl(page, uint32_t(page.size())));
-    EXPECT_EQ(world.sink.Of("EVT_PAGE_TEXT"), Strings{"EVT_PAGE_TEXT " + page});
+    EXPECT_EQ(world.sink.Of("EVT_PAGE_TEXT"), Strings{"EVT_PAGE_TEXT 29 " + Q(page)});
     EXPECT_EQ(U(world.control->GetTitle()), "Z");
     for (const std::string& bad : {std::string("\x10\x00\x00\x00junkjunk", 12), std::string("ab", 2)}) {
         FakeStream fake;
         world.sink.lines.clear();
         world.Navigate(u"http://h/bad");
         world.Serve(fake, "HTTP/1.1 200 OK\r\nContent-Type: text/zwdl\r\n\r\n", bad);
-        EXPECT_EQ(world.sink.lines, (Strings{"EVT_NAVIGATE_START http://h/bad", "EVT_NET_EVENT 110004", "EVT_PAGE_ERROR",
-                                             "EVT_LOAD_FAILED"}));
+        EXPECT_EQ(world.sink.lines, (Strings{"EVT_NAVIGATE_START \"http://h/bad\"", "EVT_NET_EVENT 0x110004",
+                                             "EVT_PAGE_ERROR \"\"", "EVT_LOAD_FAILED 0"}));
         EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kFailed);
         EXPECT_EQ(U(world.control->GetTitle()), "Error");
     }
@@ -236,7 +236,7 @@ TEST(Response, AFailedWmlPageIsRetriedOnceFiveTicksLater) {
         for (int tick = 1; tick <= 4; ++tick) world.control->Update(0);
         EXPECT_TRUE(world.sink.lines.empty());
         world.control->Update(0);
-        EXPECT_EQ(world.sink.lines, Strings{"EVT_NAVIGATE_START http://h/deck"});
+        EXPECT_EQ(world.sink.lines, Strings{"EVT_NAVIGATE_START \"http://h/deck\""});
         world.Serve(second, type, "still none");
         EXPECT_EQ(world.sink.Of("EVT_PAGE_ERROR").size(), 1u);
         EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kFailed);
@@ -270,7 +270,7 @@ TEST(Response, BodiesThatAreNoPage) {
         world.sink.lines.clear();
         world.Serve(fake, kHtml, c.body);
         EXPECT_EQ(world.sink.Of("EVT_PAGE_ERROR").size(), 1u);
-        EXPECT_EQ(world.sink.lines.back(), "EVT_LOAD_FAILED");
+        EXPECT_EQ(world.sink.lines.back(), "EVT_LOAD_FAILED 0");
         EXPECT_EQ(U(world.control->GetTitle()), "Error");
     }
 }
@@ -297,7 +297,7 @@ TEST(Response, APageRedirectKeepsTheOldPageUntilTheTargetLoads) {
     world.Load();
     EXPECT_EQ(U(world.control->GetTitle()), "B");
     EXPECT_EQ(world.History(), (Strings{U(a), U(b)}));
-    EXPECT_EQ(world.sink.Of("EVT_REDIRECT"), Strings{"EVT_REDIRECT " + U(b)});
+    EXPECT_EQ(world.sink.Of("EVT_REDIRECT"), Strings{"EVT_REDIRECT " + Q(b)});
     EXPECT_EQ(world.sink.Of("EVT_LOAD_DONE").size(), 1u);
 }
 
@@ -318,8 +318,9 @@ TEST(Response, ANavigationAskedForWhileThePageIsBuiltWaitsForIt) {
     world.control->Update(0);
     EXPECT_EQ(U(world.control->GetTitle()), "G");
     EXPECT_EQ(world.sink.lines,
-              (Strings{"EVT_NAVIGATE_START " + U(g), "EVT_PAGE_TEXT <html><go href=b.html></go><title>G</title></html>",
-                       "EVT_NAVIGATE_URL " + U(b), "EVT_LOAD_DONE", "EVT_NAVIGATE_START " + U(b)}));
+              (Strings{"EVT_NAVIGATE_START " + Q(g),
+                       "EVT_PAGE_TEXT 50 \"<html><go href=b.html></go><title>G</title></html>\"",
+                       "EVT_NAVIGATE_URL " + Q(b), "EVT_LOAD_DONE 0", "EVT_NAVIGATE_START " + Q(b)}));
     world.Load();
     EXPECT_EQ(world.History(), (Strings{U(g), U(b)}));
 }
@@ -330,7 +331,8 @@ TEST(Response, ErrorPages) {
     ZelString missing = world.PageUrl("missing.html");
     world.Navigate(missing);
     world.Load();
-    EXPECT_EQ(world.sink.lines, (Strings{"EVT_NAVIGATE_START " + U(missing), "EVT_NETWORK_ERROR", "EVT_LOAD_FAILED"}));
+    EXPECT_EQ(world.sink.lines,
+              (Strings{"EVT_NAVIGATE_START " + Q(missing), "EVT_NETWORK_ERROR \"\"", "EVT_LOAD_FAILED 0"}));
     EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kFailed);
     EXPECT_EQ(world.control->GetProgress(), 100);
     EXPECT_EQ(U(world.control->GetTitle()), "Error");
@@ -398,9 +400,10 @@ TEST(Response, PageMessagesAreRoutedToTheHostOrToTheControl) {
     world.Load();
     EXPECT_EQ(world.History(), Strings{U(a)});
     EXPECT_EQ(world.sink.lines,
-              (Strings{"EVT_NAVIGATE_START " + U(b), "EVT_PAGE_TEXT <html></html>", "EVT_LOAD_DONE",
-                       "EVT_COMMAND wdlback", "EVT_NAVIGATE_URL null", "EVT_NAVIGATE_REQUEST null", "EVT_FOCUS_IN n",
-                       "EVT_NAVIGATE_START " + U(a), "EVT_PAGE_TEXT <html></html>", "EVT_LOAD_DONE"}));
+              (Strings{"EVT_NAVIGATE_START " + Q(b), "EVT_PAGE_TEXT 13 \"<html></html>\"", "EVT_LOAD_DONE 0",
+                       "EVT_COMMAND \"wdlback\"", "EVT_NAVIGATE_URL null", "EVT_NAVIGATE_REQUEST null",
+                       "EVT_FOCUS_IN \"n\"", "EVT_NAVIGATE_START " + Q(a), "EVT_PAGE_TEXT 13 \"<html></html>\"",
+                       "EVT_LOAD_DONE 0"}));
 
     // A request from the page is reopened as it is, with flags 0.
     PageRequest post;

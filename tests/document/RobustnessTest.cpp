@@ -1,20 +1,14 @@
-// Deep, huge and malformed markup: parsed without a crash, in time that
-// grows with the size of the page, with the tree the rules give.
+// Deep, huge and malformed markup: parsed without a crash, with the tree the
+// rules give. bench/MalformedMarkupBench.cpp measures how the time grows.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "DocumentFixtures.h"
 #include "document/MarkupParser.h"
+#include "support/TestSupport.h"
 
 namespace {
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * size_t(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 int Depth(Element* e) {
     int deepest = 0;

@@ -63,6 +63,7 @@ TEST(HostScript, ReadsAnswersCommandsAndSettings) {
     WriteFile(path,
               "# dialogs\r\nanswer yes\n\n  answer\nanswer /tmp/a b.txt\n"
               "key down\npen 10,200\nnavigate b c.html\nwait\npng out.png\ndump\nback\nrefresh\nhome\nstop\n"
+              "wheel 3\nwheel -1000\nhold down 1225\nhold select 0\ntick 100000\ntype two  words\n"
               "network-error file\\\\x\\sorry.html\npage-error\nvariable user Ann Lee\nvariable empty\n");
     HostScript script;
     std::string error;
@@ -71,7 +72,9 @@ TEST(HostScript, ReadsAnswersCommandsAndSettings) {
     std::vector<std::string> commands;
     for (const HostScript::Command& c : script.GetCommands()) commands.push_back(c.verb + "|" + c.argument);
     EXPECT_EQ(commands, (std::vector<std::string>{"key|down", "pen|10,200", "navigate|b c.html", "wait|", "png|out.png",
-                                                  "dump|", "back|", "refresh|", "home|", "stop|"}));
+                                                  "dump|", "back|", "refresh|", "home|", "stop|", "wheel|3",
+                                                  "wheel|-1000", "hold|down 1225", "hold|select 0", "tick|100000",
+                                                  "type|two  words"}));
     EXPECT_EQ(script.GetSettings().networkErrorPage, "file\\\\x\\sorry.html");
     EXPECT_EQ(script.GetSettings().pageErrorPage, "");
     EXPECT_EQ(script.GetSettings().variables,
@@ -88,6 +91,20 @@ TEST(HostScript, RefusesWhatItDoesNotKnow) {
         {"wait 5", "\"wait\" does not take \"5\""},
         {"navigate", "\"navigate\" does not take \"\""},
         {"variable", "variable wants a name and a value"},
+        {"wheel", "\"wheel\" does not take \"\""},
+        {"wheel 0", "\"wheel\" does not take \"0\""},
+        {"wheel 1001", "\"wheel\" does not take \"1001\""},
+        {"wheel -", "\"wheel\" does not take \"-\""},
+        {"wheel 2x", "\"wheel\" does not take \"2x\""},
+        {"hold down", "\"hold\" does not take \"down\""},
+        {"hold next 100", "\"hold\" does not take \"next 100\""},
+        {"hold up -5", "\"hold\" does not take \"up -5\""},
+        {"hold up 600001", "\"hold\" does not take \"up 600001\""},
+        {"tick", "\"tick\" does not take \"\""},
+        {"tick 0", "\"tick\" does not take \"0\""},
+        {"tick 100001", "\"tick\" does not take \"100001\""},
+        {"tick 99999999999", "\"tick\" does not take \"99999999999\""},
+        {"type", "\"type\" does not take \"\""},
     };
     for (const auto& c : cases) {
         HostScript script;
@@ -103,6 +120,37 @@ TEST(HostScript, RefusesWhatItDoesNotKnow) {
     EXPECT_FALSE(bad.Load(path, error));
     EXPECT_EQ(error, path + ":2: unknown command \"press\"");
     EXPECT_FALSE(bad.Load(temp.OsPath() + "/none.txt", error));
+}
+
+// The error pages are named as navigate names its page.
+TEST(HostScript, ErrorPagesTakeAPathAsNavigateDoes) {
+    HostScript script;
+    std::string error;
+    ASSERT_TRUE(script.AddLine("network-error pages/sorry.html", error));
+    ASSERT_TRUE(script.AddLine("page-error http://h/bad", error));
+    ASSERT_TRUE(script.ResolvePages("/work", error)) << error;
+    EXPECT_EQ(script.GetSettings().networkErrorPage, "file\\\\work\\pages\\sorry.html");
+    EXPECT_EQ(script.GetSettings().pageErrorPage, "http://h/bad");
+    HostScript none;
+    ASSERT_TRUE(none.ResolvePages("/work", error));
+    EXPECT_EQ(none.GetSettings().networkErrorPage, "") << "none stays none: the built-in page";
+    HostScript odd;
+    ASSERT_TRUE(odd.AddLine("page-error odd\\name.html", error));
+    EXPECT_FALSE(odd.ResolvePages("/work", error));
+    EXPECT_EQ(error, "cannot name the page odd\\name.html");
+}
+
+// --help prints the table of lines that README.md shows.
+TEST(HostScript, TheReadmeShowsEveryLineAsHelpDoes) {
+    std::string readme = TempFolder::ReadFile(std::string(VEK_SOURCE_DIR) + "/README.md");
+    std::string help = HostScript::Help();
+    for (const HostScript::LineKind& kind : HostScript::Lines()) {
+        std::string row = "| ";
+        for (const std::string& form : HostScript::Forms(kind)) row += (row.size() > 2 ? ", `" : "`") + form + "`";
+        row += std::string(" | ") + kind.meaning + " |\n";
+        EXPECT_NE(readme.find("\n" + row), std::string::npos) << row;
+        EXPECT_NE(help.find(kind.meaning), std::string::npos) << kind.meaning;
+    }
 }
 
 TEST(ProgramPath, PageUrls) {

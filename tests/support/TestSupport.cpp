@@ -27,3 +27,10 @@ std::string HexOf(const uint8_t* bytes, size_t n) {
     }
     return out;
 }
+
+std::string Repeat(const std::string& s, int64_t n) {
+    std::string out;
+    out.reserve(s.size() * size_t(n));
+    for (int64_t i = 0; i < n; ++i) out += s;
+    return out;
+}

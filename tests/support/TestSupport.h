@@ -17,3 +17,6 @@ std::vector<uint8_t> Hex(const std::string& text);
 // The bytes as "03 00 61 00", for comparing wire records in failures.
 std::string HexOf(const uint8_t* bytes, size_t n);
 inline std::string HexOf(const std::vector<uint8_t>& bytes) { return HexOf(bytes.data(), bytes.size()); }
+// s written n times over, for the huge pages of the robustness tests and
+// their benchmark.
+std::string Repeat(const std::string& s, int64_t n);

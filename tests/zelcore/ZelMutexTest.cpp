@@ -1,8 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <thread>
 
 #include "zelcore/ZelMutex.h"
+
+namespace {
+// Counts this thread's unlocks of system mutexes while it is 0 or more.
+thread_local int t_unlocks = -1;
+}  // namespace
+
+// Stands in for the system's unlock, so that the test sees a mutex given up
+// while locked being unlocked on its way out.
+extern "C" int pthread_mutex_unlock(pthread_mutex_t* mutex) {
+    static auto* system = reinterpret_cast<int (*)(pthread_mutex_t*)>(dlsym(RTLD_NEXT, "pthread_mutex_unlock"));
+    if (t_unlocks >= 0) ++t_unlocks;
+    return system(mutex);
+}
 
 TEST(ZelMutex, RecursiveAndOwnedByItsHolder) {
     ZelMutex* m = ZelMutex::Create();
@@ -21,6 +37,12 @@ TEST(ZelMutex, RecursiveAndOwnedByItsHolder) {
         EXPECT_EQ(m->Unlock(), 0);
     }).join();
 
+    // Given up while locked twice: unlocked twice on the way out.
     m->Lock();
-    m->Release();  // given up while locked: unlocked on the way out
+    m->Lock();
+    t_unlocks = 0;
+    m->Release();
+    int unlocks = t_unlocks;
+    t_unlocks = -1;
+    EXPECT_GE(unlocks, 2);
 }

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
@@ -35,9 +37,11 @@ TEST(ZelOSUtil, TimerWrapsAt32Bits) {
         EXPECT_EQ(int32_t(after - before), 15) << "differences survive the wrap";
         EXPECT_EQ(int32_t(before - after), -15);
     }
+    // The fake one would stand still at 5.
     uint32_t a = ZelOSUtil::GetTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     uint32_t b = ZelOSUtil::GetTimer();
-    EXPECT_GE(int32_t(b - a), 0) << "the restored clock is monotonic";
+    EXPECT_GE(int32_t(b - a), 20) << "the restored clock runs with real time";
 }
 
 TEST(ZelOSUtil, RandomStepsItsState) {
@@ -46,14 +50,19 @@ TEST(ZelOSUtil, RandomStepsItsState) {
     EXPECT_EQ(s, 1013904223) << "a zero state moves on";
     EXPECT_EQ(r1, 1013904223 >> 1);
     int32_t first = s;
-    int32_t r2 = ZelOSUtil::Random(&s);
+    ZelOSUtil::Random(&s);
     EXPECT_NE(s, first);
-    EXPECT_GE(r2, 0);
     int32_t again = first;
     ZelOSUtil::Random(&again);
     EXPECT_EQ(again, s) << "the same state gives the same step";
-    int32_t negative = -123456;
-    EXPECT_GE(ZelOSUtil::Random(&negative), 0);
+    // States whose next state has its top bit set: the result is that
+    // state's upper 31 bits, never negative, and the state is kept whole.
+    int32_t high = 682;
+    EXPECT_EQ(ZelOSUtil::Random(&high), 1074555136);
+    EXPECT_EQ(uint32_t(high), 0x8018D201u);
+    int32_t negative = -610;
+    EXPECT_EQ(ZelOSUtil::Random(&negative), 2146755634);
+    EXPECT_EQ(uint32_t(negative), 0xFFE9C865u);
 }
 
 TEST(ZelOSUtil, DatesAreUtc) {
