@@ -244,7 +244,7 @@ TEST(Navigation, LocalFilesOnlyFromLocalPagesOrTheHost) {
     ZelString back(u"WDLBack");
     world.control->OnUiMessage(EVT_COMMAND, &back);
     EXPECT_EQ(world.sink.lines,
-              (Strings{"EVT_NAVIGATE_START " + U(secret), "EVT_NETWORK_ERROR", "EVT_LOAD_FAILED"}));
+              (Strings{"EVT_NAVIGATE_START " + Q(secret), "EVT_NETWORK_ERROR \"\"", "EVT_LOAD_FAILED 0"}));
 
     // The host opens it; from the local page, its links open local files.
     ControlWorld local;
