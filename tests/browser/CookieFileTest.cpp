@@ -31,15 +31,14 @@ std::string Item(int32_t i, const std::string& name, const std::string& value, c
            "\r\nVersion=\r\nExpires=" + expires + "\r\n";
 }
 
-int64_t Seconds(const ZELDATETIME& d) {
+// The RFC 1123 text of the time offset seconds from now.
+std::string DateFromNow(int64_t offset) {
+    time_t at = time(nullptr) + time_t(offset);
     tm t{};
-    t.tm_year = d.year - 1900;
-    t.tm_mon = d.month - 1;
-    t.tm_mday = d.day;
-    t.tm_hour = d.hour;
-    t.tm_min = d.minute;
-    t.tm_sec = d.second;
-    return int64_t(timegm(&t));
+    gmtime_r(&at, &t);
+    ZelString text;
+    FormatHttpDate(ZELDATETIME{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday, t.tm_hour, t.tm_min, t.tm_sec}, text);
+    return ToUtf8(text);
 }
 
 std::string Count(int32_t n) { return "[Cookie]\r\nCookieItemNum=" + std::to_string(n) + "\r\n"; }
@@ -123,12 +122,11 @@ TEST_F(CookieFiles, MaxAgeOnlyIsSavedWithTheDateItImplies) {
     const auto& cookies = again.GetJar(0).GetCookieList();
     ASSERT_EQ(cookies.size(), 2u);
     EXPECT_EQ(ToUtf8(cookies[1].expires), kFuture) << "an Expires before the max-age ends stays as received";
-    ZELDATETIME date;
-    ASSERT_EQ(ParseHttpDate(cookies[0].expires, &date), 0);
-    ZELDATETIME now;
-    ZelOSUtil::SystemDateTime(&now);
-    int64_t left = Seconds(date) - Seconds(now);
-    EXPECT_NEAR(double(left), 3000.0, 5.0) << ToUtf8(cookies[0].expires);
+    // The fifty minutes left of its hour, give or take the seconds the test takes.
+    std::string saved = ToUtf8(cookies[0].expires);
+    bool near = false;
+    for (int64_t left = 2990; left <= 3000; ++left) near = near || saved == DateFromNow(left);
+    EXPECT_TRUE(near) << saved << " for " << DateFromNow(3000);
     EXPECT_TRUE(cookies[0].IsValid());
 }
 
