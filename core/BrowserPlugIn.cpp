@@ -2,12 +2,14 @@
 
 #include "browser/BrowserControl.h"
 #include "core/host/ServiceKeys.h"
+#include "core/host/ZelEngine.h"
 #include "document/Element.h"
 #include "document/tags/BodyElement.h"
 #include "document/tags/HeadElement.h"
 #include "document/tags/HtmlElement.h"
 #include "document/tags/TextElement.h"
 #include "net/NetManager.h"
+#include "zelcore/ZelIniFile.h"
 
 namespace {
 // Constructed by the library's static initialiser; its destructor runs at
@@ -28,13 +30,16 @@ const ObjectRow kObjectRows[] = {
          manager->Init();
          return manager;
      }},
-    // No cookie store yet: the controls send and keep no cookies.
+    // The controls do not take the cookie store yet: they send and keep no
+    // cookies.
     {SVC_BROWSER_CONTROL, true,
      [](BrowserPlugIn& p) -> void* {
          return static_cast<PlugInControl*>(BrowserControl::Create(nullptr, &p.GetTagRegistry()));
      }},
     {SVC_TAG_REGISTRY, true,
      [](BrowserPlugIn& p) -> void* { return static_cast<TagRegistry*>(&p.GetTagRegistry()); }},
+    {SVC_COOKIE_STORE, true,
+     [](BrowserPlugIn& p) -> void* { return static_cast<CookieStore*>(&p.GetCookieStore()); }},
 };
 
 // One row per tag name, in registration order.
@@ -56,6 +61,18 @@ const TagRow kTagRows[] = {
     {u"h1", false, TextElement::Create},
     {u"h2", false, TextElement::Create},
 };
+
+// "Cookie\" under the host's save folder; empty without a save folder, and
+// then no cookie file is read or written.
+ZelString CookieFolder(ZelEngine* host) {
+    ZelString iniPath;
+    host->GetIniPath(iniPath);
+    ZelIniFile* ini = ZelIniFile::Create();
+    ini->LoadFmFile(iniPath);
+    ZelString saveFolder = ini->GetKey(u"System\\SaveDir");
+    ini->Release();
+    return saveFolder.IsEmpty() ? ZelString() : saveFolder * u"Cookie\\";
+}
 
 }  // namespace
 
@@ -93,8 +110,13 @@ void BrowserPlugIn::RegisterTagClasses(TagRegistry& registry) {
 }
 
 int32_t BrowserPlugIn::Initialize() {
+    m_cookieStore.SetOwner(hostEngine);
+    if (hostEngine) m_cookieStore.SetFolder(CookieFolder(hostEngine));
     RegisterTagClasses(m_tagRegistry);
     return 0;
 }
 
-int32_t BrowserPlugIn::Shutdown() { return 0; }
+int32_t BrowserPlugIn::Shutdown() {
+    m_cookieStore.Save();
+    return 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "browser/CookieManager.h"
 #include "core/host/PlugIn.h"
 #include "document/TagRegistry.h"
 
@@ -16,16 +17,20 @@ public:
     // come with a count of 1 and belong to the caller; the shared ones
     // (registry, cookie store, codec) must never be released.
     void* QueryObject(const ObjectId* key) override;
-    // Registers the creator of every tag class.
+    // Registers the creator of every tag class and gives the cookie store
+    // the engine and the cookie folder under the host's save folder.
     int32_t Initialize() override;
+    // Writes the cookie files (they are written again at unload).
     int32_t Shutdown() override;
 
     TagRegistry& GetTagRegistry() { return m_tagRegistry; }
+    CookieManager& GetCookieStore() { return m_cookieStore; }
     // The creators Initialize registers, into any registry.
     static void RegisterTagClasses(TagRegistry& registry);
 
 private:
     TagRegistry m_tagRegistry;
+    CookieManager m_cookieStore;
 };
 
 // The library's global plug-in object.

@@ -41,14 +41,21 @@ int32_t ZelIniFile::FindKey(const Section& section, const ZelString& name) const
     return -1;
 }
 
-ZelString ZelIniFile::GetKey(const ZelString& keyPath) const {
+const ZelString* ZelIniFile::FindValue(const ZelString& keyPath) const {
     ZelString section, name;
     SplitKeyPath(keyPath, section, name);
     int32_t s = FindSection(section);
-    if (s < 0) return ZelString();
+    if (s < 0) return nullptr;
     int32_t k = FindKey(m_sections[size_t(s)], name);
-    return k < 0 ? ZelString() : m_sections[size_t(s)].keys[size_t(k)].value;
+    return k < 0 ? nullptr : &m_sections[size_t(s)].keys[size_t(k)].value;
 }
+
+ZelString ZelIniFile::GetKey(const ZelString& keyPath) const {
+    const ZelString* value = FindValue(keyPath);
+    return value ? *value : ZelString();
+}
+
+bool ZelIniFile::HasKey(const ZelString& keyPath) const { return FindValue(keyPath) != nullptr; }
 
 void ZelIniFile::Store(const ZelString& section, const ZelString& name, const ZelString& value) {
     int32_t s = FindSection(section);

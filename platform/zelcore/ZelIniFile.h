@@ -22,6 +22,8 @@ public:
 
     // The value at keyPath; empty when the key is missing.
     ZelString GetKey(const ZelString& keyPath) const;
+    // True when the key is there, with an empty value too.
+    bool HasKey(const ZelString& keyPath) const;
     // flag 1 sets the value, adding the key and its section when missing
     // (saving a file); flag 0 only changes a key that is already there
     // (rewriting a loaded file) and answers -1 for a missing one. A line
@@ -46,6 +48,7 @@ private:
     ZelIniFile() = default;
     int32_t FindSection(const ZelString& name) const;
     int32_t FindKey(const Section& section, const ZelString& name) const;
+    const ZelString* FindValue(const ZelString& keyPath) const;
     void Store(const ZelString& section, const ZelString& name, const ZelString& value);
     void Parse(const ZelString& text);
 

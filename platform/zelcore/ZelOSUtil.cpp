@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -35,6 +36,8 @@ void FromTm(const tm& t, ZELDATETIME* out) {
 }  // namespace
 
 uint32_t ZelOSUtil::GetTimer() { return uint32_t(g_clock.load()()); }
+
+uint64_t ZelOSUtil::GetTimer64() { return g_clock.load()(); }
 
 void ZelOSUtil::SetClock(Clock clock) { g_clock.store(clock ? clock : &MonotonicMs); }
 
@@ -86,6 +89,12 @@ int32_t ZelOSUtil::DeleteFile(const ZelString& path) {
     std::string os;
     if (!ZelOsPath::Map(path, ZelOsPath::kWrite, os)) return -1;
     return ::unlink(os.c_str()) == 0 ? 0 : -1;
+}
+
+int32_t ZelOSUtil::RenameFile(const ZelString& from, const ZelString& to) {
+    std::string osFrom, osTo;
+    if (!ZelOsPath::Map(from, ZelOsPath::kWrite, osFrom) || !ZelOsPath::Map(to, ZelOsPath::kWrite, osTo)) return -1;
+    return ::rename(osFrom.c_str(), osTo.c_str()) == 0 ? 0 : -1;
 }
 
 int32_t ZelOSUtil::CreateFolder(const ZelString& path) {

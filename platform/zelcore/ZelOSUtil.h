@@ -16,6 +16,8 @@ public:
     // about 49.7 days, so callers compare the signed value of an unsigned
     // difference.
     static uint32_t GetTimer();
+    // The same clock uncut, for lifetimes longer than the 32-bit wrap.
+    static uint64_t GetTimer64();
     // Replaces the clock behind GetTimer; null restores the monotonic one.
     static void SetClock(Clock clock);
 
@@ -32,6 +34,9 @@ public:
     static int32_t SetPathDateTime(const ZelString& path, const ZELDATETIME* date);
     // Deletes the file (not a folder) at path: 0, or -1.
     static int32_t DeleteFile(const ZelString& path);
+    // Renames the file at from to to, replacing a file there in one step
+    // (both in one file system): 0, or -1.
+    static int32_t RenameFile(const ZelString& from, const ZelString& to);
     // Creates the folder at path and any missing folders above it, private
     // to the user: 0 when it exists afterwards, else -1. The host prepares
     // the save folder and its sub-folders with it.

@@ -17,7 +17,7 @@ public:
 
     // The file-system form of path in out: every "\" becomes "/", so a
     // leading "\" is the root. False for an empty path and, for writing
-    // (create, append, delete, date change, folder creation), for a path
+    // (create, append, delete, rename, date change, folder creation), for a path
     // with a ".." component: names built from outside input must not leave
     // the folder they were joined to.
     static bool Map(const ZelString& path, Access access, std::string& out);

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "browser/CookieStore.h"
 #include "core/host/PlugInControl.h"
 #include "core/host/PlugIn.h"
 #include "core/host/ServiceKeys.h"
@@ -44,7 +46,7 @@ const KeyCase kKeys[] = {
     {SVC_RLE_IMAGE, Answer::kNull},                  {SVC_RAW_IMAGE, Answer::kNull},
     {SVC_ANIMATED_IMAGE, Answer::kNull},             {SVC_IMAGE_CODEC, Answer::kNull},
     {SVC_URL_IMAGE, Answer::kNull},                  {SVC_BROWSER_CONTROL, Answer::kNew, AsControl},
-    {SVC_TAG_REGISTRY, Answer::kShared},             {SVC_COOKIE_STORE, Answer::kNull},
+    {SVC_TAG_REGISTRY, Answer::kShared},             {SVC_COOKIE_STORE, Answer::kShared},
     {ObjectId(1, 258), Answer::kNull},               {ObjectId(8, 256), Answer::kNull},
     {ObjectId(0, 0), Answer::kNull},                 {ObjectId(256, 1), Answer::kNull},
 };
@@ -61,6 +63,8 @@ class PlugInFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(saveFolder.Prepare(error)) << error;
+        // The ini's program path is known once the folder is prepared.
+        engine = std::make_unique<HostEngine>(HostText::ToZel(saveFolder.GetIniProgramPath()), u"\\images", &ui);
         ASSERT_TRUE(library.Open(VEK_PLUGIN_PATH, error)) << error;
         plugIn = library.CallMain();
         ASSERT_NE(plugIn, nullptr);
@@ -70,7 +74,7 @@ protected:
     HostSaveFolder saveFolder{temp.OsPath() + "/save"};
     std::ostringstream uiLog;
     ScriptedHostUi ui{uiLog};
-    HostEngine engine{HostText::ToZel(saveFolder.GetIniProgramPath()), u"\\images", &ui};
+    std::unique_ptr<HostEngine> engine;
     PlugInLibrary library;
     PlugIn* plugIn = nullptr;
     std::string error;
@@ -110,10 +114,10 @@ TEST_F(PlugInFrame, AnswersNothingBeforeTheEngineIsSet) {
 }
 
 TEST_F(PlugInFrame, AnswersTheKeyTableOnceInitialised) {
-    plugIn->hostEngine = &engine;
-    engine.SetPlugIn(plugIn);
+    plugIn->hostEngine = engine.get();
+    engine->SetPlugIn(plugIn);
     ASSERT_EQ(plugIn->Initialize(), 0);
-    EXPECT_EQ(plugIn->hostEngine, &engine);  // the plug-in never writes it
+    EXPECT_EQ(plugIn->hostEngine, engine.get());  // the plug-in never writes it
     for (const KeyCase& c : kKeys) {
         void* first = plugIn->QueryObject(&c.key);
         void* second = plugIn->QueryObject(&c.key);
@@ -140,13 +144,42 @@ TEST_F(PlugInFrame, AnswersTheKeyTableOnceInitialised) {
         }
     }
     EXPECT_EQ(plugIn->Shutdown(), 0);
-    engine.SetPlugIn(nullptr);
+    engine->SetPlugIn(nullptr);
 }
 
 TEST_F(PlugInFrame, CloseUnloadsTheLibrary) {
-    plugIn->hostEngine = &engine;
+    plugIn->hostEngine = engine.get();
     ASSERT_EQ(plugIn->Initialize(), 0);
     ASSERT_EQ(plugIn->Shutdown(), 0);
     library.Close();
     EXPECT_EQ(dlopen(VEK_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed loaded";
+}
+
+TEST_F(PlugInFrame, CookiesAreWrittenAtShutdownAndAtUnload) {
+    const ZelString url = u"http://127.0.0.1:8080/page";
+    const std::string file = saveFolder.GetPath() + "/Cookie/127.0.0.1_8080.ckex";
+    plugIn->hostEngine = engine.get();
+    ASSERT_EQ(plugIn->Initialize(), 0);
+    auto* store = static_cast<CookieStore*>(plugIn->QueryObject(&SVC_COOKIE_STORE));
+    ASSERT_NE(store, nullptr);
+    store->SetCookies(url, u"HTTP/1.1 200 OK\r\nSet-Cookie: kept=1; Expires=Wed, 09-Nov-2099 23:12:40 GMT\r\n");
+    EXPECT_EQ(TempFolder::ReadFile(file), "") << "nothing is written while the plug-in runs";
+    ASSERT_EQ(plugIn->Shutdown(), 0);
+    EXPECT_NE(TempFolder::ReadFile(file).find("Name=kept"), std::string::npos);
+
+    store->SetCookies(url, u"HTTP/1.1 200 OK\r\nSet-Cookie: late=2; Expires=Wed, 09-Nov-2099 23:12:40 GMT\r\n");
+    library.Close();
+    EXPECT_NE(TempFolder::ReadFile(file).find("Name=late"), std::string::npos) << "the unload writes too";
+
+    ASSERT_TRUE(library.Open(VEK_PLUGIN_PATH, error)) << error;
+    plugIn = library.CallMain();
+    plugIn->hostEngine = engine.get();
+    ASSERT_EQ(plugIn->Initialize(), 0);
+    store = static_cast<CookieStore*>(plugIn->QueryObject(&SVC_COOKIE_STORE));
+    ZelString value;
+    ASSERT_EQ(store->GetCookie(u"http://127.0.0.1:8080/", u"kept", value), 0);
+    EXPECT_EQ(HostText::ToUtf8(value), "1");
+    ASSERT_EQ(store->GetCookie(u"http://127.0.0.1:8080/", u"late", value), 0);
+    EXPECT_EQ(HostText::ToUtf8(value), "2");
+    EXPECT_EQ(plugIn->Shutdown(), 0);
 }

@@ -68,6 +68,16 @@ TEST(ZelIniFile, ReadsLfAndCrLfAndMissingKeysAreEmpty) {
     ini->Release();
 }
 
+TEST(ZelIniFile, HasKeyTellsEmptyFromMissing) {
+    TempFolder dir;
+    ZelIniFile* ini = Load(dir, "top=\n[CookieItem0]\nName=\n");
+    EXPECT_TRUE(ini->HasKey(u"CookieItem0\\Name"));
+    EXPECT_TRUE(ini->HasKey(u"top"));
+    EXPECT_FALSE(ini->HasKey(u"CookieItem0\\Value"));
+    EXPECT_FALSE(ini->HasKey(u"CookieItem1\\Name"));
+    ini->Release();
+}
+
 TEST(ZelIniFile, FlagZeroChangesOnlyExistingKeys) {
     // Converting an older cookie file renames the cookies it holds and adds
     // nothing.

@@ -112,3 +112,23 @@ TEST(ZelOSUtil, DeleteFileAndCreateFolder) {
     EXPECT_EQ(ZelOSUtil::CreateFolder(dir.Path("file")), -1);
     EXPECT_EQ(ZelOSUtil::CreateFolder(dir.Path("file") * u"below"), -1);
 }
+
+TEST(ZelOSUtil, RenameFileReplacesTheTarget) {
+    TempFolder dir;
+    dir.Write("new", "fresh");
+    dir.Write("old", "stale");
+    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("new"), dir.Path("old")), 0);
+    EXPECT_EQ(dir.Read("old"), "fresh");
+    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("new"), dir.Path("other")), -1) << "the source is gone";
+    ZelString outside = dir.Path("sub") * u"..\\escaped";
+    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("old"), outside), -1);
+    EXPECT_EQ(ZelOSUtil::RenameFile(outside, dir.Path("x")), -1);
+    EXPECT_EQ(dir.Read("old"), "fresh");
+}
+
+TEST(ZelOSUtil, Timer64DoesNotWrap) {
+    FakeClockScope fake;
+    g_now = 0x1FFFFFFF6ull;
+    EXPECT_EQ(ZelOSUtil::GetTimer64(), 0x1FFFFFFF6ull);
+    EXPECT_EQ(ZelOSUtil::GetTimer(), 0xFFFFFFF6u);
+}
