@@ -77,11 +77,10 @@ void HtmlElement::ShowFragment() {
     int32_t hash = url.ReverseFind(u"#");
     if (hash >= 0) m_page->fragment = url.Mid(hash + 1, ZelString::kRest);
     if (m_page->fragment.IsEmpty()) return;
-    PtrList found;
-    FindByName(m_page->fragment, found, 0);
-    if (found.GetCount() == 0) return;
+    Element* found = FindFirstByName(m_page->fragment);
+    if (!found) return;
     // Elements without a node (a mark) cannot be scrolled to.
-    if (VekUCNode* node = static_cast<Element*>(found.GetAt(0))->GetNode()) m_view->FocusNode(node);
+    if (VekUCNode* node = found->GetNode()) m_view->FocusNode(node);
 }
 
 int32_t HtmlElement::SendEvent(uint32_t code, void* arg) {
@@ -112,9 +111,7 @@ void HtmlElement::FillReferences(ZelString& url) {
         // The conversion after ":" has no effect.
         int32_t colon = name.Find(u":");
         if (colon >= 0) name = name.Left(colon);
-        PtrList found;
-        FindByName(name, found, 0);
-        if (found.GetCount() > 0) out += UrlEncode(static_cast<Element*>(found.GetAt(0))->GetValue());
+        if (Element* found = FindFirstByName(name)) out += UrlEncode(found->GetValue());
         copied = end;
         dollar = url.Find(u"$", end);
     }
