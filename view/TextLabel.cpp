@@ -77,7 +77,7 @@ void TextLabel::Paint() {
     if (!m_visible || !canvas || !m_font) return;
     ZelPoint p;
     ClientToScreen(&p);
-    ZelRect rect(p.x, p.y, SatInt32(int64_t(p.x) + m_size.x - 1), SatInt32(int64_t(p.y) + m_size.y - 1));
+    ZelRect rect = RectAt(p, m_size);
     ZelRect clip;
     canvas->GetClip(&clip);
     if (!Overlaps(rect, clip)) return;
