@@ -43,11 +43,13 @@ public:
     int32_t OnStreamEvent(int32_t code, intptr_t, int32_t) override {
         m_log->push_back(m_name + (code == STREAM_COMPLETE ? ":complete" : code == STREAM_ERROR ? ":error" : ":other"));
         if (code == STREAM_COMPLETE && onComplete) onComplete();
+        if (code == STREAM_ERROR && onError) onError();
         return 0;
     }
 
     std::function<void(ResourceStream*)> onOpen;
     std::function<void()> onComplete;
+    std::function<void()> onError;
 
 private:
     std::string m_name;
@@ -222,4 +224,22 @@ TEST_F(NetManagerTest, NetworkRequestsWithoutATransportFailAtOnceAndWaitersAreDr
     EXPECT_EQ(log, (std::vector<std::string>{"http:error", "lumo:error"}));
     EXPECT_EQ(manager->Cancel(&waiting), -1);  // the waiter was dropped by the pass
     EXPECT_EQ(manager->Request(&http, u"http://h/again", 128, 0), 0);
+}
+
+TEST_F(NetManagerTest, RequestsQueuedFromAFailureWaitForTheNextPass) {
+    Start();
+    RecordingListener a("a", &log), b("b", &log);
+    int32_t failures = 0;
+    for (RecordingListener* listener : {&a, &b}) {
+        // Each failure asks again: a pass that took up what was queued behind
+        // its cursor would never end.
+        listener->onError = [&, listener] {
+            if (++failures < 100) manager->Request(listener, u"http://h/again", 128, 0);
+        };
+        manager->Request(listener, u"http://h/", 128, 0);
+    }
+    manager->Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:error", "b:error"}));
+    manager->Tick();
+    EXPECT_EQ(log.size(), 4u);
 }
