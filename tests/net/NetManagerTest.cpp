@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -242,4 +245,56 @@ TEST_F(NetManagerTest, RequestsQueuedFromAFailureWaitForTheNextPass) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:error", "b:error"}));
     manager->Tick();
     EXPECT_EQ(log.size(), 4u);
+}
+
+namespace {
+
+// Files may grow to at most bytes while it lives; a write past that is short
+// (EFBIG) instead of a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NetManagerTest, SavingTheFileFailsOnAShortWriteAndLeavesNoCopy) {
+    const std::string body(10000, 'b');
+    folder.Write("page.html", body);
+    Start();
+    RecordingListener page("page", &log);
+    int32_t whole = 1, cut = 1, cutAtClose = 1;
+    page.onOpen = [&](ResourceStream* stream) {
+        page.onComplete = [&, stream] {
+            whole = stream->SaveToFile(folder.Path("whole.html"));
+            {
+                FileSizeLimit limit(6000);
+                cut = stream->SaveToFile(folder.Path("cut.html"));
+            }
+            FileSizeLimit limit(9000);  // only the last block, written out at the close, fails
+            cutAtClose = stream->SaveToFile(folder.Path("late.html"));
+        };
+    };
+    manager->OpenFile(&page, folder.Path("page.html"), 128, 0);
+    manager->Tick();
+    EXPECT_EQ(whole, 0);
+    EXPECT_EQ(folder.Read("whole.html"), body);
+    EXPECT_EQ(cut, -1);
+    EXPECT_FALSE(std::filesystem::exists(folder.OsPath("cut.html")));
+    EXPECT_EQ(cutAtClose, -1);
+    EXPECT_FALSE(std::filesystem::exists(folder.OsPath("late.html")));
 }
