@@ -73,14 +73,15 @@ TEST(TextElement, RunsFlowOverUpToThreeLabels) {
          "    TextLabel @0,16 120x16 \"  cd\n\"\n"
          "  FlowRow @0,32 120x16 kind 0\n"
          "    TextLabel @0,32 28x16 \"  ef\"\n"},
-        {"a run ending in spaces", "<pre>aaaaaaaaaaaaaaaaaaaaaaaaa     </pre>",
+        {"a run ending in spaces, its word too long for a row starts on the first",
+         "<pre>aaaaaaaaaaaaaaaaaaaaaaaaa     </pre>",
          "PageView @0,0 120x200\n"
          "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 120x16 \"\"\n"
+         "    TextLabel @0,0 120x16 \"aaaaaaaaaaaaaaaaaaaa\"\n"
+         "  FlowRow @0,16 120x0 kind 0\n"
+         "    TextLabel @0,16 120x0 \"\"\n"
          "  FlowRow @0,16 120x16 kind 0\n"
-         "    TextLabel @0,16 120x16 \"aaaaaaaaaaaaaaaaaaaa\"\n"
-         "  FlowRow @0,32 120x16 kind 0\n"
-         "    TextLabel @0,32 64x16 \"aaaaa     \"\n"},
+         "    TextLabel @0,16 64x16 \"aaaaa     \"\n"},
         {"headings stand on rows of their own", "x<h1>Title</h1>y<h2>Sub</h2>",
          "PageView @0,0 120x200\n"
          "  FlowRow @0,0 120x16 kind 0\n"
