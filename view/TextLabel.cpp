@@ -39,15 +39,17 @@ int32_t TextLabel::SetText(const ZelString& text) {
     m_lines.RemoveAll(0);
     if (!m_font) return m_text.GetLength();
     int32_t width = m_size.x;
-    // The wrapper leaves the first line empty when the first word is too long
-    // for it. A block of lines starts without that line, and so does a label
-    // at the start of its row: there is no row to move the word on to that
-    // is wider, so the word starts here, cut as on every later line.
-    const bool rowStart = m_parent && m_pos.x == 0;
-    // Wrapping is prefix-stable, so a single-line label needs one line (two
-    // when the first may be dropped).
-    VekUCTextWraper::WrapTextToLines(m_font, m_text, m_lines, width, m_multiLine ? INT32_MAX : rowStart ? 2 : 1);
-    if ((m_multiLine || rowStart) && m_lines.GetCount() > 0 && m_lines.GetAt(0)->IsEmpty()) m_lines.RemoveAt(0, 1);
+    // Wrapping is prefix-stable, so one line is all a single-line label needs.
+    VekUCTextWraper::WrapTextToLines(m_font, m_text, m_lines, width, m_multiLine ? INT32_MAX : 1);
+    // An empty first line (a first word too long for the width) holds no
+    // characters. A block of lines starts without it, and so does a label at
+    // the start of its row: no row is wider, so the word starts here, cut as
+    // on every later line.
+    if (m_lines.GetCount() > 0 && m_lines.GetAt(0)->IsEmpty()) {
+        const bool rowStart = m_parent && m_pos.x == 0;
+        if (!m_multiLine && rowStart) VekUCTextWraper::WrapTextToLines(m_font, m_text, m_lines, width, 2);
+        if (m_multiLine || rowStart) m_lines.RemoveAt(0, 1);
+    }
     if (m_multiLine) {
         int32_t n = m_lines.GetCount();
         if (n == 0) {
