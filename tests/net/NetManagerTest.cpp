@@ -298,3 +298,27 @@ TEST_F(NetManagerTest, SavingTheFileFailsOnAShortWriteAndLeavesNoCopy) {
     EXPECT_EQ(cutAtClose, -1);
     EXPECT_FALSE(std::filesystem::exists(folder.OsPath("late.html")));
 }
+
+TEST_F(NetManagerTest, EmptyingTheInstallFolderDeletesOnlyItsOwnFiles) {
+    for (const char* made : {"outside/dir", "save/Install/sub"}) std::filesystem::create_directories(folder.OsPath(made));
+    folder.Write("outside/target", "kept");
+    folder.Write("outside/dir/inner", "kept");
+    folder.Write("save/Install/old.sis", "x");
+    folder.Write("save/Install/sub/inner", "kept");
+    std::filesystem::create_symlink(folder.OsPath("outside/target"), folder.OsPath("save/Install/file-link"));
+    std::filesystem::create_directory_symlink(folder.OsPath("outside/dir"), folder.OsPath("save/Install/dir-link"));
+    Start();
+    EXPECT_FALSE(std::filesystem::exists(folder.OsPath("save/Install/old.sis")));
+    for (const char* kept : {"save/Install/sub/inner", "outside/target", "outside/dir/inner"})
+        EXPECT_EQ(folder.Read(kept), "kept") << kept;
+    for (const char* link : {"save/Install/file-link", "save/Install/dir-link"})
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.OsPath(link))) << link;
+    manager->Release();
+    manager = nullptr;
+
+    // An install folder that is a link leads elsewhere: nothing is emptied.
+    std::filesystem::remove_all(folder.OsPath("save/Install"));
+    std::filesystem::create_directory_symlink(folder.OsPath("outside/dir"), folder.OsPath("save/Install"));
+    Start();
+    EXPECT_EQ(folder.Read("outside/dir/inner"), "kept");
+}

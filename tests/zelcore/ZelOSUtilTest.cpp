@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
@@ -102,4 +104,18 @@ TEST(ZelOSUtil, DeleteFileAndCreateFolder) {
     dir.Write("file", "x");
     EXPECT_EQ(ZelOSUtil::CreateFolder(dir.Path("file")), -1);
     EXPECT_EQ(ZelOSUtil::CreateFolder(dir.Path("file") * u"below"), -1);
+}
+
+TEST(ZelOSUtil, PathTypesDoNotFollowLinks) {
+    TempFolder dir;
+    dir.Write("file", "x");
+    ASSERT_EQ(mkdir(dir.OsPath("folder").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(dir.OsPath("folder").c_str(), dir.OsPath("link").c_str()), 0);
+    ASSERT_EQ(symlink(dir.OsPath("nothing").c_str(), dir.OsPath("dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.OsPath("pipe").c_str(), 0600), 0);
+    const std::pair<const char*, ZelOSUtil::PathType> cases[] = {
+        {"file", ZelOSUtil::kFile},     {"folder", ZelOSUtil::kFolder}, {"link", ZelOSUtil::kLink},
+        {"dangling", ZelOSUtil::kLink}, {"pipe", ZelOSUtil::kOther},    {"nothing", ZelOSUtil::kMissing},
+    };
+    for (const auto& [name, type] : cases) EXPECT_EQ(ZelOSUtil::GetPathType(dir.Path(name)), type) << name;
 }
