@@ -68,9 +68,9 @@ TEST(TextElement, RunsFlowOverUpToThreeLabels) {
          "<pre>ab\n  cd\n  ef</pre>",
          "PageView @0,0 120x200\n"
          "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 120x16 \"ab\n\"\n"
+         "    TextLabel @0,0 120x16 \"ab\\n\"\n"
          "  FlowRow @0,16 120x16 kind 0\n"
-         "    TextLabel @0,16 120x16 \"  cd\n\"\n"
+         "    TextLabel @0,16 120x16 \"  cd\\n\"\n"
          "  FlowRow @0,32 120x16 kind 0\n"
          "    TextLabel @0,32 28x16 \"  ef\"\n"},
         {"a run ending in spaces, its word too long for a row starts on the first",

@@ -194,3 +194,13 @@ TEST(TextLabel, AWordLongerThanTheRowStartsOnTheRowItBegins) {
         view->Release();
     }
 }
+
+TEST(TextLabel, TheDumpEscapesPageText) {
+    // A page's text must not reach the terminal as control sequences.
+    UiWorld world;
+    TextLabel* label = TextLabel::Create(world.engine, world.AddFrame(8011, 0));
+    label->SetSize(ZelPoint(200, 16));
+    label->SetText(u"a\x1b]0;title\x07\"b\"\r\x9b" u"1m");
+    EXPECT_EQ(VekUCNodeDump::Tree(label), "TextLabel @0,0 200x16 \"a\\x1b]0;title\\x07\\\"b\\\"\\r\\xc2\\x9b1m\"\n");
+    label->Release();
+}
