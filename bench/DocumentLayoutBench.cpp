@@ -8,7 +8,7 @@
 
 #include "core/BrowserPlugIn.h"
 #include "core/PageContext.h"
-#include "document/MarkupBuffer.h"
+#include "document/PageBuilder.h"
 #include "support/UiWorld.h"
 #include "tests/support/ProbeElements.h"
 #include "view/PageView.h"
@@ -35,7 +35,7 @@ void BuildPage(benchmark::State& state) {
     ui.AddPageSkin();
     TagRegistry registry;
     BrowserPlugIn::RegisterTagClasses(registry);
-    for (const char16_t* name : {u"p", u"a", u"b"}) RegisterProbe(registry, name, ContainerProbe::Create);
+    for (const char16_t* name : {u"p", u"a", u"b"}) RegisterProbeIfMissing(registry, name, ContainerProbe::Create);
     ProbeEngine host;
     host.registry = &registry;
     PageContext page;
@@ -47,10 +47,7 @@ void BuildPage(benchmark::State& state) {
     ZelString text;
     text.FromUtf8(bytes.data(), int32_t(bytes.size()));
     for (auto _ : state) {
-        Element* root = registry.CreateDocument(text);
-        root->Init(&page, nullptr);
-        MarkupBuffer buffer(text);
-        root->ParseTag(buffer);
+        Element* root = PageBuilder::Build(&registry, text, page, nullptr);
         state.PauseTiming();
         root->Release();
         state.ResumeTiming();

@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "browser/CookieStore.h"
+#include "browser/ErrorPages.h"
 #include "browser/HeaderLines.h"
+#include "browser/RequestHeaders.h"
 #include "browser/ResponseBody.h"
 #include "core/host/EventCodes.h"
 #include "core/host/ServiceKeys.h"
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
-#include "document/Markup.h"
-#include "document/MarkupBuffer.h"
+#include "document/PageBuilder.h"
 #include "document/TagRegistryInterface.h"
 #include "document/UrlTools.h"
+#include "document/VariableExpander.h"
 #include "core/host/NetCodes.h"
 #include "net/NetManager.h"
 #include "net/ResourceStream.h"
@@ -27,34 +29,12 @@
 
 namespace {
 
-const char16_t kNetworkErrorPage[] =
-    u"<html><head><title>Error</title></head><body><pre>Can not find this page. There might be a network problem. "
-    u"Please try again later.</pre><p align=center><input type=button value=Refresh onclick=WDLRefresh size=70>"
-    u"</input></p><br></br><p align=center><input type=button value=Back onclick=WDLBack size=70></input></p>"
-    u"</body><params><param name=EnableLKey value=0></param></params></html>";
-
-const char16_t kPageErrorPage[] =
-    u"<html><head><title>Error</title></head><body><pre>Can not resolve this page. There might be a error in the "
-    u"page. Please try again later.</pre><p align=center><input type=button value=Refresh onclick=WDLRefresh "
-    u"size=70></input></p><br></br><p align=center><input type=button value=Back onclick=WDLBack size=70></input>"
-    u"</p></body><params><param name=EnableLKey value=0></param></params></html>";
-
 constexpr int32_t kPriority = 128;
 const ZelString kNone;
 
 bool IsLocal(const ZelString& url) { return url.GetFirstFolder() == u"file"; }
 
 }  // namespace
-
-// A navigation that a page asked for while it was being built.
-struct BrowserControl::Deferred {
-    ZelString url;
-    int32_t flags;
-    ZelString fragment;
-    ZelString headerText;
-    std::vector<uint8_t> post;
-    bool mayOpenLocal;
-};
 
 // Keeps the control alive for a call that may reach the host, and counts
 // the calls into the page.
@@ -90,7 +70,7 @@ BrowserControl::~BrowserControl() = default;
 void BrowserControl::Releasei() { delete this; }
 
 void BrowserControl::Free() {
-    m_deferred.reset();
+    m_carry.deferred.reset();
     if (ResourceStream* stream = std::exchange(m_stream, nullptr)) stream->Abort();
     if (m_page.manager) m_page.manager->Cancel(this);
     if (Element* document = std::exchange(m_document, nullptr)) document->DestroySiblings();
@@ -138,7 +118,7 @@ int32_t BrowserControl::Update(int32_t) {
         Hold page(this, true);
         m_page.uiEngine->Update();
     }
-    if (m_retryCountdown != 0 && --m_retryCountdown == 0) Refresh();
+    if (m_carry.retryCountdown != 0 && --m_carry.retryCountdown == 0) Refresh();
     return 0;
 }
 
@@ -253,14 +233,13 @@ int32_t BrowserControl::Go(const ZelString& urlArgument, int32_t flags, const Ze
     if (postData && postLength > 0) post.assign(postData, postData + postLength);
     if (m_parsing > 0) {
         // The page being built is shown first; then this navigation runs.
-        m_deferred.reset(new Deferred{url, flags, fragment, headerText, std::move(post), mayOpenLocal});
+        m_carry.deferred.reset(
+            new LoadCarryOver::Navigation{url, flags, fragment, headerText, std::move(post), mayOpenLocal});
         return 0;
     }
 
     // Nothing the previous load left pending outlives it.
-    m_deferred.reset();
-    m_postLoadAction = kNoAction;
-    m_retryCountdown = 0;
+    m_carry.DropPending();
     m_flags = flags;
     m_refused = false;
     HistoryList& history = m_page.history;
@@ -281,7 +260,7 @@ int32_t BrowserControl::Go(const ZelString& urlArgument, int32_t flags, const Ze
     if (ResourceStream* stream = std::exchange(m_stream, nullptr)) stream->Abort();
     if (m_page.manager) m_page.manager->Cancel(this);
     PostMessage(EVT_NAVIGATE_START, reinterpret_cast<intptr_t>(&request));
-    ExpandVariables(request.url);
+    VariableExpander::Expand(request.url, *this);
     m_progress = 0;
 
     if (request.url.IsEmpty()) {
@@ -313,18 +292,10 @@ int32_t BrowserControl::Go(const ZelString& urlArgument, int32_t flags, const Ze
     return 0;
 }
 
-int32_t BrowserControl::OpenEntry(PageRequest request, int32_t flags) {
-    if (!request.post) return Go(request.url, flags, kNone, kNone, nullptr, 0, MayOpenLocal());
+int32_t BrowserControl::OpenEntry(PageRequest request, int32_t flags, bool mayOpenLocal) {
+    if (!request.post) return Go(request.url, flags, kNone, kNone, nullptr, 0, mayOpenLocal);
     return Go(request.url, flags, kNone, HeaderLines::Join(request.requestHeaders), request.body.GetData(),
-              request.body.GetLength(), MayOpenLocal());
-}
-
-void BrowserControl::ExpandVariables(ZelString& url) {
-    Element* expander = Element::Create();
-    expander->Init(&m_page, nullptr);
-    expander->SetHandler(this);
-    expander->ExpandVariables(url);
-    expander->Release();
+              request.body.GetLength(), mayOpenLocal);
 }
 
 int32_t BrowserControl::Back() {
@@ -337,7 +308,9 @@ int32_t BrowserControl::Back() {
         return 0;
     }
     PageRequest entry(history.Last());
-    OpenEntry(entry, kFromHistory);
+    // Going back returns to a page shown before, whoever asks; only a local
+    // file that a page was refused stays under the rule.
+    OpenEntry(entry, kFromHistory, !entry.refused || MayOpenLocal());
     m_page.request.focusIndex = entry.focusIndex;
     return 0;
 }
@@ -347,12 +320,12 @@ int32_t BrowserControl::GoHome() {
     if (history.GetCount() == 0) return 0;
     PageRequest home(history.GetAt(0));
     history.Clear(0);
-    return OpenEntry(home, 0);
+    return OpenEntry(home, 0, MayOpenLocal());
 }
 
 int32_t BrowserControl::Refresh() {
     if (m_page.history.GetCount() == 0) return 0;
-    return OpenEntry(m_page.history.Last(), kFromHistory);
+    return OpenEntry(m_page.history.Last(), kFromHistory, MayOpenLocal());
 }
 
 int32_t BrowserControl::Stop() {
@@ -362,9 +335,7 @@ int32_t BrowserControl::Stop() {
     else if (m_page.manager) m_page.manager->Cancel(this);
     m_loadState = kLoaded;
     // A pending redirect, retry or deferred navigation stops with the load.
-    m_postLoadAction = kNoAction;
-    m_retryCountdown = 0;
-    m_deferred.reset();
+    m_carry.DropPending();
     if (m_page.history.GetCount() > 0) m_page.request = m_page.history.Last();
     else m_page.request.Reset();
     m_page.baseUrl = UrlTools::BaseOf(m_page.request.url);
@@ -374,9 +345,10 @@ int32_t BrowserControl::Stop() {
 }
 
 void BrowserControl::PushHistory() {
-    if ((m_flags & (kFromHistory | kHostErrorPage)) || m_postLoadAction != kNoAction) return;
+    if ((m_flags & (kFromHistory | kHostErrorPage)) || m_carry.postLoad != LoadCarryOver::PostLoad::None) return;
     PageRequest& request = m_page.request;
     if (request.body.GetLength() > kMaxKeptBody) request.body.Reset();
+    request.refused = m_refused ? 1 : 0;
     m_page.history.Add(request);
     request.Reset();
 }
@@ -421,17 +393,7 @@ int32_t BrowserControl::OnTransportEvent(TransportEvent& r) {
         case NET_BUILD_HEADERS:
             if (auto* text = reinterpret_cast<ZelString*>(r.data)) {
                 uint32_t version = m_page.hostEngine ? m_page.hostEngine->GetVersion() : 0;
-                *text += u"\r\nUser-Agent: Vek/";
-                *text += ZelString(int32_t(version), 1);
-                *text += u"\r\nCache-control: no-cache";
-                if (m_cookies) m_cookies->AddCookieHeader(request.url, request.requestHeaders);
-                for (int32_t i = 0; i < request.requestHeaders.GetCount(); ++i) {
-                    *text += u"\r\n";
-                    *text += *request.requestHeaders.GetAt(i);
-                }
-                // The cookie line is made afresh for every send.
-                int32_t cookie = m_cookies ? HeaderLines::FindLast(request.requestHeaders, u"Cookie: ") : -1;
-                if (cookie >= 0) request.requestHeaders.RemoveAt(cookie, 1);
+                RequestHeaders::Append(*text, version, request, m_cookies);
             }
             break;
         case NET_GET_BODY:
@@ -452,14 +414,14 @@ int32_t BrowserControl::OnTransportEvent(TransportEvent& r) {
             auto* target = reinterpret_cast<ZelString*>(r.data);
             if (target) {
                 request.url = *target;
-                ExpandVariables(request.url);
+                VariableExpander::Expand(request.url, *this);
                 *target = request.url;
             }
             PostMessage(EVT_NET_EVENT, reinterpret_cast<intptr_t>(&r));
             if (target) request.url = *target;
             // Relative links of the page that comes resolve against its own address.
             m_page.baseUrl = UrlTools::BaseOf(request.url);
-            m_postLoadAction = kTransportRedirect;
+            m_carry.postLoad = LoadCarryOver::PostLoad::TransportRedirect;
             m_progress = 0;
             return r.result;
         }
@@ -473,8 +435,8 @@ int32_t BrowserControl::OnTransportEvent(TransportEvent& r) {
 int32_t BrowserControl::OnComplete() {
     // The response that announced a transport redirect: its body is not the
     // page, and the stream goes on with the new address.
-    if (m_postLoadAction == kTransportRedirect) {
-        m_postLoadAction = kNoAction;
+    if (m_carry.postLoad == LoadCarryOver::PostLoad::TransportRedirect) {
+        m_carry.postLoad = LoadCarryOver::PostLoad::None;
         return 0;
     }
     int32_t content = ResponseBody::ContentFlags(m_page.request.responseHeaders);
@@ -498,7 +460,7 @@ int32_t BrowserControl::OnComplete() {
             result = LoadDocument(std::move(text));
         }
     }
-    std::unique_ptr<Deferred> deferred = std::move(m_deferred);
+    std::unique_ptr<LoadCarryOver::Navigation> deferred = std::move(m_carry.deferred);
 
     PushHistory();
     bool wml = (content & (ResponseBody::kWml | ResponseBody::kWmlc)) != 0;
@@ -506,27 +468,27 @@ int32_t BrowserControl::OnComplete() {
     // that entry is retried.
     HistoryList& history = m_page.history;
     bool retryable = history.GetCount() > 0 && history.Last().url == m_page.request.url;
-    if (result != 0 && wml && !m_retryUsed && retryable) {
-        m_retryCountdown = kRetryTicks;
-        m_retryUsed = 1;
+    if (result != 0 && wml && !m_carry.retryUsed && retryable) {
+        m_carry.retryCountdown = kRetryTicks;
+        m_carry.retryUsed = true;
         m_stream = nullptr;
         return 0;
     }
-    if (result == 0 || !wml) m_retryUsed = 0;
+    if (result == 0 || !wml) m_carry.retryUsed = false;
     // Forgotten before a redirect navigates, which would abort it otherwise.
     m_stream = nullptr;
-    if (m_postLoadAction == kPageRedirect) {
-        m_postLoadAction = kNoAction;
-        if (++m_pageRedirects <= kMaxPageRedirects) {
+    if (m_carry.postLoad == LoadCarryOver::PostLoad::PageRedirect) {
+        m_carry.postLoad = LoadCarryOver::PostLoad::None;
+        if (++m_carry.pageRedirects <= kMaxPageRedirects) {
             ZelString target(m_page.request.url);
-            Go(target, 0, kNone, kNone, nullptr, 0, m_redirectLocal);
+            Go(target, 0, kNone, kNone, nullptr, 0, m_carry.redirectLocal);
             return 0;
         }
         result = 1;  // a loop of redirects
     }
-    m_pageRedirects = 0;
+    m_carry.pageRedirects = 0;
     if (result == 1) {
-        ShowErrorPage(EVT_PAGE_ERROR, kPageErrorPage);
+        ShowErrorPage(EVT_PAGE_ERROR, ErrorPages::kPage);
         return 1;
     }
     if (result == 0) {
@@ -546,13 +508,13 @@ int32_t BrowserControl::OnComplete() {
 void BrowserControl::OnFailure() {
     PushHistory();
     m_stream = nullptr;
-    m_postLoadAction = kNoAction;
-    m_pageRedirects = 0;
-    ShowErrorPage(EVT_NETWORK_ERROR, kNetworkErrorPage);
+    m_carry.postLoad = LoadCarryOver::PostLoad::None;
+    m_carry.pageRedirects = 0;
+    ShowErrorPage(EVT_NETWORK_ERROR, ErrorPages::kNetwork);
 }
 
 void BrowserControl::ShowErrorPage(uint32_t code, const char16_t* builtIn) {
-    m_deferred.reset();
+    m_carry.deferred.reset();
     ZelString url;
     PostMessage(code, reinterpret_cast<intptr_t>(&url));
     if (url.IsEmpty() || (m_flags & kHostErrorPage)) {
@@ -574,25 +536,22 @@ int32_t BrowserControl::LoadDocument(ZelString text) {
     Element* old = m_document;
     m_page.title.Clear();
     m_page.variables.Clear(0);
-    int32_t actionBefore = m_postLoadAction;
+    LoadCarryOver::PostLoad actionBefore = m_carry.postLoad;
 
-    Element* root = m_registry ? m_registry->CreateDocument(text) : nullptr;
+    Element* root = PageBuilder::Start(m_registry, text, m_page, this);
     m_document = root;
     int32_t result = 1;
     bool local = !m_refused && IsLocal(m_page.request.url);
     if (root) {
-        root->Init(&m_page, nullptr);
-        root->SetHandler(this);
-        MarkupBuffer buffer(std::move(text));
         Hold page(this, true);
         bool outer = std::exchange(m_buildingLocal, local);
         ++m_parsing;
-        result = root->ParseTag(Markup(buffer));
+        result = PageBuilder::Parse(*root, std::move(text));
         --m_parsing;
         m_buildingLocal = outer;
     }
 
-    if (m_postLoadAction != actionBefore) {
+    if (m_carry.postLoad != actionBefore) {
         // The page redirected while it was built: it is dropped, and the old
         // page stays until the target is loaded.
         m_document = old;
@@ -600,7 +559,7 @@ int32_t BrowserControl::LoadDocument(ZelString text) {
         m_page.title = savedTitle;
         m_page.variables.Clear(0);
         for (const NameValuePair& pair : savedVariables) m_page.variables.Add(pair);
-        m_deferred.reset();
+        m_carry.deferred.reset();
         return result;
     }
     m_shownLocal = local;
@@ -616,7 +575,7 @@ int32_t BrowserControl::OnUiMessage(uint32_t code, void* arg) {
     switch (code) {
         case EVT_NAVIGATE_REQUEST:
             PostMessage(code, value);
-            if (arg) OpenEntry(*static_cast<PageRequest*>(arg), 0);
+            if (arg) OpenEntry(*static_cast<PageRequest*>(arg), 0, MayOpenLocal());
             break;
         case EVT_COMMAND: {
             const auto* command = static_cast<const ZelString*>(arg);
@@ -632,9 +591,9 @@ int32_t BrowserControl::OnUiMessage(uint32_t code, void* arg) {
         case EVT_REDIRECT:
             PostMessage(code, value);
             if (arg) {
-                m_redirectLocal = MayOpenLocal();
+                m_carry.redirectLocal = MayOpenLocal();
                 m_page.request.url = *static_cast<const ZelString*>(arg);
-                m_postLoadAction = kPageRedirect;
+                m_carry.postLoad = LoadCarryOver::PostLoad::PageRedirect;
                 m_progress = 0;
             }
             break;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 
+#include "browser/LoadCarryOver.h"
 #include "core/host/PlugInControl.h"
 #include "core/UiMessageListener.h"
 #include "core/PageContext.h"
@@ -21,10 +21,6 @@ struct TransportEvent;
 // not pull it away under its own feet.
 class BrowserControl : public PlugInControl, public StreamListener, public UiMessageListener, public PageOwner {
 public:
-    // Post-load actions.
-    static constexpr int32_t kNoAction = 0;
-    static constexpr int32_t kTransportRedirect = 1;  // the next completion is the redirect's own
-    static constexpr int32_t kPageRedirect = 2;       // navigate to the current URL once loaded
     static constexpr int32_t kMaxKeptBody = 10240;    // larger POST bodies are not kept in the history
     static constexpr int32_t kRetryTicks = 5;
     // Page redirects in a row before the chain is given up as a loop.
@@ -69,7 +65,7 @@ public:
     void GetPlacement(ZelPoint& pos, ZelPoint& size) override;
 
     // Reopens a request (its header lines, and its body when it is a POST).
-    int32_t OpenEntry(PageRequest request, int32_t flags);
+    int32_t OpenEntry(PageRequest request, int32_t flags, bool mayOpenLocal);
     // Builds the document for text: 0 built, 1 failed, 2 nothing further.
     int32_t LoadDocument(ZelString text);
 
@@ -78,7 +74,6 @@ public:
     int32_t GetNavigationFlags() const { return m_flags; }
 
 private:
-    struct Deferred;
     class Hold;
 
     BrowserControl(CookieStore* cookies, TagRegistryInterface* registry);
@@ -102,7 +97,6 @@ private:
     void PushHistory();
     // The host may name its own page; otherwise the built-in page is shown.
     void ShowErrorPage(uint32_t code, const char16_t* builtIn);
-    void ExpandVariables(ZelString& url);
 
     int32_t m_style = 7;
     int32_t m_loadState = kIdle;
@@ -111,19 +105,14 @@ private:
     PageContext m_page;
     int32_t m_progress = 0;
     int32_t m_ownsManager = 0;
-    int32_t m_postLoadAction = kNoAction;
     CookieStore* m_cookies;
     TagRegistryInterface* m_registry;
     Element* m_document = nullptr;  // counted
-    int32_t m_retryUsed = 0;
-    int32_t m_retryCountdown = 0;
+    LoadCarryOver m_carry;
 
     int32_t m_pageCalls = 0;      // calls into the page (and its events) on the stack
     int32_t m_parsing = 0;        // documents being built on the stack
     bool m_refused = false;         // the current request was a local file the page may not open
     bool m_buildingLocal = false;   // the page being built comes from a local file
     bool m_shownLocal = false;      // the page shown came from a local file
-    bool m_redirectLocal = false;   // the pending page redirect may open a local file
-    int32_t m_pageRedirects = 0;  // page redirects in a row
-    std::unique_ptr<Deferred> m_deferred;
 };

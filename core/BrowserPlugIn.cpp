@@ -44,10 +44,10 @@ struct TagRow {
     ElementFactory factory;
 };
 
-// In the order of the full table (html, head, body, p, br, img, hr, input,
-// csmblock, meta, table, tr, td, form, downurl, select, textarea, a, pre,
-// h1, h2, wml, card, postfield, go, anchor, do, onevent, tavi); each class
-// takes its place as it lands.
+// The plug-in registers its tag classes in one fixed order: html, head,
+// body, p, br, img, hr, input, csmblock, meta, table, tr, td, form, downurl,
+// select, textarea, a, pre, h1, h2, wml, card, postfield, go, anchor, do,
+// onevent, tavi. A class not written yet leaves its place out.
 const TagRow kTagRows[] = {
     {u"html", true, HtmlElement::Create},
     {u"head", false, HeadElement::Create},

@@ -9,9 +9,9 @@
 #include "document/Markup.h"
 #include "document/MarkupParser.h"
 #include "document/UrlTools.h"
+#include "document/VariableExpander.h"
 #include "vekstdui/VekUCNode.h"
 #include "view/PageView.h"
-#include "zelcore/ZelStrings.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
@@ -35,6 +35,16 @@ int32_t FindUnit(const char16_t* t, int32_t len, char16_t c, int32_t from) {
         if (t[i] == c) return i;
     return -1;
 }
+
+// Asks as the element's own events go: up the tree, then to the handler.
+class EventSender final : public UiMessageListener {
+public:
+    explicit EventSender(Element& element) : m_element(element) {}
+    int32_t OnUiMessage(uint32_t code, void* arg) override { return m_element.SendEvent(code, arg); }
+
+private:
+    Element& m_element;
+};
 
 }  // namespace
 
@@ -212,31 +222,8 @@ int32_t Element::GetAttribute(const ZelString& tagText, const char16_t* name, Ze
 }
 
 void Element::ExpandVariables(ZelString& text) {
-    int32_t s = text.Find(u"[%=");
-    if (s < 0) return;
-    const ZelString& source = text;
-    const char16_t* t = source.GetBuffer();
-    ZelString out;
-    int32_t copied = 0;
-    while (s >= 0) {
-        int32_t e = source.Find(u"%]", s + 3);
-        if (e < 0) break;
-        ZelString name(t + s + 3, e - s - 3);
-        ZelStrings list;
-        list.Add(name);
-        SendEvent(EVT_GET_VARIABLE, &list);
-        // The host adds the value or replaces the name; a host that empties
-        // the list answers nothing.
-        const ZelString& value =
-            list.GetCount() >= 2 ? *list.GetAt(1) : list.GetCount() == 1 ? *list.GetAt(0) : name;
-        out += ZelString(t + copied, s - copied);
-        out += value;
-        copied = e + 2;
-        // A value is never expanded again: the search goes on after it.
-        s = source.Find(u"[%=", copied);
-    }
-    out += ZelString(t + copied, source.GetLength() - copied);
-    text = static_cast<ZelString&&>(out);
+    EventSender ask(*this);
+    VariableExpander::Expand(text, ask);
 }
 
 void Element::DecodeEntities(ZelString& text) { EntityDecoder::Decode(text); }

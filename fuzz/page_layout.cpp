@@ -8,7 +8,7 @@
 #include "core/UiMessageListener.h"
 #include "core/BrowserPlugIn.h"
 #include "core/PageContext.h"
-#include "document/MarkupBuffer.h"
+#include "document/PageBuilder.h"
 #include "support/UiWorld.h"
 #include "tests/support/ProbeElements.h"
 #include "vekstdui/VekKIVEngine.h"
@@ -21,9 +21,10 @@ struct World {
     World() {
         ui.AddPageSkin();
         BrowserPlugIn::RegisterTagClasses(registry);
-        RegisterProbe(registry, u"a", LinkProbe::Create);
-        RegisterProbe(registry, u"p", ParagraphProbe::Create);
-        for (const char16_t* name : {u"input", u"table", u"td", u"b"}) RegisterProbe(registry, name, ContainerProbe::Create);
+        RegisterProbeIfMissing(registry, u"a", LinkProbe::Create);
+        RegisterProbeIfMissing(registry, u"p", ParagraphProbe::Create);
+        for (const char16_t* name : {u"input", u"table", u"td", u"b"})
+            RegisterProbeIfMissing(registry, name, ContainerProbe::Create);
         host.registry = &registry;
     }
     UiWorld ui{120, 160};
@@ -52,11 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     context.request.focusIndex = int32_t(size % 5) - 1;
     context.lineSpacing = int32_t(size % 3);
     Handler handler;
-    Element* root = world->registry.CreateDocument(page);
+    Element* root = PageBuilder::Build(&world->registry, page, context, &handler);
     if (!root) return 0;
-    root->Init(&context, nullptr);
-    root->SetHandler(&handler);
-    root->ParseTag(MarkupBuffer(page));
     if (auto* view = static_cast<PageView*>(root->GetNode())) {
         view->SetSize(ZelPoint(120, 160));
         view->Reflow();

@@ -13,6 +13,7 @@ struct PageRequest {
     ZelStrings responseHeaders;   // the response's lines without the status line
     ByteBuffer body;              // the POST data
     int32_t focusIndex = -1;      // the page view's focus when the page was left
+    int32_t refused = 0;          // 1 in the history: a local file the page that asked may not open
 
     PageRequest() = default;
     PageRequest(const PageRequest& other) = default;

@@ -14,7 +14,7 @@ public:
     // The path of the host's ini file (which holds "System\SaveDir").
     virtual int32_t GetIniPath(ZelString& out) = 0;
     // The service or object for key, or null. What each key answers, and who
-    // releases it, is listed in core/ServiceKeys.h.
+    // releases it, is listed in core/host/ServiceKeys.h.
     virtual void* QueryObject(const ObjectId* key) = 0;
 
 protected:

@@ -1,5 +1,9 @@
 #include "document/tags/HtmlElement.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "core/UiMessageListener.h"
 #include "core/host/EventCodes.h"
 #include "core/PageContext.h"
@@ -12,6 +16,21 @@ namespace {
 // Style bits of the owning control.
 constexpr int32_t kStyleVScrollBar = 1;
 constexpr int32_t kStyleKeyScroll = 2;
+
+// Names compare as ZelString's == compares them: up to the first NUL.
+std::u16string_view View(const ZelString& text) { return text.GetBuffer(); }
+
+// Names to the first element of each in tree order (null while none is found).
+using FirstByName = std::unordered_map<std::u16string_view, Element*>;
+
+// Visits element and its descendants in tree order, as FindByName does,
+// filling in the first element of each name wanted.
+void FindFirstOfEach(Element* element, FirstByName& first) {
+    ZelString name = element->GetName();
+    auto found = first.find(View(name));
+    if (found != first.end() && !found->second) found->second = element;
+    for (Element* child = element->GetFirstChild(); child; child = child->GetNext()) FindFirstOfEach(child, first);
+}
 }  // namespace
 
 HtmlElement::HtmlElement() { m_kind = KIND_HTML; }
@@ -95,14 +114,15 @@ int32_t HtmlElement::SendEvent(uint32_t code, void* arg) {
 void HtmlElement::FillReferences(ZelString& url) {
     const char16_t* units = url.GetBuffer();
     const int32_t length = url.GetLength();
-    int32_t dollar = url.Find(u"$");
-    if (dollar < 0) return;
+    struct Reference {
+        int32_t dollar;
+        int32_t end;
+        ZelString name;
+    };
     // One pass: the search for the next reference goes on after the one
-    // replaced, so a value is never searched.
-    ZelString out;
-    int32_t copied = 0;
-    while (dollar >= 0) {
-        out += ZelString(units + copied, dollar - copied);
+    // found, so a value is never searched.
+    std::vector<Reference> references;
+    for (int32_t dollar = url.Find(u"$"); dollar >= 0;) {
         int32_t end = url.Find(u"&", dollar + 1);
         if (end < 0) end = length;
         ZelString name(units + dollar + 1, end - dollar - 1);
@@ -111,9 +131,21 @@ void HtmlElement::FillReferences(ZelString& url) {
         // The conversion after ":" has no effect.
         int32_t colon = name.Find(u":");
         if (colon >= 0) name = name.Left(colon);
-        if (Element* found = FindFirstByName(name)) out += UrlEncode(found->GetValue());
-        copied = end;
+        references.push_back({dollar, end, name});
         dollar = url.Find(u"$", end);
+    }
+    if (references.empty()) return;
+    // One walk of the page finds the first element of every name referenced.
+    FirstByName first;
+    first.reserve(references.size());
+    for (const Reference& reference : references) first.emplace(View(reference.name), nullptr);
+    FindFirstOfEach(this, first);
+    ZelString out;
+    int32_t copied = 0;
+    for (const Reference& reference : references) {
+        out += ZelString(units + copied, reference.dollar - copied);
+        if (Element* element = first[View(reference.name)]) out += UrlEncode(element->GetValue());
+        copied = reference.end;
     }
     out += ZelString(units + copied, length - copied);
     url = static_cast<ZelString&&>(out);

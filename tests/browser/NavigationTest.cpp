@@ -117,6 +117,25 @@ TEST(Navigation, BackRefreshAndHome) {
     EXPECT_EQ(world.control->Forward(), 0);
 }
 
+// Going back reopens a local page shown before, also when a page from the
+// network asks: the network error page's Back returns to the local page.
+TEST(Navigation, BackFromTheNetworkErrorPageReopensTheLocalPage) {
+    ControlWorld world;
+    ZelString a = world.WritePage("a.html", "<html><title>A</title><a href=http://h/gone.html></a></html>");
+    world.Navigate(a);
+    world.Load();
+    world.Key(KEY_SELECT);
+    world.Load();
+    ASSERT_EQ(U(world.control->GetTitle()), "Error");
+    EXPECT_EQ(world.History(), (Strings{U(a), "http://h/gone.html"}));
+    ZelString back(u"WDLBack");
+    world.control->OnUiMessage(EVT_COMMAND, &back);
+    world.Load();
+    EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kLoaded);
+    EXPECT_EQ(U(world.control->GetTitle()), "A");
+    EXPECT_EQ(world.History(), Strings{U(a)});
+}
+
 TEST(Navigation, PostBodiesAndHeaderLinesInTheHistory) {
     // A GET entry is reopened without the lines it was first sent with.
     ControlWorld get;
@@ -214,6 +233,16 @@ TEST(Navigation, LocalFilesOnlyFromLocalPagesOrTheHost) {
     ZelString refresh(u"WDLRefresh");
     world.control->OnUiMessage(EVT_COMMAND, &refresh);
     EXPECT_EQ(world.sink.Of("EVT_NETWORK_ERROR").size(), 1u);
+    // Nor by going back to it from a later page: it was never shown.
+    FakeStream later;
+    world.Navigate(u"http://h/m.html");
+    world.Serve(later, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n", "<html><title>M</title></html>");
+    ASSERT_EQ(world.History(), (Strings{"http://h/p.html", U(secret), "http://h/m.html"}));
+    world.sink.lines.clear();
+    ZelString back(u"WDLBack");
+    world.control->OnUiMessage(EVT_COMMAND, &back);
+    EXPECT_EQ(world.sink.lines,
+              (Strings{"EVT_NAVIGATE_START " + U(secret), "EVT_NETWORK_ERROR", "EVT_LOAD_FAILED"}));
 
     // The host opens it; from the local page, its links open local files.
     ControlWorld local;

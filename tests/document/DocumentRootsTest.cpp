@@ -105,6 +105,42 @@ TEST(HtmlElement, FillsReferencesInLinkUrls) {
     }
 }
 
+// A field that counts how often any field's name is read.
+class CountedNameProbe : public Element {
+public:
+    static Element* Create() { return new CountedNameProbe(); }
+    ZelString GetName() const override {
+        ++reads;
+        return Element::GetName();
+    }
+    static inline int reads = 0;
+};
+
+// A link that names every field of a large page: each reference takes the
+// first field of its name, and one walk of the page serves them all.
+TEST(HtmlElement, FillsManyReferencesInOneWalkOfThePage) {
+    constexpr int kFields = 2000;
+    std::string fields, href = "s?", url = "http://h/s?";
+    for (int i = 0; i < kFields; ++i) {
+        std::string n = std::to_string(i);
+        fields += "<field name=f" + n + " value=v" + n + "></field>";
+        href += "a=$f" + n + "&";
+        url += "a=v" + n + "&";
+    }
+    fields += "<field name=f7 value=later></field>";
+    href += "b=$(f7:e)&c=$missing";
+    url += "b=v7&c=";
+    PageWorld w;
+    RegisterProbe(w.registry, u"field", CountedNameProbe::Create);
+    w.Load(Page(fields + "<a name=go href=\"" + href + "\">go</a>"));
+    auto* link = dynamic_cast<LinkProbe*>(w.Find("go"));
+    ASSERT_NE(link, nullptr);
+    CountedNameProbe::reads = 0;
+    link->OnTextClick(0, 1);
+    EXPECT_EQ(w.listener.Names(EVT_NAVIGATE_URL), std::vector<std::string>{url});
+    EXPECT_LE(CountedNameProbe::reads, kFields + 1) << "each field's name is read once";
+}
+
 TEST(HtmlElement, ReferencesTakeTheValueOfTheMomentAndLeaveTheHref) {
     PageWorld w;
     w.Load(Page("<input name=in value=first></input><a name=go href=\"s?q=$in\">go</a>"));

@@ -2,6 +2,7 @@
 
 #include "core/BrowserPlugIn.h"
 #include "core/host/EventCodes.h"
+#include "document/PageBuilder.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCNodeDump.h"
 #include "view/BlockRow.h"
@@ -48,11 +49,7 @@ PageWorld::PageWorld(int32_t bitsPerPixel) : ui(240, 320, bitsPerPixel) {
         {u"a", LinkProbe::Create},        {u"p", ParagraphProbe::Create},  {u"meta", MetaProbe::Create},
         {u"input", ContainerProbe::Create}, {u"refuse", RefusingBlockProbe::Create}, {u"span", ProbeElement::Create},
     };
-    for (const auto& [name, factory] : probes) {
-        // The probe stands in for the class even once that class is registered.
-        registry.UnregisterByName(name);
-        RegisterProbe(registry, name, factory);
-    }
+    for (const auto& [name, factory] : probes) RegisterProbeIfMissing(registry, name, factory);
     host.registry = &registry;
     page.hostEngine = &host;
     page.uiEngine = ui.engine;
@@ -65,14 +62,9 @@ PageWorld::~PageWorld() {
 }
 
 PageView* PageWorld::Load(const std::string& markup, const std::string& url) {
-    ZelString text = Z(markup);
     page.request.url = Z(url);
-    root = registry.CreateDocument(text);
+    root = PageBuilder::Build(&registry, Z(markup), page, &listener);
     if (!root) return nullptr;
-    root->Init(&page, nullptr);
-    root->SetHandler(&listener);
-    MarkupBuffer buffer(text);
-    root->ParseTag(buffer);
     view = static_cast<PageView*>(root->GetNode());
     return view;
 }

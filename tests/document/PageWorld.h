@@ -55,9 +55,9 @@ public:
 };
 
 // A UI world with the page skin and the three text frames (8011 to 8013, the
-// bitmap font: 6 px a character, lines 16 high), the real root, head, body
-// and text classes with probes for a, p, meta, input, refuse and span, and a page
-// context on them.
+// bitmap font: 6 px a character, lines 16 high), the plug-in's tag classes
+// with probes for a, p, meta, input, refuse and span where no class has
+// landed, and a page context on them.
 class PageWorld {
 public:
     explicit PageWorld(int32_t bitsPerPixel = 32);

@@ -103,7 +103,7 @@ TEST(ScannerTest, GetInnerContent) {
     }
 }
 
-// The pairing as written: one nested start tag and one end tag per round,
+// The pairing by plain search, round by round: one nested start tag and one end tag per round,
 // each found by searching.
 int32_t LiteralElementEnd(const std::u16string& t, const std::u16string& name) {
     size_t lt = t.find(u'<');

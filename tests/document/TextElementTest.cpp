@@ -1,5 +1,6 @@
-// Text runs and headings laid out in a real page view: how a run splits
-// over its labels, its colour and underline, and text inside links.
+// Text runs and headings in a real page view: their kinds and nodes, colour
+// and underline, and text inside links (how runs are laid out over their
+// labels is in the golden pages, tests/layout/pages/).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,93 +19,7 @@ namespace {
 
 std::string Page(const std::string& body) { return "<html><body>" + body + "</body></html>"; }
 
-struct LayoutCase {
-    const char* what;
-    std::string body;
-    std::string layout;
-};
-
 }  // namespace
-
-// The view is 120 px wide: 20 characters of the bitmap font.
-TEST(TextElement, RunsFlowOverUpToThreeLabels) {
-    const LayoutCase cases[] = {
-        {"a short run shrinks to its text and the next follows on the row", "<pre>abc</pre><pre>def</pre>",
-         "PageView @0,0 120x200\n"
-         "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 22x16 \"abc\"\n"
-         "    TextLabel @22,0 22x16 \"def\"\n"},
-        {"rest of the row, full lines, last partial line; the next run continues after it",
-         "<pre>aaaaaaaaaa</pre><pre>bbbb cccc dddd eeee ffff gggg hh</pre><pre>x</pre>",
-         "PageView @0,0 120x200\n"
-         "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 64x16 \"aaaaaaaaaa\"\n"
-         "    TextLabel @64,0 56x16 \"bbbb cccc \"\n"
-         "  FlowRow @0,16 120x16 kind 0\n"
-         "    TextLabel @0,16 120x16 \"dddd eeee ffff gggg \"\n"
-         "  FlowRow @0,32 120x16 kind 0\n"
-         "    TextLabel @0,32 16x16 \"hh\"\n"
-         "    TextLabel @16,32 10x16 \"x\"\n"},
-        {"a remainder shorter than a line leaves the block empty", "<pre>aaaaaaaaaa</pre><pre>bbbb cccc dd</pre>",
-         "PageView @0,0 120x200\n"
-         "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 64x16 \"aaaaaaaaaa\"\n"
-         "    TextLabel @64,0 56x16 \"bbbb cccc \"\n"
-         "  FlowRow @0,16 120x0 kind 0\n"
-         "    TextLabel @0,16 120x0 \"\"\n"
-         "  FlowRow @0,16 120x16 kind 0\n"
-         "    TextLabel @0,16 16x16 \"dd\"\n"},
-        {"a word that does not fit the rest of the row moves on; full lines take the run's line spacing",
-         "<pre>aaaaaaaaaaaaaaaaaa</pre><pre linespace=3>bb      cccccccccc dddddddddd eeeeeeeeee ff</pre>",
-         "PageView @0,0 120x200\n"
-         "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 112x16 \"aaaaaaaaaaaaaaaaaa\"\n"
-         "    TextLabel @112,0 8x16 \"\"\n"
-         "  FlowRow @0,16 120x35 kind 0\n"
-         "    TextLabel @0,16 120x35 \"bb      cccccccccc dddddddddd \"\n"
-         "  FlowRow @0,51 120x16 kind 0\n"
-         "    TextLabel @0,51 82x16 \"eeeeeeeeee ff\"\n"},
-        {"pre keeps its line breaks and the indentation after them",
-         "<pre>ab\n  cd\n  ef</pre>",
-         "PageView @0,0 120x200\n"
-         "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 120x16 \"ab\\n\"\n"
-         "  FlowRow @0,16 120x16 kind 0\n"
-         "    TextLabel @0,16 120x16 \"  cd\\n\"\n"
-         "  FlowRow @0,32 120x16 kind 0\n"
-         "    TextLabel @0,32 28x16 \"  ef\"\n"},
-        {"a run ending in spaces, its word too long for a row starts on the first",
-         "<pre>aaaaaaaaaaaaaaaaaaaaaaaaa     </pre>",
-         "PageView @0,0 120x200\n"
-         "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 120x16 \"aaaaaaaaaaaaaaaaaaaa\"\n"
-         "  FlowRow @0,16 120x0 kind 0\n"
-         "    TextLabel @0,16 120x0 \"\"\n"
-         "  FlowRow @0,16 120x16 kind 0\n"
-         "    TextLabel @0,16 64x16 \"aaaaa     \"\n"},
-        {"headings stand on rows of their own", "x<h1>Title</h1>y<h2>Sub</h2>",
-         "PageView @0,0 120x200\n"
-         "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 10x16 \"x\"\n"
-         "  FlowRow @0,16 120x16 kind 1\n"
-         "    TextLabel @0,16 34x16 \"Title\"\n"
-         "  FlowRow @0,32 120x16 kind 1\n"
-         "    TextLabel @0,32 10x16 \"y\"\n"
-         "  FlowRow @0,48 120x16 kind 1\n"
-         "    TextLabel @0,48 22x16 \"Sub\"\n"
-         "  FlowRow @0,64 120x0 kind 1\n"},
-        {"markup inside pre is text, references are decoded", "<pre><a href=u>x</a> &amp;</pre>",
-         "PageView @0,0 120x200\n"
-         "  FlowRow @0,0 120x16 kind 0\n"
-         "    TextLabel @0,0 106x16 \"<a href=u>x</a> &\"\n"},
-    };
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        PageWorld w;
-        ASSERT_NE(w.Load(Page(c.body)), nullptr);
-        EXPECT_EQ(w.Layout(), c.layout);
-    }
-}
 
 TEST(TextElement, KindsAndNodes) {
     PageWorld w;

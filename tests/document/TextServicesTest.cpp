@@ -98,7 +98,7 @@ TEST(TextServicesTest, DecodeEntities) {
     for (const Case& c : cases) EXPECT_EQ(Decoded(c.in), c.out) << c.in;
 }
 
-// Decoding as written: each stage replaces the first occurrence again and
+// Decoding the slow way: each stage replaces the first occurrence again and
 // again from the start of the text.
 std::u16string LiteralReplaceAll(std::u16string t, const std::u16string& s, const std::u16string& r) {
     for (size_t p = t.find(s); p != std::u16string::npos; p = t.find(s)) t.replace(p, s.size(), r);

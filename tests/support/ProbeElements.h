@@ -115,3 +115,14 @@ inline void RegisterProbe(TagRegistry& registry, const ZelString& name, ElementF
     c.factory = factory;
     registry.RegisterTag(c);
 }
+
+// Registers the probe only for a name that no class has taken yet: a probe
+// stands in for a tag class until the class lands, and then the class is
+// the one used.
+inline void RegisterProbeIfMissing(TagRegistry& registry, const ZelString& name, ElementFactory factory) {
+    for (const TagCreatorList* list : {&registry.GetTags(), &registry.GetDocumentTypes()}) {
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            if (list->GetAt(i).name == name) return;
+    }
+    RegisterProbe(registry, name, factory);
+}
