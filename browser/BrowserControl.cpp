@@ -194,9 +194,9 @@ int32_t BrowserControl::GetHistoryUrls(ZelStrings& out) {
 
 int32_t BrowserControl::SetNamedValue(const ZelString& name, const ZelString& value) {
     if (!m_document) return -1;
-    PtrList found;
-    if (m_document->FindByName(name, found, 0) == 0) return -1;
-    static_cast<Element*>(found.GetAt(0))->SetValue(value);
+    Element* found = m_document->FindFirstByName(name);
+    if (!found) return -1;
+    found->SetValue(value);
     return 0;
 }
 
@@ -207,9 +207,9 @@ int32_t BrowserControl::GetNamedValue(const ZelString& name, ZelString& value) {
         return 0;
     }
     if (!m_document) return -1;
-    PtrList found;
-    if (m_document->FindByName(name, found, 1) == 0) return -1;
-    value = static_cast<Element*>(found.GetAt(0))->GetValue();
+    Element* found = m_document->FindFirstByName(name);
+    if (!found) return -1;
+    value = found->GetValue();
     return 0;
 }
 

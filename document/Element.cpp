@@ -301,6 +301,13 @@ int32_t Element::FindByName(const ZelString& name, PtrList& list, int32_t flag) 
     return list.GetCount();
 }
 
+Element* Element::FindFirstByName(const ZelString& name) {
+    if (GetName() == name) return this;
+    for (Element* child = m_firstChild; child; child = child->m_next)
+        if (Element* found = child->FindFirstByName(name)) return found;
+    return nullptr;
+}
+
 int32_t Element::CollectNamed(PtrList& list, int32_t flag) {
     if (!GetName().IsEmpty()) list.Add(this);
     for (Element* child = m_firstChild; child; child = child->m_next) child->CollectNamed(list, flag);

@@ -112,6 +112,9 @@ public:
     // is absent or has no value (a bare name also matches the start of a
     // longer one: "color" in "colorindex").
     bool GetOwnColor(const char16_t* name, uint32_t& colour);
+    // The first element named name in this subtree, in FindByName's order
+    // (this element, then its children depth first); null when none is.
+    Element* FindFirstByName(const ZelString& name);
 
     Element* GetNext() const { return m_next; }
     Element* GetPrevious() const { return m_previous; }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "zelcore/ZelUtf16.h"
 #include "zelcore/ZelUtf8.h"
 
 namespace {
@@ -26,8 +27,6 @@ void AppendPercent(ZelString& out, uint32_t byte) {
     out += kHex[byte & 15];
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
 bool StartsWith(const ZelString& s, const char16_t* prefix) {
@@ -45,7 +44,9 @@ ZelString UrlTools::Encode(const ZelString& text) {
     for (int32_t i = 0; i < n; ++i) {
         char16_t c = t[i];
         if (c > 256) {
-            int32_t units = IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(t[i + 1]) ? 2 : 1;
+            int32_t after = i;
+            zelNextCodePoint(t, n, after);
+            int32_t units = after - i;
             char bytes[8];
             int32_t count = zelUnicode2UTF8(t + i, units, bytes, int32_t(sizeof bytes));
             for (int32_t b = 0; b < count; ++b) AppendPercent(out, uint8_t(bytes[b]));

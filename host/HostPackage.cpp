@@ -1,5 +1,6 @@
 #include "host/HostPackage.h"
 
+#include "core/host/SkinFrames.h"
 #include "vekstdui/VekKIV3x3Item.h"
 #include "vekstdui/VekKIVFrame.h"
 #include "zelcore/ZelBitmapFont.h"
@@ -80,7 +81,7 @@ VekKIVFrame* HostPackage::AddFrame(int32_t key, int32_t kind, int32_t font) {
 void HostPackage::MakeFrames() {
     const uint32_t kGrey = 0x808080, kLight = 0xE0E0E0, kWhite = 0xFFFFFF, kFocus = 0xC02020;
     // Push buttons, select buttons and progress bars: one box per state.
-    for (int32_t key : {8001, 8008, 8014}) {
+    for (int32_t key : {FRAME_BUTTON, FRAME_SELECT, FRAME_PROGRESS}) {
         VekKIVFrame* f = AddFrame(key, 4, 0);
         f->size.y = 20;
         f->padding = ZelRect(4, 2, 4, 2);
@@ -89,35 +90,36 @@ void HostPackage::MakeFrames() {
         Box(f->items[2], 1, kGrey, kGrey);
     }
     // Scroll bars: the track, then the thumb.
-    for (int32_t key : {8002, 8003}) {
+    for (int32_t key : {FRAME_VSCROLL, FRAME_HSCROLL}) {
         VekKIVFrame* f = AddFrame(key, 5, 0);
         f->size = ZelPoint(6, 6);
         Box(f->items[0], 1, kLight, kLight);
         Box(f->items[1], 1, kGrey, kGrey);
     }
-    VekKIVFrame* rule = AddFrame(8004, 0, 0);
+    VekKIVFrame* rule = AddFrame(FRAME_RULE, 0, 0);
     rule->size.y = 2;
     rule->mode = 2;
     Box(rule->items[0], 1, kGrey, kGrey);
     // Fields, text areas and the tooltip: a bordered box.
-    for (int32_t key : {8005, 8009, 8010}) {
+    for (int32_t key : {FRAME_FIELD, FRAME_TEXT_AREA, FRAME_TOOLTIP}) {
         VekKIVFrame* f = AddFrame(key, 11, 0);
-        Box(f->items[0], 1, kGrey, key == 8010 ? 0xFFFFE0 : kWhite);
+        Box(f->items[0], 1, kGrey, key == FRAME_TOOLTIP ? 0xFFFFE0 : kWhite);
     }
     // Radio buttons and check boxes: off in slot 1, on in slot 2.
-    for (int32_t key : {8006, 8007}) {
+    for (int32_t key : {FRAME_RADIO, FRAME_CHECK_BOX}) {
         VekKIVFrame* f = AddFrame(key, 10, 0);
         f->images[1] = Solid(10, 10, kLight);
         f->images[2] = Solid(10, 10, kGrey);
         f->size.y = 12;
     }
     // The text of "pre" (and every run), "h1" and "h2".
-    for (int32_t n = 0; n < 3; ++n) AddFrame(8011 + n, 0, n);
+    int32_t font = 0;
+    for (int32_t key : {FRAME_PRE_TEXT, FRAME_H1_TEXT, FRAME_H2_TEXT}) AddFrame(key, 0, font++);
     // The focus frame over the focused entry, and a faint one under it.
-    VekKIVFrame* over = AddFrame(8015, 0, 0);
+    VekKIVFrame* over = AddFrame(FRAME_FOCUS_OVER, 0, 0);
     over->mode = 2;
     Box(over->items[0], 1, kFocus, -1);
-    VekKIVFrame* under = AddFrame(8016, 0, 0);
+    VekKIVFrame* under = AddFrame(FRAME_FOCUS_UNDER, 0, 0);
     under->mode = 2;
     ZelImage* tint = Solid(1, 1, 0xFFF0C0);
     under->items[0]->SetCell(4, tint);

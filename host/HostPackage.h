@@ -6,7 +6,7 @@
 #include "vekstdui/VekKIVPackage.h"
 
 // The host's skin: the fonts and frames a page's nodes look up by key
-// (8001 to 8016), made of plain colours. Fonts by id: 0 text, 1 "h1",
+// (the keys of core/host/SkinFrames.h), made of plain colours. Fonts by id: 0 text, 1 "h1",
 // 2 "h2"; with the fixed font all three are the bitmap font.
 class HostPackage final : public VekKIVPackage {
 public:

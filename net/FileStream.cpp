@@ -82,14 +82,20 @@ int32_t FileStream::SaveToFile(const ZelString& target) {
     if (!out) return -1;
     m_file->Seek(0, ZelStream::kSeekSet);
     char block[2048];
-    for (;;) {
-        int32_t n = m_file->Read(block, 1, sizeof block);
-        if (n > 0) out->Write(block, 1, n);
-        if (n < int32_t(sizeof block)) break;
-    }
-    out->Close();
+    int64_t copied = 0;
+    int32_t n;
+    do {
+        n = m_file->Read(block, 1, sizeof block);
+        if (n > 0 && out->Write(block, 1, n) != n) break;
+        copied += n;
+    } while (n == int32_t(sizeof block));
+    // The last data reaches the file at the close. A copy cut short (a full
+    // disk, a file shortened meanwhile) is no saved file.
+    bool saved = out->Close() == 0 && copied == m_length;
     out->Release();
-    return 0;
+    if (saved) return 0;
+    ZelOSUtil::DeleteFile(target);
+    return -1;
 }
 
 ChunkDecoder* FileStream::CreateDecoder() { return m_owner->CreateDecoder(); }

@@ -55,12 +55,15 @@ int32_t NetManager::Init() {
 }
 
 void NetManager::EmptyInstallFolder(const ZelString& folder) {
+    // A link would lead the deletes into another folder.
+    if (ZelOSUtil::GetPathType(folder) != ZelOSUtil::kFolder) return;
     ZelFindFile* finder = ZelFindFile::FindFirst(folder * u"*.*", 0);
     for (; !finder->GetName().IsEmpty(); finder->FindNext()) {
         const ZelString& name = finder->GetName();
-        ZelString lower = name.ToLower();
-        if (lower == u"vekcatch.dat" || lower == u"." || lower == u"..") continue;
-        ZelOSUtil::DeleteFile(folder * name);
+        ZelString path = folder * name;
+        // Files only: links, folders and what they hold stay.
+        if (name.ToLower() == u"vekcatch.dat" || ZelOSUtil::GetPathType(path) != ZelOSUtil::kFile) continue;
+        ZelOSUtil::DeleteFile(path);
     }
     finder->Release();
 }

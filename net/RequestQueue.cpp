@@ -4,6 +4,7 @@ RequestQueue::~RequestQueue() { Clear(); }
 
 void RequestQueue::Insert(const NetRequest& request) {
     Node* node = new Node{request};
+    node->arrival = m_arrivals++;
     Node* at = m_first;
     while (at && at->request.priority <= request.priority) at = at->next;
     node->next = at;
@@ -27,13 +28,15 @@ void RequestQueue::Clear() {
 }
 
 RequestQueue::Node* RequestQueue::First() {
+    m_walkLimit = m_arrivals;
     m_cursor = m_first ? m_first->next : nullptr;
     return m_first;
 }
 
 RequestQueue::Node* RequestQueue::Next() {
     Node* node = m_cursor;
-    if (node) m_cursor = node->next;
+    while (node && node->arrival >= m_walkLimit) node = node->next;
+    m_cursor = node ? node->next : nullptr;
     return node;
 }
 

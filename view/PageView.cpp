@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/host/EventCodes.h"
+#include "core/host/SkinFrames.h"
 #include "vekstdui/VekKIV3x3Item.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCEditBox.h"
@@ -27,14 +29,14 @@ ZelString TrimTrailingBlanks(const ZelString& s) {
 
 PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
     if (!engine) return;
-    if (VekKIVFrame* frame = engine->FindFrameByKey(kTipFrame)) {
+    if (VekKIVFrame* frame = engine->FindFrameByKey(FRAME_TOOLTIP)) {
         m_tip = VekUCEditBox::Create(engine, frame);
         m_tip->SetParent(this);
         m_tip->SetVisible(0);
         // Unlike a field, the tip is drawn with its skin item too.
         m_tip->SetMode(kMode3x3);
     }
-    for (auto [key, panel] : {std::pair{kOverFrame, &m_overFrame}, std::pair{kUnderFrame, &m_underFrame}}) {
+    for (auto [key, panel] : {std::pair{FRAME_FOCUS_OVER, &m_overFrame}, std::pair{FRAME_FOCUS_UNDER, &m_underFrame}}) {
         VekKIVFrame* frame = engine->FindFrameByKey(key);
         if (!frame) continue;
         *panel = VekUCPanel::Create(engine, frame);
@@ -88,9 +90,9 @@ int32_t PageView::AddFocusEntry(VekUCNode* node, FocusElement* element, VekUCNod
 }
 
 void PageView::MoveFocus(int32_t index) {
-    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(kFocusOut, nullptr);
+    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(EVT_FOCUS_OUT, nullptr);
     m_focus = index;
-    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(kFocusIn, nullptr);
+    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(EVT_FOCUS_IN, nullptr);
 }
 
 bool PageView::NodePointInView(VekUCNode* node, int32_t x, int32_t y) {
@@ -285,7 +287,7 @@ int32_t PageView::Update() {
 void PageView::Reflow() {
     ReflowRows();
     UpdateScrollBars();
-    if (FocusElement* element = GetFocusedElement()) element->HandleEvent(kFocusIn, nullptr);
+    if (FocusElement* element = GetFocusedElement()) element->HandleEvent(EVT_FOCUS_IN, nullptr);
 }
 
 // Tooltip.

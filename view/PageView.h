@@ -20,11 +20,6 @@ using FocusList = TypedList<FocusEntry>;
 // focus frames around the focused entry and a tooltip.
 class PageView : public ScrollBox, public EditListener, public ShownPage {
 public:
-    static constexpr uint32_t kFocusIn = 0xC1000006;
-    static constexpr uint32_t kFocusOut = 0xC1000007;
-    static constexpr int32_t kTipFrame = 8010;
-    static constexpr int32_t kOverFrame = 8015;
-    static constexpr int32_t kUnderFrame = 8016;
     static constexpr int32_t kWheelStep = 12;
     static constexpr int32_t kKeyStep = 5;
     static constexpr uint32_t kRepeatDelay = 1100;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/host/SkinFrames.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
 #include "vekstdui/VekUCPanel.h"
@@ -150,9 +151,9 @@ int32_t ScrollBox::ShowBar(VekUCScrollBar*& bar, int32_t frameKey, int32_t flag,
     return visible ? extent : -extent;
 }
 
-void ScrollBox::ShowVScrollBar(int32_t flag) { m_margins.right += ShowBar(m_vBar, kVBarFrame, flag, true); }
+void ScrollBox::ShowVScrollBar(int32_t flag) { m_margins.right += ShowBar(m_vBar, FRAME_VSCROLL, flag, true); }
 
-void ScrollBox::ShowHScrollBar(int32_t flag) { m_margins.bottom += ShowBar(m_hBar, kHBarFrame, flag, false); }
+void ScrollBox::ShowHScrollBar(int32_t flag) { m_margins.bottom += ShowBar(m_hBar, FRAME_HSCROLL, flag, false); }
 
 int32_t ScrollBox::IsHScrollBarVisible() { return BarVisible(m_hBar); }
 
@@ -249,7 +250,7 @@ void ScrollBox::DrawEx() {
     ClientToScreen(&p);
     ZelPoint client;
     GetClientSize(&client);
-    ZelRect rect(p.x, p.y, SatInt32(int64_t(p.x) + client.x - 1), SatInt32(int64_t(p.y) + client.y - 1));
+    ZelRect rect = RectAt(p, client);
     ZelRect saved;
     canvas->GetClip(&saved);
     if (!Overlaps(rect, saved)) return;

@@ -16,10 +16,6 @@ class VekUCScrollBar;
 // so the first row's y carries the scroll offset of the whole stack.
 class ScrollBox : public VekUCNode, public CommandListener {
 public:
-    // Frame keys of the bars.
-    static constexpr int32_t kVBarFrame = 8002;
-    static constexpr int32_t kHBarFrame = 8003;
-
     static ScrollBox* Create(VekKIVEngine* engine);
 
     void Free() override;

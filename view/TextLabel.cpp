@@ -41,10 +41,16 @@ int32_t TextLabel::SetText(const ZelString& text) {
     int32_t width = m_size.x;
     // Wrapping is prefix-stable, so one line is all a single-line label needs.
     VekUCTextWraper::WrapTextToLines(m_font, m_text, m_lines, width, m_multiLine ? INT32_MAX : 1);
+    // An empty first line (a first word too long for the width) holds no
+    // characters. A block of lines starts without it, and so does a label at
+    // the start of its row: no row is wider, so the word starts here, cut as
+    // on every later line.
+    if (m_lines.GetCount() > 0 && m_lines.GetAt(0)->IsEmpty()) {
+        const bool rowStart = m_parent && m_pos.x == 0;
+        if (!m_multiLine && rowStart) VekUCTextWraper::WrapTextToLines(m_font, m_text, m_lines, width, 2);
+        if (m_multiLine || rowStart) m_lines.RemoveAt(0, 1);
+    }
     if (m_multiLine) {
-        // An empty first line (a first word too long for the width) holds
-        // no characters; a block of lines starts without it.
-        if (m_lines.GetCount() > 0 && m_lines.GetAt(0)->IsEmpty()) m_lines.RemoveAt(0, 1);
         int32_t n = m_lines.GetCount();
         if (n == 0) {
             m_text.Clear();
@@ -77,7 +83,7 @@ void TextLabel::Paint() {
     if (!m_visible || !canvas || !m_font) return;
     ZelPoint p;
     ClientToScreen(&p);
-    ZelRect rect(p.x, p.y, SatInt32(int64_t(p.x) + m_size.x - 1), SatInt32(int64_t(p.y) + m_size.y - 1));
+    ZelRect rect = RectAt(p, m_size);
     ZelRect clip;
     canvas->GetClip(&clip);
     if (!Overlaps(rect, clip)) return;

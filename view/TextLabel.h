@@ -27,7 +27,8 @@ public:
     // Wraps text to the current width; returns how many of its characters
     // the label keeps. A multi-line label keeps its full lines only and
     // leaves a narrower last line to the caller; a single-line label keeps
-    // the first line.
+    // the first line. A first word too long for the width is left to the
+    // caller, but for a label at the start of its row, where it is cut.
     int32_t SetText(const ZelString& text);
     const ZelString& GetText() const { return m_text; }
     ZelString GetDumpText() const override { return Quoted(m_text); }

@@ -96,11 +96,10 @@ void HtmlElement::ShowFragment() {
     int32_t hash = url.ReverseFind(u"#");
     if (hash >= 0) m_page->fragment = url.Mid(hash + 1, ZelString::kRest);
     if (m_page->fragment.IsEmpty()) return;
-    PtrList found;
-    FindByName(m_page->fragment, found, 0);
-    if (found.GetCount() == 0) return;
+    Element* found = FindFirstByName(m_page->fragment);
+    if (!found) return;
     // Elements without a node (a mark) cannot be scrolled to.
-    if (VekUCNode* node = static_cast<Element*>(found.GetAt(0))->GetNode()) m_view->FocusNode(node);
+    if (VekUCNode* node = found->GetNode()) m_view->FocusNode(node);
 }
 
 int32_t HtmlElement::SendEvent(uint32_t code, void* arg) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/PageContext.h"
+#include "core/host/SkinFrames.h"
 #include "document/Markup.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
@@ -115,14 +116,14 @@ int32_t TextElement::ParseTag(const Markup& markup) {
     ExpandVariables(text);
     DecodeEntities(text);
 
-    int32_t frameKey = kPreFrame;
+    int32_t frameKey = FRAME_PRE_TEXT;
     m_kind = KIND_PRE;
     if (tag == u"h1") {
         m_kind = KIND_H1;
-        frameKey = kH1Frame;
+        frameKey = FRAME_H1_TEXT;
     } else if (tag == u"h2") {
         m_kind = KIND_H2;
-        frameKey = kH2Frame;
+        frameKey = FRAME_H2_TEXT;
     }
     const bool heading = m_kind != KIND_PRE;
     if (!m_view || !m_page) return 0;

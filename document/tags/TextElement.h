@@ -13,9 +13,6 @@ class VekKIVFrame;
 // focus entry and reports presses to the link.
 class TextElement : public Element {
 public:
-    static constexpr int32_t kPreFrame = 8011;
-    static constexpr int32_t kH1Frame = 8012;
-    static constexpr int32_t kH2Frame = 8013;
     // The largest palette index "colorindex" may name.
     static constexpr uint32_t kMaxColorIndex = 255;
 

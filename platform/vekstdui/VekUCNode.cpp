@@ -2,6 +2,7 @@
 
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
+#include "zelcore/ZelLogText.h"
 
 VekUCNode::VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame) : m_engine(engine), m_frame(frame) {
     if (frame) {
@@ -20,6 +21,10 @@ void VekUCNode::Free() {
 }
 
 void VekUCNode::Releasei() { delete this; }
+
+ZelString VekUCNode::Quoted(const ZelString& text) {
+    return ZelString::FromUtf8String(ZelLogText::Quote(text.ToUtf8String()));
+}
 
 void VekUCNode::Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next) {
     node->m_parent = parent;

@@ -95,7 +95,9 @@ public:
     // node beside its class and place (a label's text in quotes, a row's
     // kind).
     virtual ZelString GetDumpText() const { return ZelString(); }
-    static ZelString Quoted(const ZelString& text) { return ZelString(u"\"") + text + u"\""; }
+    // text in double quotes, escaped as ZelLogText::Quote does: page text
+    // in a dump sends nothing to the terminal.
+    static ZelString Quoted(const ZelString& text);
 
     VekUCNode* GetNext() const { return m_next; }
     VekUCNode* GetPrev() const { return m_prev; }

@@ -3,11 +3,7 @@
 #include "zelcore/ZelFont.h"
 #include "zelcore/ZelString.h"
 #include "zelcore/ZelStrings.h"
-
-namespace {
-bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-}  // namespace
+#include "zelcore/ZelUtf16.h"
 
 int32_t VekUCTextWraper::WrapTextToLines(ZelFont* font, const ZelString& text, ZelStrings& lines, int32_t width,
                                          int32_t maxLines) {
@@ -32,8 +28,9 @@ int32_t VekUCTextWraper::WrapTextToLines(ZelFont* font, const ZelString& text, Z
                 if (j == n || s[j] != u' ') lastBreak = j;
                 continue;
             }
-            int32_t units = (IsHigh(u) && j + 1 < n && IsLow(s[j + 1])) ? 2 : 1;
-            uint32_t cp = units == 2 ? 0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(s[j + 1]) - 0xDC00) : u;
+            int32_t after = j;
+            uint32_t cp = zelNextCodePoint(s, n, after);
+            int32_t units = after - j;
             int32_t advance = font->GetAdvance(cp);
             if (lineWidth + advance > width) {
                 if (lastBreak > start) end = lastBreak;

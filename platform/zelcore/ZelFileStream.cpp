@@ -21,12 +21,17 @@ ZelFileStream* ZelFileStream::Open(const ZelString& path, int32_t mode) {
     }
     std::string os;
     if (!ZelOsPath::Map(path, mode == kRead ? ZelOsPath::kRead : ZelOsPath::kWrite, os)) return nullptr;
-    int fd = ::open(os.c_str(), flags | O_CLOEXEC, ZelOsPath::kFileMode);
+    // Opened without waiting: the open of a named pipe or a device would wait
+    // for its other end before it could be told apart from a file.
+    int fd = ::open(os.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, ZelOsPath::kFileMode);
     if (fd < 0) return nullptr;
     struct stat st;
     FILE* file = nullptr;
-    // A folder or a device is not a file: reading one would fail or block.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(file = ::fdopen(fd, fmode))) {
+    // A folder, a pipe or a device is not a file: reading one would fail or
+    // block. A file is read and written waiting as usual.
+    int status = -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (status = ::fcntl(fd, F_GETFL)) < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || !(file = ::fdopen(fd, fmode))) {
         ::close(fd);
         return nullptr;
     }

@@ -9,7 +9,8 @@ class ZelFileStream : public ZelStream {
 public:
     // Mode 0 reads an existing file, 1 creates or truncates it, 2 appends
     // (creating it when missing). Null when the file cannot be opened so,
-    // when it is not a regular file, or when a write would leave its folder.
+    // when it is not a regular file (found out without waiting on a pipe or
+    // a device), or when a write would leave its folder.
     static ZelFileStream* Open(const ZelString& path, int32_t mode);
 
     void Free() override;

@@ -5,6 +5,7 @@
 #include "zelcore/ZelPixelFormat.h"
 #include "zelcore/ZelRawImage.h"
 #include "zelcore/ZelString.h"
+#include "zelcore/ZelUtf16.h"
 
 namespace {
 
@@ -18,20 +19,13 @@ int32_t ZelFont::SaveToStream(ZelStream*) { return -1; }
 
 int32_t ZelFont::LoadFmStream(ZelStream*) { return -1; }
 
-uint32_t ZelFont::NextCodePoint(const char16_t* text, int32_t n, int32_t& i) {
-    uint32_t unit = text[i++];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i < n && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
-        return 0x10000 + ((unit - 0xD800) << 10) + (uint32_t(text[i++]) - 0xDC00);
-    return unit;
-}
-
 int32_t ZelFont::GetAdvance(uint32_t codePoint) { return IsControl(codePoint) ? 0 : GetGlyph(codePoint).advance; }
 
 ZelPoint ZelFont::GetTextSize(const ZelString& text) { return GetTextSize(text.GetBuffer(), text.GetLength()); }
 
 ZelPoint ZelFont::GetTextSize(const char16_t* text, int32_t n) {
     int64_t width = 0;
-    for (int32_t i = 0; i < n;) width += GetAdvance(NextCodePoint(text, n, i));
+    for (int32_t i = 0; i < n;) width += GetAdvance(zelNextCodePoint(text, n, i));
     return ZelPoint(int32_t(std::min<int64_t>(width, INT32_MAX)), m_height);
 }
 
@@ -48,7 +42,7 @@ int32_t ZelFont::DrawText(ZelRawImage* target, int32_t x, int32_t y, const char1
     uint32_t colourRgb = ZelPixelFormat::ToRgb(format, m_colour, palette);
     int64_t pen = x;
     for (int32_t i = 0; i < n;) {
-        uint32_t cp = NextCodePoint(text, n, i);
+        uint32_t cp = zelNextCodePoint(text, n, i);
         if (IsControl(cp)) continue;
         const Glyph& g = GetGlyph(cp);
         int64_t gx = pen + g.left, gy = int64_t(y) + g.top;

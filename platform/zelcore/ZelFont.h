@@ -58,8 +58,6 @@ protected:
 
     // The glyph of a printable code point, valid while the font lives.
     virtual const Glyph& GetGlyph(uint32_t codePoint) = 0;
-    // Decodes the code point at text[i] (a pair counts as one) and advances i.
-    static uint32_t NextCodePoint(const char16_t* text, int32_t n, int32_t& i);
 
     int32_t m_height;
     uint32_t m_colour = 0;

@@ -85,6 +85,15 @@ int32_t ZelOSUtil::SetPathDateTime(const ZelString& path, const ZELDATETIME* dat
     return ::utimensat(AT_FDCWD, os.c_str(), times, 0) == 0 ? 0 : -1;
 }
 
+ZelOSUtil::PathType ZelOSUtil::GetPathType(const ZelString& path) {
+    std::string os;
+    struct stat st;
+    if (!ZelOsPath::Map(path, ZelOsPath::kRead, os) || ::lstat(os.c_str(), &st) != 0) return kMissing;
+    if (S_ISREG(st.st_mode)) return kFile;
+    if (S_ISDIR(st.st_mode)) return kFolder;
+    return S_ISLNK(st.st_mode) ? kLink : kOther;
+}
+
 int32_t ZelOSUtil::DeleteFile(const ZelString& path) {
     std::string os;
     if (!ZelOsPath::Map(path, ZelOsPath::kWrite, os)) return -1;

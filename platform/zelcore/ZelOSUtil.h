@@ -32,6 +32,9 @@ public:
     // Sets the modification time (UTC) of the file at path: 0, or -1 when
     // the date is out of range or the file cannot be changed.
     static int32_t SetPathDateTime(const ZelString& path, const ZELDATETIME* date);
+    // What path itself names; a symbolic link is not followed.
+    enum PathType : int32_t { kMissing = 0, kFile = 1, kFolder = 2, kLink = 3, kOther = 4 };
+    static PathType GetPathType(const ZelString& path);
     // Deletes the file (not a folder) at path: 0, or -1.
     static int32_t DeleteFile(const ZelString& path);
     // Renames the file at from to to, replacing a file there in one step

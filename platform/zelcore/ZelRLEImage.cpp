@@ -22,7 +22,7 @@ uint8_t* ZelRLEImage::ResetData(int32_t width, int32_t height, int32_t format, i
     m_data = nullptr;
     m_width = m_height = m_bitsPerPixel = m_reserved = m_dataSize = 0;
     if (width < 0 || height < 0 || width > ZelRawImage::kMaxSide || height > ZelRawImage::kMaxSide ||
-        !ZelPixelFormat::IsValid(format) || dataSize < 0 || dataSize > kMaxDataSize)
+        !ZelPixelFormat::IsValid(format) || dataSize < 0 || dataSize > ZelRawImage::kMaxBytes)
         return nullptr;
     m_data = static_cast<uint8_t*>(ZelMem::AllocAligned(size_t(dataSize)));
     ZelMem::Set(m_data, 0, size_t(dataSize));

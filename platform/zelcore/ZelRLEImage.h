@@ -21,7 +21,6 @@
 // (as ZelDataDecoder reads it). SaveToStream writes it stored.
 class ZelRLEImage : public ZelImage {
 public:
-    static constexpr int64_t kMaxDataSize = int64_t(1) << 28;
     enum Op : uint32_t { kSkip = 0, kCopy = 1, kFill = 2, kEnd = 3 };
     static constexpr uint32_t MakeOp(Op type, uint32_t count) { return uint32_t(type) << 30 | (count & 0x3FFFFFFF); }
 

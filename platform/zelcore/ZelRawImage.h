@@ -14,7 +14,8 @@
 // rows top first, packed without gaps. SaveToStream writes it stored.
 class ZelRawImage : public ZelImage {
 public:
-    // Reset refuses a side above this or a pixel block above kMaxBytes.
+    // Reset refuses a side above this or a pixel block above kMaxBytes (the
+    // run-length image keeps to the same bounds).
     static constexpr int32_t kMaxSide = 32767;
     static constexpr int64_t kMaxBytes = int64_t(1) << 28;
     // The payload method of a block stored as it is.

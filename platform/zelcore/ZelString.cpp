@@ -21,6 +21,17 @@ int32_t LastSeparator(const char16_t* s, int32_t len) {
     return -1;
 }
 
+// The digits of v in base 10 or 16, least significant first, into out (room
+// for 32); returns how many.
+int32_t ReversedDigits(uint32_t v, uint32_t base, char16_t* out) {
+    int32_t n = 0;
+    do {
+        out[n++] = u"0123456789abcdef"[v % base];
+        v /= base;
+    } while (v);
+    return n;
+}
+
 }  // namespace
 
 ZelString::ZelString(const char16_t* text) { *this = text; }
@@ -37,13 +48,8 @@ ZelString::ZelString(const ZelString& other) : ZelFArray() {
 ZelString::ZelString(ZelString&& other) noexcept : ZelFArray() { TakeStorage(other); }
 
 ZelString::ZelString(int32_t value, int32_t minDigits) {
-    char16_t digits[16];
-    int32_t n = 0;
-    uint32_t v = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
-    do {
-        digits[n++] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v);
+    char16_t digits[32];
+    int32_t n = ReversedDigits(value < 0 ? 0u - uint32_t(value) : uint32_t(value), 10, digits);
     if (minDigits > 64) minDigits = 64;
     char16_t text[80];
     int32_t w = 0;
@@ -315,26 +321,10 @@ ZelString ZelString::Format(const char16_t* format, ...) {
         bool numeric = true;
         switch (*p) {
             case u'd': field = ZelString(va_arg(args, int32_t), 1); break;
-            case u'u': {
-                uint32_t v = va_arg(args, uint32_t);
-                char16_t d[12];
-                int32_t n = 0;
-                do {
-                    d[n++] = char16_t(u'0' + v % 10);
-                    v /= 10;
-                } while (v);
-                while (n) field += d[--n];
-                break;
-            }
+            case u'u':
             case u'x': {
-                uint32_t v = va_arg(args, uint32_t);
-                char16_t d[8];
-                int32_t n = 0;
-                do {
-                    d[n++] = u"0123456789abcdef"[v & 15];
-                    v >>= 4;
-                } while (v);
-                while (n) field += d[--n];
+                char16_t d[32];
+                for (int32_t n = ReversedDigits(va_arg(args, uint32_t), *p == u'x' ? 16 : 10, d); n;) field += d[--n];
                 break;
             }
             case u'c':

@@ -68,8 +68,10 @@ public:
 
     ZelString Left(int32_t n) const;
     ZelString Right(int32_t n) const;
-    // start and start + n are compared as unsigned numbers: a negative start
-    // gives an empty result, a negative n the rest of the string.
+    // The units from start to start + n, both taken as unsigned 32-bit
+    // numbers and cut to the length. So a negative start gives an empty
+    // result; a negative n gives the rest of the string when start + n is
+    // below 0 (it wraps) and an empty result otherwise.
     ZelString Mid(int32_t start, int32_t n) const;
     // n units of text and a terminator (count n + 1).
     void AssignN(int32_t n, const char16_t* text);

@@ -1,5 +1,7 @@
 #include "zelcore/ZelUtf8.h"
 
+#include "zelcore/ZelUtf16.h"
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -41,19 +43,11 @@ char32_t DecodeOne(const unsigned char* b, int32_t n, int32_t i, int32_t& len) {
     return cp;
 }
 
-// Decodes one character of units[i] (i < count); sets len to 1 or 2.
-char32_t CodePointAt(const char16_t* u, int32_t count, int32_t i, int32_t& len) {
-    char16_t c = u[i];
-    len = 1;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-        if (i + 1 < count && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
-            len = 2;
-            return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00);
-        }
-        return kReplacement;
-    }
-    if (c >= 0xDC00 && c <= 0xDFFF) return kReplacement;
-    return c;
+// The code point at units[i] (i < count), a lone surrogate as U+FFFD; i
+// moves past it.
+char32_t CodePointAt(const char16_t* u, int32_t count, int32_t& i) {
+    char32_t cp = zelNextCodePoint(u, count, i);
+    return zelIsSurrogate(cp) ? kReplacement : cp;
 }
 
 int32_t Utf8Size(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
@@ -62,14 +56,14 @@ int32_t Utf8Size(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x1
 
 int32_t zelGetUnicode2UTF8Num(const char16_t* units, int32_t count) {
     int32_t bytes = 0;
-    for (int32_t i = 0, len; i < count; i += len) bytes += Utf8Size(CodePointAt(units, count, i, len));
+    for (int32_t i = 0; i < count;) bytes += Utf8Size(CodePointAt(units, count, i));
     return bytes;
 }
 
 int32_t zelUnicode2UTF8(const char16_t* units, int32_t count, char* out, int32_t capacity) {
     int32_t w = 0;
-    for (int32_t i = 0, len; i < count; i += len) {
-        char32_t cp = CodePointAt(units, count, i, len);
+    for (int32_t i = 0; i < count;) {
+        char32_t cp = CodePointAt(units, count, i);
         int32_t size = Utf8Size(cp);
         if (w + size > capacity) break;
         unsigned char* o = reinterpret_cast<unsigned char*>(out) + w;

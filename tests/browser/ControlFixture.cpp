@@ -55,9 +55,8 @@ int32_t ProbeRoot::ParseTag(const Markup& markup) {
     view->Reflow();
     int32_t hash = m_page->request.url.ReverseFind(u"#");
     if (hash >= 0) m_page->fragment = m_page->request.url.Mid(hash + 1, ZelString::kRest);
-    PtrList found;
-    if (!m_page->fragment.IsEmpty() && FindByName(m_page->fragment, found, 0) > 0) {
-        if (VekUCNode* node = static_cast<Element*>(found.GetAt(0))->GetNode()) view->FocusNode(node);
+    if (Element* found = m_page->fragment.IsEmpty() ? nullptr : FindFirstByName(m_page->fragment)) {
+        if (VekUCNode* node = found->GetNode()) view->FocusNode(node);
     }
     view->SetFocusIndex(m_page->request.focusIndex);
     return 0;

@@ -119,6 +119,16 @@ TEST_F(TreeTest, FindByNameListsDepthFirstAndCountsTheWholeList) {
     EXPECT_EQ(root->FindByName(u"A", list, 0), 3);  // exact
 }
 
+TEST_F(TreeTest, FindFirstByNameAnswersTheFirstOfThatOrder) {
+    c->SetName(u"x");
+    c1->SetName(u"x");
+    a2->SetName(u"x");
+    EXPECT_EQ(root->FindFirstByName(u"x"), a2);  // a's child comes before a's sibling c
+    EXPECT_EQ(c->FindFirstByName(u"x"), c);      // the element itself first
+    EXPECT_EQ(c1->FindFirstByName(u"a"), nullptr);  // only within the subtree
+    EXPECT_EQ(root->FindFirstByName(u"X"), nullptr);
+}
+
 TEST_F(TreeTest, CollectNamedSkipsUnnamedElementsButNotTheirChildren) {
     c->SetName(u"");
     PtrList list;

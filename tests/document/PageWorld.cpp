@@ -86,8 +86,4 @@ std::vector<TextLabel*> PageWorld::Labels() const {
     return labels;
 }
 
-Element* PageWorld::Find(const std::string& name) {
-    PtrList found;
-    root->FindByName(Z(name), found, 0);
-    return found.GetCount() ? static_cast<Element*>(found.GetAt(0)) : nullptr;
-}
+Element* PageWorld::Find(const std::string& name) { return root->FindFirstByName(Z(name)); }

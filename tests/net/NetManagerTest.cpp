@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,11 +46,13 @@ public:
     int32_t OnStreamEvent(int32_t code, intptr_t, int32_t) override {
         m_log->push_back(m_name + (code == STREAM_COMPLETE ? ":complete" : code == STREAM_ERROR ? ":error" : ":other"));
         if (code == STREAM_COMPLETE && onComplete) onComplete();
+        if (code == STREAM_ERROR && onError) onError();
         return 0;
     }
 
     std::function<void(ResourceStream*)> onOpen;
     std::function<void()> onComplete;
+    std::function<void()> onError;
 
 private:
     std::string m_name;
@@ -222,4 +227,98 @@ TEST_F(NetManagerTest, NetworkRequestsWithoutATransportFailAtOnceAndWaitersAreDr
     EXPECT_EQ(log, (std::vector<std::string>{"http:error", "lumo:error"}));
     EXPECT_EQ(manager->Cancel(&waiting), -1);  // the waiter was dropped by the pass
     EXPECT_EQ(manager->Request(&http, u"http://h/again", 128, 0), 0);
+}
+
+TEST_F(NetManagerTest, RequestsQueuedFromAFailureWaitForTheNextPass) {
+    Start();
+    RecordingListener a("a", &log), b("b", &log);
+    int32_t failures = 0;
+    for (RecordingListener* listener : {&a, &b}) {
+        // Each failure asks again: a pass that took up what was queued behind
+        // its cursor would never end.
+        listener->onError = [&, listener] {
+            if (++failures < 100) manager->Request(listener, u"http://h/again", 128, 0);
+        };
+        manager->Request(listener, u"http://h/", 128, 0);
+    }
+    manager->Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:error", "b:error"}));
+    manager->Tick();
+    EXPECT_EQ(log.size(), 4u);
+}
+
+namespace {
+
+// Files may grow to at most bytes while it lives; a write past that is short
+// (EFBIG) instead of a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NetManagerTest, SavingTheFileFailsOnAShortWriteAndLeavesNoCopy) {
+    const std::string body(10000, 'b');
+    folder.Write("page.html", body);
+    Start();
+    RecordingListener page("page", &log);
+    int32_t whole = 1, cut = 1, cutAtClose = 1;
+    page.onOpen = [&](ResourceStream* stream) {
+        page.onComplete = [&, stream] {
+            whole = stream->SaveToFile(folder.Path("whole.html"));
+            {
+                FileSizeLimit limit(6000);
+                cut = stream->SaveToFile(folder.Path("cut.html"));
+            }
+            FileSizeLimit limit(9000);  // only the last block, written out at the close, fails
+            cutAtClose = stream->SaveToFile(folder.Path("late.html"));
+        };
+    };
+    manager->OpenFile(&page, folder.Path("page.html"), 128, 0);
+    manager->Tick();
+    EXPECT_EQ(whole, 0);
+    EXPECT_EQ(folder.Read("whole.html"), body);
+    EXPECT_EQ(cut, -1);
+    EXPECT_FALSE(std::filesystem::exists(folder.OsPath("cut.html")));
+    EXPECT_EQ(cutAtClose, -1);
+    EXPECT_FALSE(std::filesystem::exists(folder.OsPath("late.html")));
+}
+
+TEST_F(NetManagerTest, EmptyingTheInstallFolderDeletesOnlyItsOwnFiles) {
+    for (const char* made : {"outside/dir", "save/Install/sub"}) std::filesystem::create_directories(folder.OsPath(made));
+    folder.Write("outside/target", "kept");
+    folder.Write("outside/dir/inner", "kept");
+    folder.Write("save/Install/old.sis", "x");
+    folder.Write("save/Install/sub/inner", "kept");
+    std::filesystem::create_symlink(folder.OsPath("outside/target"), folder.OsPath("save/Install/file-link"));
+    std::filesystem::create_directory_symlink(folder.OsPath("outside/dir"), folder.OsPath("save/Install/dir-link"));
+    Start();
+    EXPECT_FALSE(std::filesystem::exists(folder.OsPath("save/Install/old.sis")));
+    for (const char* kept : {"save/Install/sub/inner", "outside/target", "outside/dir/inner"})
+        EXPECT_EQ(folder.Read(kept), "kept") << kept;
+    for (const char* link : {"save/Install/file-link", "save/Install/dir-link"})
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.OsPath(link))) << link;
+    manager->Release();
+    manager = nullptr;
+
+    // An install folder that is a link leads elsewhere: nothing is emptied.
+    std::filesystem::remove_all(folder.OsPath("save/Install"));
+    std::filesystem::create_directory_symlink(folder.OsPath("outside/dir"), folder.OsPath("save/Install"));
+    Start();
+    EXPECT_EQ(folder.Read("outside/dir/inner"), "kept");
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host/EventCodes.h"
 #include "support/LayoutDump.h"
 #include "support/TestSupport.h"
 #include "support/UiWorld.h"
@@ -21,7 +22,7 @@ struct StubElement : FocusElement {
     explicit StubElement(std::string n) : name(std::move(n)) {}
     int32_t HandleEvent(uint32_t code, void* arg) override {
         EXPECT_EQ(arg, nullptr);
-        g_log.push_back((code == PageView::kFocusIn ? "in " : "out ") + name);
+        g_log.push_back((code == EVT_FOCUS_IN ? "in " : "out ") + name);
         return 0;
     }
     std::string name;

@@ -102,6 +102,26 @@ TEST(TextLabel, PressAndReleaseStateMachine) {
     label->Release();
 }
 
+namespace {
+// Places text the way a page's text run is placed: a label on the rest of the
+// current row, a block of full lines on a row of its own, and a last partial
+// line on the next; answers the characters each label took.
+std::vector<int32_t> PlaceRun(VekKIVEngine* engine, VekKIVFrame* frame, PageView* view, const std::u16string& text) {
+    std::vector<int32_t> taken;
+    for (int32_t n = 0, i = 0; i < 3 && n < int32_t(text.size()); ++i) {
+        if (i > 0) view->NewRow(nullptr);
+        TextLabel* label = TextLabel::Create(engine, frame);
+        label->SetSize(ZelPoint(-1, 16));
+        label->SetMultiLine(i == 1);
+        label->SetFitWidth(i == 2);
+        EXPECT_EQ(view->AddInline(label), 0);
+        taken.push_back(label->SetText(ZelString(text.c_str() + n)));
+        n += taken.back();
+    }
+    return taken;
+}
+}  // namespace
+
 TEST(TextLabel, TextRunSplitOverThreeLabels) {
     // The way page text fills the rest of a row, full lines, and a last
     // partial line that the next node follows on.
@@ -112,24 +132,8 @@ TEST(TextLabel, TextRunSplitOverThreeLabels) {
     VekUCNode* image = new VekUCNode(nullptr, nullptr);
     image->SetSize(ZelPoint(50, 10));
     view->AddInline(image);
-    std::u16string text = u"one two three four five six seven";
-    auto place = [&](bool multi, bool fit) {
-        TextLabel* label = TextLabel::Create(world.engine, frame);
-        label->SetSize(ZelPoint(-1, 16));
-        label->SetMultiLine(multi);
-        label->SetFitWidth(fit);
-        EXPECT_EQ(view->AddInline(label), 0);
-        return label;
-    };
-    TextLabel* first = place(false, false);
-    int32_t n = first->SetText(ZelString(text.c_str()));
-    EXPECT_EQ(n, 8);  // "one two " in the 70 px left
-    view->NewRow(nullptr);
-    TextLabel* second = place(true, false);
-    n += second->SetText(ZelString(text.c_str() + n));
-    view->NewRow(nullptr);
-    TextLabel* third = place(false, true);
-    third->SetText(ZelString(text.c_str() + n));
+    std::vector<int32_t> taken = PlaceRun(world.engine, frame, view, u"one two three four five six seven");
+    EXPECT_EQ(taken[0], 8);  // "one two " in the 70 px left
     VekUCNode* after = new VekUCNode(nullptr, nullptr);
     after->SetSize(ZelPoint(10, 10));
     view->AddInline(after);
@@ -147,4 +151,56 @@ TEST(TextLabel, TextRunSplitOverThreeLabels) {
     std::string png = testing::TempDir() + "text_run.png";
     EXPECT_EQ(LayoutDump::RenderPng(view, png.c_str()), 0);
     view->Release();
+}
+
+TEST(TextLabel, AWordLongerThanTheRowStartsOnTheRowItBegins) {
+    // 6 px a character: 20 to a 120-px row. Before the run: nothing, or a
+    // 50-px node that leaves room for a shorter word only.
+    struct Case {
+        int32_t before;
+        const char* dump;
+    } cases[] = {
+        {0,
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    TextLabel @0,0 120x16 \"abcdefghijklmnopqrst\"\n"
+         "  FlowRow @0,16 120x0 kind 0\n"
+         "    TextLabel @0,16 120x0 \"\"\n"
+         "  FlowRow @0,16 120x16 kind 0\n"
+         "    TextLabel @0,16 64x16 \"uvwxyz end\"\n"},
+        {50,
+         "PageView @0,0 120x200\n"
+         "  FlowRow @0,0 120x16 kind 0\n"
+         "    VekUCNode @0,6 50x10\n"
+         "    TextLabel @50,0 70x16 \"\"\n"
+         "  FlowRow @0,16 120x16 kind 0\n"
+         "    TextLabel @0,16 120x16 \"abcdefghijklmnopqrst\"\n"
+         "  FlowRow @0,32 120x16 kind 0\n"
+         "    TextLabel @0,32 64x16 \"uvwxyz end\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        UiWorld world;
+        PageView* view = PageView::Create(world.engine);
+        view->SetSize(ZelPoint(120, 200));
+        if (c.before) {
+            VekUCNode* node = new VekUCNode(nullptr, nullptr);
+            node->SetSize(ZelPoint(c.before, 10));
+            view->AddInline(node);
+        }
+        PlaceRun(world.engine, world.AddFrame(8011, 0), view, u"abcdefghijklmnopqrstuvwxyz end");
+        view->Reflow();
+        EXPECT_EQ(VekUCNodeDump::Tree(view), c.dump);
+        view->Release();
+    }
+}
+
+TEST(TextLabel, TheDumpEscapesPageText) {
+    // A page's text must not reach the terminal as control sequences.
+    UiWorld world;
+    TextLabel* label = TextLabel::Create(world.engine, world.AddFrame(8011, 0));
+    label->SetSize(ZelPoint(200, 16));
+    label->SetText(u"a\x1b]0;title\x07\"b\"\r\x9b" u"1m");
+    EXPECT_EQ(VekUCNodeDump::Tree(label), "TextLabel @0,0 200x16 \"a\\x1b]0;title\\x07\\\"b\\\"\\r\\xc2\\x9b1m\"\n");
+    label->Release();
 }

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
 #include "zelcore/ZELDATETIME.h"
+#include "zelcore/ZelIniFile.h"
 #include "zelcore/ZelOSUtil.h"
 #include "zelcore/ZelStream.h"
 
@@ -96,4 +104,36 @@ TEST(ZelFileStream, WritesRefuseParentComponents) {
     r->Release();
     EXPECT_TRUE(WriteText(dir.Path("a..b"), ZelStream::kCreate, "ok"));
     EXPECT_EQ(ZelOSUtil::DeleteFile(dir.Path("a..b")), 0);
+}
+
+TEST(ZelFileStream, ANamedPipeIsRefusedWithoutWaitingForItsOtherEnd) {
+    TempFolder dir;
+    ASSERT_EQ(mkfifo(dir.OsPath("pipe").c_str(), 0600), 0);
+    ZelIniFile* ini = ZelIniFile::Create();
+    const std::function<bool()> opens[] = {
+        [&] { return ZelStream::Create(dir.Path("pipe"), ZelStream::kRead) != nullptr; },
+        [&] { return ZelStream::Create(dir.Path("pipe"), ZelStream::kCreate) != nullptr; },
+        [&] { return ZelStream::Create(dir.Path("pipe"), ZelStream::kAppend) != nullptr; },
+        [&] { return ini->LoadFmFile(dir.Path("pipe")) == 0; },
+    };
+    for (size_t i = 0; i < std::size(opens); ++i) {
+        SCOPED_TRACE(i);
+        std::promise<bool> opened;
+        std::future<bool> result = opened.get_future();
+        std::thread worker([&] { opened.set_value(opens[i]()); });
+        bool returned = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        EXPECT_TRUE(returned) << "the open waits for the pipe's other end";
+        if (!returned) {
+            // Become the other end (either way round), so that the open returns.
+            int reader = open(dir.OsPath("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+            int writer = open(dir.OsPath("pipe").c_str(), O_WRONLY | O_NONBLOCK);
+            worker.join();
+            if (writer >= 0) close(writer);
+            if (reader >= 0) close(reader);
+        } else {
+            worker.join();
+        }
+        EXPECT_FALSE(result.get()) << "a pipe is not a file";
+    }
+    ini->Release();
 }

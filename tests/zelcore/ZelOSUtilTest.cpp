@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <chrono>
 #include <ctime>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
@@ -131,4 +133,18 @@ TEST(ZelOSUtil, Timer64DoesNotWrap) {
     g_now = 0x1FFFFFFF6ull;
     EXPECT_EQ(ZelOSUtil::GetTimer64(), 0x1FFFFFFF6ull);
     EXPECT_EQ(ZelOSUtil::GetTimer(), 0xFFFFFFF6u);
+}
+
+TEST(ZelOSUtil, PathTypesDoNotFollowLinks) {
+    TempFolder dir;
+    dir.Write("file", "x");
+    ASSERT_EQ(mkdir(dir.OsPath("folder").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(dir.OsPath("folder").c_str(), dir.OsPath("link").c_str()), 0);
+    ASSERT_EQ(symlink(dir.OsPath("nothing").c_str(), dir.OsPath("dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.OsPath("pipe").c_str(), 0600), 0);
+    const std::pair<const char*, ZelOSUtil::PathType> cases[] = {
+        {"file", ZelOSUtil::kFile},     {"folder", ZelOSUtil::kFolder}, {"link", ZelOSUtil::kLink},
+        {"dangling", ZelOSUtil::kLink}, {"pipe", ZelOSUtil::kOther},    {"nothing", ZelOSUtil::kMissing},
+    };
+    for (const auto& [name, type] : cases) EXPECT_EQ(ZelOSUtil::GetPathType(dir.Path(name)), type) << name;
 }

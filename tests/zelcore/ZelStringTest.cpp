@@ -35,6 +35,7 @@ TEST(ZelString, ClippingRules) {
         {u"abc", 'M', -1, 2, u""},
         {u"abcdef", 'M', 2, -3, u"cdef"},  // start + n below 0 wraps: the rest
         {u"abcdef", 'M', 2, -1, u""},
+        {u"abcdef", 'M', 2, -2, u""},  // start + n is 0: no wrap
         {u"abcdef", 'M', 1, 2, u"bc"},
         {u"abcdef", 'M', 4, 10, u"ef"},
         {u"abc", 'L', -3, 0, u""},
