@@ -11,9 +11,4 @@ struct CacheEntry {
     int32_t size = 0;        // bytes when recorded; a lookup answers the current length
     ZELDATETIME date{};      // the resource's date as the server gave it
     ZELDATETIME accessTime{};  // when the entry was last recorded or used (UTC)
-
-    // Index order, strict: a later access day first, then the larger file.
-    // The time of day is not compared, so the smallest file of the least
-    // recent day comes last and is the first to go.
-    static bool Precedes(const CacheEntry& a, const CacheEntry& b);
 };

@@ -1,5 +1,7 @@
 #include "net/CacheIndex.h"
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "zelcore/ZelMemStream.h"
@@ -60,10 +62,8 @@ void WriteDate(ZelStream* out, const ZELDATETIME& d) {
 
 }  // namespace
 
-bool CacheIndex::SlotOrder::operator()(const Slot* a, const Slot* b) const {
-    if (CacheEntry::Precedes(a->entry, b->entry)) return true;
-    if (CacheEntry::Precedes(b->entry, a->entry)) return false;
-    return a->seq < b->seq;
+bool CacheIndex::Rank::operator<(const Rank& o) const {
+    return std::tie(o.year, o.month, o.day, o.size, seq) < std::tie(year, month, day, size, o.seq);
 }
 
 void CacheIndex::Clear() {
@@ -72,20 +72,22 @@ void CacheIndex::Clear() {
     m_total = 0;
 }
 
-void CacheIndex::Insert(std::unique_ptr<Slot> slot) {
-    auto found = m_byUrl.find(KeyOf(slot->entry.url));
+void CacheIndex::Insert(std::unique_ptr<Slot> slot, int64_t seq) {
+    Slot* s = slot.get();
+    const ZELDATETIME& t = s->entry.accessTime;
+    s->rank = {t.year, t.month, t.day, s->entry.size, seq, s};
+    auto found = m_byUrl.find(KeyOf(s->entry.url));
     if (found != m_byUrl.end()) {
-        if (SlotOrder()(found->second.get(), slot.get())) return;
+        if (found->second->rank < s->rank) return;
         Erase(found->second.get());
     }
-    Slot* s = slot.get();
-    m_order.insert(s);
+    m_order.insert(s->rank);
     m_total += s->entry.size;
     m_byUrl.emplace(KeyOf(s->entry.url), std::move(slot));
 }
 
 void CacheIndex::Erase(Slot* slot) {
-    m_order.erase(slot);
+    m_order.erase(slot->rank);
     m_total -= slot->entry.size;
     m_byUrl.erase(KeyOf(slot->entry.url));  // deletes the slot: last
 }
@@ -101,6 +103,8 @@ int32_t CacheIndex::Load(const ZelString& indexPath) {
     RecordReader in(file->GetData(), file->GetSize());
     int32_t count = 0;
     bool damaged = !in.Int(&count);
+    constexpr int32_t kSmallestRecord = 66;
+    if (count > 0) m_byUrl.reserve(size_t(std::min(count, file->GetSize() / kSmallestRecord)));
     for (int32_t i = 0; !damaged && i < count; ++i) {
         auto slot = std::make_unique<Slot>();
         CacheEntry& e = slot->entry;
@@ -113,8 +117,7 @@ int32_t CacheIndex::Load(const ZelString& indexPath) {
         if (damaged || length > kMaxUrl || !FitsRecord(url) || e.size < 0) continue;
         e.url = url.ToLower();
         e.path = folder * CacheFileName(e.url);
-        slot->seq = i;
-        Insert(std::move(slot));
+        Insert(std::move(slot), i);
     }
     file->Release();
     if (damaged) Clear();
@@ -124,8 +127,8 @@ int32_t CacheIndex::Load(const ZelString& indexPath) {
 int32_t CacheIndex::Save(const ZelString& indexPath) const {
     ZelMemStream* out = ZelMemStream::Create();
     out->WriteInt(GetCount());
-    for (const Slot* s : m_order) {
-        const CacheEntry& e = s->entry;
+    for (const Rank& r : m_order) {
+        const CacheEntry& e = r.slot->entry;
         e.url.ToFile(out);
         out->WriteInt(e.size);
         WriteDate(out, e.date);
@@ -149,26 +152,25 @@ int32_t CacheIndex::AddOrUpdate(const ZelString& url, const ZelString& path, con
     e.size = size;
     e.date = date;
     ZelOSUtil::SystemDateTime(&e.accessTime);
-    slot->seq = --m_newest;
     auto found = m_byUrl.find(KeyOf(e.url));
     if (found != m_byUrl.end()) Erase(found->second.get());
-    Insert(std::move(slot));
+    Insert(std::move(slot), --m_newest);
     return 0;
 }
 
 int32_t CacheIndex::Find(const ZelString& url) const {
     auto found = m_byUrl.find(KeyOf(url));
-    return found == m_byUrl.end() ? -1 : int32_t(m_order.order_of_key(found->second.get()));
+    return found == m_byUrl.end() ? -1 : int32_t(m_order.order_of_key(found->second->rank));
 }
 
 const CacheEntry* CacheIndex::GetAt(int32_t i) const {
     if (i < 0 || i >= GetCount()) return nullptr;
-    return &(*m_order.find_by_order(size_t(i)))->entry;
+    return &m_order.find_by_order(size_t(i))->slot->entry;
 }
 
 int32_t CacheIndex::RemoveAt(int32_t i) {
     if (i < 0 || i >= GetCount()) return -1;
-    Erase(*m_order.find_by_order(size_t(i)));
+    Erase(m_order.find_by_order(size_t(i))->slot);
     return 0;
 }
 

@@ -3,15 +3,18 @@
 #include <ext/pb_ds/tree_policy.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 
 #include "net/CacheEntry.h"
 
-// The index of one cache folder, kept in index order (CacheEntry::Precedes;
-// entries that tie keep the order they were loaded in, and a new one goes
-// before those it ties with). Positions count in that order. Finding a URL,
+// The index of one cache folder, kept in index order: a later access day
+// first (the time of day is not compared), then the larger file, so the
+// smallest file of the least recent day comes last and is the first to go.
+// Entries that tie keep the order they were loaded in, and a new one goes
+// before those it ties with. Positions count in that order. Finding a URL,
 // inserting, removing and reaching a position cost O(log n), so a large
 // index never rewrites or re-sorts itself per change.
 //
@@ -67,24 +70,30 @@ public:
     int64_t GetTotal() const { return m_total; }
 
 private:
+    struct Slot;
+    // Where an entry stands, held in the tree itself so that ordering reads
+    // no entry: its access day and size, and a number that breaks their
+    // ties (loaded entries count up in file order, new ones count down so
+    // that they come first).
+    struct Rank {
+        int32_t year, month, day, size;
+        int64_t seq;
+        Slot* slot;
+        bool operator<(const Rank& other) const;
+    };
     struct Slot {
         CacheEntry entry;
-        // Breaks ties of day and size: loaded entries count up in file
-        // order, new ones count down so that they come first.
-        int64_t seq;
+        Rank rank;
     };
-    struct SlotOrder {
-        bool operator()(const Slot* a, const Slot* b) const;
-    };
-    using Order = __gnu_pbds::tree<Slot*, __gnu_pbds::null_type, SlotOrder, __gnu_pbds::rb_tree_tag,
+    using Order = __gnu_pbds::tree<Rank, __gnu_pbds::null_type, std::less<Rank>, __gnu_pbds::rb_tree_tag,
                                    __gnu_pbds::tree_order_statistics_node_update>;
 
     static std::u16string_view KeyOf(const ZelString& url) {
         return std::u16string_view(url.GetBuffer(), size_t(url.GetLength()));
     }
-    // Takes slot into the index. Of two entries of one URL the one that
-    // comes first in index order stays.
-    void Insert(std::unique_ptr<Slot> slot);
+    // Takes slot, with seq, into the index. Of two entries of one URL the
+    // one that comes first in index order stays.
+    void Insert(std::unique_ptr<Slot> slot, int64_t seq);
     void Erase(Slot* slot);
 
     // Owns the slots; its keys view the slots' URLs.
