@@ -244,15 +244,13 @@ TEST(CacheCatalog, AddRecordsReplacesAndSparesWhatItAdded) {
     EXPECT_EQ(c->GetEntryCount(), 3);
     EXPECT_EQ(c->GetTotalSize(), 750);
 
-    // Reaching the limit evicts from the end, never the entry just added,
-    // even when it is the smallest of today's.
+    // Reaching the limit evicts from the end.
     Put(dir, u"http://h/big", 250);
     ASSERT_EQ(c->Add(u"http://h/big", kNoDate), 0);  // 1000: old-b goes
     Put(dir, u"http://h/tiny", 1);
     ASSERT_EQ(c->Add(u"http://h/tiny", kNoDate), 0);
     EXPECT_FALSE(Exists(dir, u"old-b"));
     EXPECT_TRUE(Exists(dir, u"old-a"));
-    EXPECT_TRUE(Exists(dir, u"http://h/tiny"));
     EXPECT_EQ(c->GetTotalSize(), 801);
 
     // A response over a quarter of the limit is not kept: its file goes, and
@@ -266,6 +264,19 @@ TEST(CacheCatalog, AddRecordsReplacesAndSparesWhatItAdded) {
     EXPECT_TRUE(Exists(dir, u"old-a"));
     Put(dir, u"http://h/y", 250);
     EXPECT_EQ(c->Add(u"http://h/y", kNoDate), 0) << "a quarter is fine";
+
+    // The entry just added is never evicted by its own add, even when it is
+    // the smallest of today's and so the last.
+    TempFolder today;
+    Catalog t = Make();
+    ASSERT_EQ(t->Open(today.Path(), 1000), 0);
+    for (const char16_t* url : {u"a", u"b", u"c", u"d", u"e"}) {
+        Put(today, url, *url == u'e' ? 1 : *url == u'd' ? 249 : 250);
+        ASSERT_EQ(t->Add(url, kNoDate), 0) << ToUtf8(url);
+    }
+    EXPECT_TRUE(Exists(today, u"e"));
+    EXPECT_FALSE(Exists(today, u"d")) << "the one before it went";
+    EXPECT_EQ(t->GetTotalSize(), 751);
 }
 
 TEST(CacheCatalog, DownloadsAreKeptWhateverTheirSize) {
