@@ -89,7 +89,9 @@ void CacheIndex::Insert(std::unique_ptr<Slot> slot, int64_t seq) {
 void CacheIndex::Erase(Slot* slot) {
     m_order.erase(slot->rank);
     m_total -= slot->entry.size;
-    m_byUrl.erase(KeyOf(slot->entry.url));  // deletes the slot: last
+    // The key views the slot's URL: erase by position, which deletes the
+    // slot last.
+    m_byUrl.erase(m_byUrl.find(KeyOf(slot->entry.url)));
 }
 
 int32_t CacheIndex::Load(const ZelString& indexPath) {

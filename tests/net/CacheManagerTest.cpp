@@ -36,6 +36,14 @@ protected:
         return std::filesystem::exists(m_save.OsPath(File(folder, url)));
     }
     ZelString PathOf(const char* folder, const char16_t* url) const { return m_save.Path(File(folder, url)); }
+    // "http://h/a" of 10 bytes in the page cache, "http://h/d" of 10 in the
+    // download store.
+    void StoreOneOfEach() {
+        Put("Catch", u"http://h/a", 10);
+        ASSERT_EQ(m_store->Add(u"http://h/a", kNoDate), 0);
+        Put("Download", u"http://h/d", 10);
+        ASSERT_EQ(m_store->AddDownload(u"http://h/d", kNoDate), 0);
+    }
 
     TempFolder m_save;
     ZelRef<CacheStore> m_store = ZelRef<CacheStore>::Adopt(CacheManager::Create());
@@ -142,10 +150,7 @@ TEST_F(CacheManagerTest, DownloadStore) {
 }
 
 TEST_F(CacheManagerTest, DisabledStoreKeepsAndServesNothing) {
-    Put("Catch", u"http://h/a", 10);
-    ASSERT_EQ(m_store->Add(u"http://h/a", kNoDate), 0);
-    Put("Download", u"http://h/d", 10);
-    ASSERT_EQ(m_store->AddDownload(u"http://h/d", kNoDate), 0);
+    StoreOneOfEach();
     ASSERT_EQ(m_store->Disable(), 0);
 
     CacheEntry e;
@@ -167,10 +172,7 @@ TEST_F(CacheManagerTest, DisabledStoreKeepsAndServesNothing) {
 }
 
 TEST_F(CacheManagerTest, ReleaseSavesEveryIndex) {
-    Put("Catch", u"http://h/a", 10);
-    ASSERT_EQ(m_store->Add(u"http://h/a", kNoDate), 0);
-    Put("Download", u"http://h/d", 10);
-    ASSERT_EQ(m_store->AddDownload(u"http://h/d", kNoDate), 0);
+    StoreOneOfEach();
     ASSERT_EQ(m_store->OpenTempCache(m_save.Path("Temp"), 1000), 0);
     m_store = nullptr;
     for (const char* folder : {"Catch", "Download"})
