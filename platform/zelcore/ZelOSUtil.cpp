@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -102,8 +103,22 @@ int32_t ZelOSUtil::DeleteFile(const ZelString& path) {
 
 int32_t ZelOSUtil::RenameFile(const ZelString& from, const ZelString& to) {
     std::string osFrom, osTo;
+    struct stat st;
     if (!ZelOsPath::Map(from, ZelOsPath::kWrite, osFrom) || !ZelOsPath::Map(to, ZelOsPath::kWrite, osTo)) return -1;
+    if (::lstat(osFrom.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return ::rename(osFrom.c_str(), osTo.c_str()) == 0 ? 0 : -1;
+}
+
+int32_t ZelOSUtil::GetFileSize(const ZelString& path) {
+    std::string os;
+    if (!ZelOsPath::Map(path, ZelOsPath::kRead, os)) return -1;
+    // Non-blocking, so that probing a pipe does not wait for a writer.
+    int fd = ::open(os.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= INT32_MAX;
+    ::close(fd);
+    return ok ? int32_t(st.st_size) : -1;
 }
 
 int32_t ZelOSUtil::CreateFolder(const ZelString& path) {

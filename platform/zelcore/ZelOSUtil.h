@@ -37,9 +37,13 @@ public:
     static PathType GetPathType(const ZelString& path);
     // Deletes the file (not a folder) at path: 0, or -1.
     static int32_t DeleteFile(const ZelString& path);
-    // Renames the file at from to to, replacing a file there in one step
-    // (both in one file system): 0, or -1.
+    // Moves the file (not a folder) at from to to, replacing a file there in
+    // one step: 0, or -1. Writing a file whole goes through a temporary
+    // file and this, so a reader never sees half of it.
     static int32_t RenameFile(const ZelString& from, const ZelString& to);
+    // The length of the regular file at path when it can be opened for
+    // reading, else -1 (also for a file of 2 GiB or more).
+    static int32_t GetFileSize(const ZelString& path);
     // Creates the folder at path and any missing folders above it, private
     // to the user: 0 when it exists afterwards, else -1. The host prepares
     // the save folder and its sub-folders with it.

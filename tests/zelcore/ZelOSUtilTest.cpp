@@ -115,19 +115,6 @@ TEST(ZelOSUtil, DeleteFileAndCreateFolder) {
     EXPECT_EQ(ZelOSUtil::CreateFolder(dir.Path("file") * u"below"), -1);
 }
 
-TEST(ZelOSUtil, RenameFileReplacesTheTarget) {
-    TempFolder dir;
-    dir.Write("new", "fresh");
-    dir.Write("old", "stale");
-    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("new"), dir.Path("old")), 0);
-    EXPECT_EQ(dir.Read("old"), "fresh");
-    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("new"), dir.Path("other")), -1) << "the source is gone";
-    ZelString outside = dir.Path("sub") * u"..\\escaped";
-    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("old"), outside), -1);
-    EXPECT_EQ(ZelOSUtil::RenameFile(outside, dir.Path("x")), -1);
-    EXPECT_EQ(dir.Read("old"), "fresh");
-}
-
 TEST(ZelOSUtil, Timer64DoesNotWrap) {
     FakeClockScope fake;
     g_now = 0x1FFFFFFF6ull;
@@ -147,4 +134,27 @@ TEST(ZelOSUtil, PathTypesDoNotFollowLinks) {
         {"dangling", ZelOSUtil::kLink}, {"pipe", ZelOSUtil::kOther},    {"nothing", ZelOSUtil::kMissing},
     };
     for (const auto& [name, type] : cases) EXPECT_EQ(ZelOSUtil::GetPathType(dir.Path(name)), type) << name;
+}
+
+TEST(ZelOSUtil, RenameAndSizeOfFiles) {
+    TempFolder dir;
+    dir.Write("new", "fresh");
+    dir.Write("old", "stale bytes");
+    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("new"), dir.Path("old")), 0) << "replaces the file there";
+    EXPECT_EQ(dir.Read("old"), "fresh");
+    EXPECT_EQ(ZelOSUtil::GetFileSize(dir.Path("old")), 5);
+    EXPECT_EQ(ZelOSUtil::GetFileSize(dir.Path("new")), -1) << "gone from its old name";
+    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("new"), dir.Path("x")), -1);
+
+    ASSERT_EQ(mkdir(dir.OsPath("sub").c_str(), 0700), 0);
+    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("sub"), dir.Path("moved")), -1) << "a folder is not a file";
+    EXPECT_EQ(ZelOSUtil::GetFileSize(dir.Path("sub")), -1);
+    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("old"), dir.Path("sub") + u"\\..\\out"), -1);
+    EXPECT_EQ(ZelOSUtil::RenameFile(dir.Path("sub") + u"\\..\\old", dir.Path("y")), -1);
+    EXPECT_EQ(dir.Read("old"), "fresh");
+
+    dir.Write("empty", "");
+    EXPECT_EQ(ZelOSUtil::GetFileSize(dir.Path("empty")), 0);
+    ASSERT_EQ(mkfifo(dir.OsPath("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(ZelOSUtil::GetFileSize(dir.Path("pipe")), -1) << "a pipe is refused without waiting for a writer";
 }
