@@ -68,6 +68,7 @@ bool CacheIndex::Rank::operator<(const Rank& o) const {
 
 void CacheIndex::Clear() {
     m_order.clear();
+    m_byPath.clear();
     m_byUrl.clear();
     m_total = 0;
 }
@@ -81,14 +82,21 @@ void CacheIndex::Insert(std::unique_ptr<Slot> slot, int64_t seq) {
         if (found->second->rank < s->rank) return;
         Erase(found->second.get());
     }
+    auto sharing = m_byPath.find(KeyOf(s->entry.path));
+    if (sharing != m_byPath.end()) {
+        if (sharing->second->rank < s->rank) return;
+        Erase(sharing->second);
+    }
     m_order.insert(s->rank);
     m_total += s->entry.size;
+    m_byPath.emplace(KeyOf(s->entry.path), s);
     m_byUrl.emplace(KeyOf(s->entry.url), std::move(slot));
 }
 
 void CacheIndex::Erase(Slot* slot) {
     m_order.erase(slot->rank);
     m_total -= slot->entry.size;
+    m_byPath.erase(KeyOf(slot->entry.path));
     // The key views the slot's URL: erase by position, which deletes the
     // slot last.
     m_byUrl.erase(m_byUrl.find(KeyOf(slot->entry.url)));
@@ -154,8 +162,12 @@ int32_t CacheIndex::AddOrUpdate(const ZelString& url, const ZelString& path, con
     e.size = size;
     e.date = date;
     ZelOSUtil::SystemDateTime(&e.accessTime);
+    // The file now holds this URL's bytes: an older entry of the URL, or of
+    // another URL that names the same file, goes.
     auto found = m_byUrl.find(KeyOf(e.url));
     if (found != m_byUrl.end()) Erase(found->second.get());
+    auto sharing = m_byPath.find(KeyOf(e.path));
+    if (sharing != m_byPath.end()) Erase(sharing->second);
     Insert(std::move(slot), --m_newest);
     return 0;
 }

@@ -91,13 +91,16 @@ private:
     static std::u16string_view KeyOf(const ZelString& url) {
         return std::u16string_view(url.GetBuffer(), size_t(url.GetLength()));
     }
-    // Takes slot, with seq, into the index. Of two entries of one URL the
-    // one that comes first in index order stays.
+    // Takes slot, with seq, into the index. Of two entries of one URL, or of
+    // one file, the one that comes first in index order stays.
     void Insert(std::unique_ptr<Slot> slot, int64_t seq);
     void Erase(Slot* slot);
 
     // Owns the slots; its keys view the slots' URLs.
     std::unordered_map<std::u16string_view, std::unique_ptr<Slot>> m_byUrl;
+    // Different URLs can name one file ("a/b.html" and "a.b.html"): the file
+    // holds the bytes of one of them, so only one entry may claim it.
+    std::unordered_map<std::u16string_view, Slot*> m_byPath;
     Order m_order;
     int64_t m_total = 0;
     int64_t m_newest = 0;

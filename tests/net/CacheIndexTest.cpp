@@ -288,7 +288,8 @@ TEST(CacheIndex, AddUpdateTouchAndRemove) {
     EXPECT_EQ(index.AddOrUpdate(u"", dir.Path("a"), kNoDate), -1);
     EXPECT_EQ(index.AddOrUpdate(ZelString(std::u16string(290, u'x').c_str()), dir.Path("a"), kNoDate), -1)
         << "a URL no record can hold is never indexed";
-    EXPECT_EQ(index.AddOrUpdate(ZelString(std::u16string(289, u'x').c_str()), dir.Path("a"), kNoDate), 0);
+    dir.Write("x", std::string(40, 'x'));
+    EXPECT_EQ(index.AddOrUpdate(ZelString(std::u16string(289, u'x').c_str()), dir.Path("x"), kNoDate), 0);
     EXPECT_EQ(index.GetCount(), 4);
 
     EXPECT_EQ(index.RemoveAt(4), -1);
@@ -297,4 +298,31 @@ TEST(CacheIndex, AddUpdateTouchAndRemove) {
     ASSERT_EQ(index.RemoveAt(index.Find(u"http://b")), 0);
     EXPECT_EQ(index.GetTotal(), 40 + 40 + 5);
     EXPECT_EQ(index.Find(u"http://b"), -1);
+}
+
+// "a/b.html" and "a.b.html" name one file, which holds the bytes of one of
+// them: only one entry may claim it, the one used last on load and the one
+// stored last on an add.
+TEST(CacheIndex, OneFileIsClaimedByOneEntry) {
+    TempFolder dir;
+    IndexFile f;
+    f.Int(3)
+        .Record(u"http://h/a/b.html", 4, kNoDate, {2024, 5, 6, 1, 0, 0, 0})
+        .Record(u"http://h/a.b.html", 4, kNoDate, {2024, 5, 7, 2, 0, 0, 0})
+        .Record(u"http://h/c.html", 4, kNoDate, {2024, 5, 5, 0, 0, 0, 0});
+    CacheIndex index;
+    LoadBytes(dir, f.Bytes(), index);
+    EXPECT_EQ(Urls(index), (std::vector<std::string>{"http://h/a.b.html", "http://h/c.html"}));
+    EXPECT_EQ(index.GetTotal(), 8);
+
+    ZelString shared = index.GetAt(0)->path;
+    dir.Write("http___h_a_b_html.html", "fresh bytes");
+    ASSERT_EQ(shared, dir.Path("http___h_a_b_html.html"));
+    ASSERT_EQ(index.AddOrUpdate(u"http://h/a/b.html", shared, kNoDate), 0);
+    EXPECT_EQ(Urls(index), (std::vector<std::string>{"http://h/a/b.html", "http://h/c.html"}));
+    EXPECT_EQ(index.Find(u"http://h/a.b.html"), -1) << "its file now holds another page";
+    EXPECT_EQ(index.GetTotal(), 11 + 4);
+    ASSERT_EQ(index.RemoveAt(0), 0);
+    ASSERT_EQ(index.AddOrUpdate(u"http://h/a.b.html", shared, kNoDate), 0) << "a removed entry frees its file";
+    EXPECT_EQ(index.GetCount(), 2);
 }
