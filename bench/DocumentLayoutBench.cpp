@@ -9,8 +9,10 @@
 #include "core/BrowserPlugIn.h"
 #include "core/PageContext.h"
 #include "document/PageBuilder.h"
+#include "net/NetManager.h"
 #include "support/UiWorld.h"
 #include "tests/support/ProbeElements.h"
+#include "vekstdui/VekKIVEngine.h"
 #include "view/PageView.h"
 
 namespace {
@@ -40,7 +42,7 @@ void BuildPage(benchmark::State& state) {
     host.registry = &registry;
     PageContext page;
     page.hostEngine = &host;
-    page.uiEngine = ui.engine;
+    page.uiEngine.Set(ui.engine);
     page.baseUrl = u"http://example.com/dir/";
 
     std::string bytes = GeneratePage(size_t(state.range(0)));

@@ -9,7 +9,9 @@
 #include "core/PageContext.h"
 #include "core/host/EventCodes.h"
 #include "document/PageBuilder.h"
+#include "net/NetManager.h"
 #include "tests/support/ProbeElements.h"
+#include "vekstdui/VekKIVEngine.h"
 
 namespace {
 

@@ -8,8 +8,10 @@
 
 #include "core/PageContext.h"
 #include "document/MarkupBuffer.h"
+#include "net/NetManager.h"
 #include "tests/support/ProbeElements.h"
 #include "tests/support/TestSupport.h"
+#include "vekstdui/VekKIVEngine.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 
 #include "core/PageContext.h"
 #include "document/MarkupBuffer.h"
+#include "net/NetManager.h"
 #include "tests/support/ProbeElements.h"
+#include "vekstdui/VekKIVEngine.h"
 
 namespace {
 

@@ -73,9 +73,9 @@ void BrowserControl::Free() {
     m_carry.deferred.reset();
     if (ResourceStream* stream = std::exchange(m_stream, nullptr)) stream->Abort();
     if (m_page.manager) m_page.manager->Cancel(this);
-    if (Element* document = std::exchange(m_document, nullptr)) document->DestroySiblings();
-    if (NetManager* manager = std::exchange(m_page.manager, nullptr)) manager->Release();
-    if (VekKIVEngine* engine = std::exchange(m_page.uiEngine, nullptr)) engine->Release();
+    if (Element* document = m_document.Detach()) document->DestroySiblings();
+    m_page.manager.Reset();
+    m_page.uiEngine.Reset();
 }
 
 int32_t BrowserControl::Init(ZelEngine* host, NetManager* manager, intptr_t hostValue, ZelCanvas* canvas,
@@ -87,12 +87,12 @@ int32_t BrowserControl::Init(ZelEngine* host, NetManager* manager, intptr_t host
     SetSize(size);
     if (!m_page.manager) {
         if (manager) {
-            manager->AddRef();
-            m_page.manager = manager;
+            m_page.manager.Set(manager);
             m_ownsManager = 0;
         } else {
             m_ownsManager = 1;
-            m_page.manager = host ? static_cast<NetManager*>(host->QueryObject(&SVC_NET_MANAGER)) : nullptr;
+            m_page.manager = ZelRef<NetManager>::Adopt(
+                host ? static_cast<NetManager*>(host->QueryObject(&SVC_NET_MANAGER)) : nullptr);
         }
     }
     Relayout();
@@ -100,7 +100,7 @@ int32_t BrowserControl::Init(ZelEngine* host, NetManager* manager, intptr_t host
         VekKIVEngine* engine = VekKIVEngine::Create();
         engine->ResetEngine(host, 2000, 3);
         engine->SetCanvas(canvas);
-        m_page.uiEngine = engine;
+        m_page.uiEngine = ZelRef<VekKIVEngine>::Adopt(engine);
     }
     m_loadState = kIdle;
     m_visible = m_active = m_enabled = 1;
@@ -533,13 +533,12 @@ int32_t BrowserControl::LoadDocument(ZelString text) {
     ZelString savedTitle(m_page.title);
     std::vector<NameValuePair> savedVariables;
     for (int32_t i = 0; i < m_page.variables.GetCount(); ++i) savedVariables.push_back(m_page.variables.GetAt(i));
-    Element* old = m_document;
     m_page.title.Clear();
     m_page.variables.Clear(0);
     LoadCarryOver::PostLoad actionBefore = m_carry.postLoad;
 
     Element* root = PageBuilder::Start(m_registry, text, m_page, this);
-    m_document = root;
+    ZelRef<Element> old = std::exchange(m_document, ZelRef<Element>::Adopt(root));
     int32_t result = 1;
     bool local = !m_refused && IsLocal(m_page.request.url);
     if (root) {
@@ -554,8 +553,7 @@ int32_t BrowserControl::LoadDocument(ZelString text) {
     if (m_carry.postLoad != actionBefore) {
         // The page redirected while it was built: it is dropped, and the old
         // page stays until the target is loaded.
-        m_document = old;
-        if (root) root->Release();
+        m_document = std::move(old);
         m_page.title = savedTitle;
         m_page.variables.Clear(0);
         for (const NameValuePair& pair : savedVariables) m_page.variables.Add(pair);
@@ -563,7 +561,7 @@ int32_t BrowserControl::LoadDocument(ZelString text) {
         return result;
     }
     m_shownLocal = local;
-    if (old) old->Release();
+    old.Reset();
     return result;
 }
 

@@ -40,7 +40,7 @@ public:
     int32_t Init(ZelEngine* host, NetManager* manager, intptr_t hostValue, ZelCanvas* canvas, const ZelPoint& pos,
                  const ZelPoint& size) override;
     int32_t GetStyle() override { return m_style; }
-    VekKIVEngine* GetUiEngine() override { return m_page.uiEngine; }
+    VekKIVEngine* GetUiEngine() override { return m_page.uiEngine.Get(); }
     ZelString GetTitle() override { return m_page.title; }
     int32_t GetLoadState() override { return m_loadState; }
     int32_t GetHistoryUrls(ZelStrings& out) override;
@@ -70,7 +70,7 @@ public:
     int32_t LoadDocument(ZelString text);
 
     const PageContext& GetPageContext() const { return m_page; }
-    Element* GetDocument() const { return m_document; }
+    Element* GetDocument() const { return m_document.Get(); }
     int32_t GetNavigationFlags() const { return m_flags; }
 
 private:
@@ -101,13 +101,13 @@ private:
     int32_t m_style = 7;
     int32_t m_loadState = kIdle;
     int32_t m_flags = 0;
-    ResourceStream* m_stream = nullptr;  // not counted
+    ResourceStream* m_stream = nullptr;
     PageContext m_page;
     int32_t m_progress = 0;
     int32_t m_ownsManager = 0;
     CookieStore* m_cookies;
     TagRegistryInterface* m_registry;
-    Element* m_document = nullptr;  // counted
+    ZelRef<Element> m_document;
     LoadCarryOver m_carry;
 
     int32_t m_pageCalls = 0;      // calls into the page (and its events) on the stack

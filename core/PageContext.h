@@ -4,6 +4,7 @@
 #include "core/HistoryList.h"
 #include "core/host/PageRequest.h"
 #include "core/VarList.h"
+#include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 
 class NetManager;
@@ -12,12 +13,13 @@ class VekKIVEngine;
 class PageOwner;
 
 // The record of the page a browser control shows. The control embeds it and
-// every element of the page keeps its address. The control owns the counted
-// manager and UI engine and releases them itself.
+// every element of the page keeps its address. It owns the manager and the
+// UI engine, so it is made and ended only where their classes are known
+// (core itself does not see net/).
 struct PageContext {
-    NetManager* manager = nullptr;      // counted
+    ZelRef<NetManager> manager;
     ZelEngine* hostEngine = nullptr;
-    VekKIVEngine* uiEngine = nullptr;   // counted
+    ZelRef<VekKIVEngine> uiEngine;
     ZelString title;
     ZelString baseUrl;
     VarList variables;

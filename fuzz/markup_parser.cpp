@@ -8,7 +8,9 @@
 #include "core/host/EventCodes.h"
 #include "core/PageContext.h"
 #include "document/MarkupBuffer.h"
+#include "net/NetManager.h"
 #include "tests/support/ProbeElements.h"
+#include "vekstdui/VekKIVEngine.h"
 #include "zelcore/ZelStrings.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/BrowserPlugIn.h"
 #include "core/PageContext.h"
 #include "document/PageBuilder.h"
+#include "net/NetManager.h"
 #include "support/UiWorld.h"
 #include "tests/support/ProbeElements.h"
 #include "vekstdui/VekKIVEngine.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZelString page = ZelString(u"<html>") + text;
     PageContext context;
     context.hostEngine = &world->host;
-    context.uiEngine = world->ui.engine;
+    context.uiEngine.Set(world->ui.engine);
     context.baseUrl = u"http://h/d/";
     context.request.url = u"http://h/d/p.html#a";
     context.request.focusIndex = int32_t(size % 5) - 1;

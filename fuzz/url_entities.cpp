@@ -5,6 +5,8 @@
 
 #include "core/PageContext.h"
 #include "document/Element.h"
+#include "net/NetManager.h"
+#include "vekstdui/VekKIVEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZelString input;

@@ -42,32 +42,26 @@ HostBrowser::HostBrowser(std::ostream& log, const HostScript::Settings& settings
 HostBrowser::~HostBrowser() { Close(); }
 
 bool HostBrowser::Open(ZelEngine& engine, int32_t width, int32_t height, bool fixedFont, std::string& error) {
-    HostPackage* package = HostPackage::Create(fixedFont, error);
+    ZelRef<HostPackage> package = ZelRef<HostPackage>::Adopt(HostPackage::Create(fixedFont, error));
     if (!package) return false;
-    m_control = static_cast<PlugInControl*>(engine.QueryObject(&SVC_BROWSER_CONTROL));
+    m_control = ZelRef<PlugInControl>::Adopt(static_cast<PlugInControl*>(engine.QueryObject(&SVC_BROWSER_CONTROL)));
     if (!m_control) {
-        package->Release();
         error = "the plug-in gave no browser control";
         return false;
     }
-    m_canvas = ZelCanvas::Create();
+    m_canvas = ZelRef<ZelCanvas>::Adopt(ZelCanvas::Create());
     m_canvas->Reset(width, height, 32);
     m_control->SetMessageSink(this);
-    m_control->Init(&engine, nullptr, 0, m_canvas, ZelPoint(0, 0), ZelPoint(width, height));
-    m_control->GetUiEngine()->AddPackage(package);
+    m_control->Init(&engine, nullptr, 0, m_canvas.Get(), ZelPoint(0, 0), ZelPoint(width, height));
+    m_control->GetUiEngine()->AddPackage(package.Get());
     m_control->GetUiEngine()->SetTextEntry(this);
-    package->Release();
     return true;
 }
 
 void HostBrowser::Close() {
-    if (m_control) {
-        if (VekKIVEngine* engine = m_control->GetUiEngine()) engine->SetTextEntry(nullptr);
-        m_control->Release();
-    }
-    m_control = nullptr;
-    if (m_canvas) m_canvas->Release();
-    m_canvas = nullptr;
+    if (VekKIVEngine* engine = m_control ? m_control->GetUiEngine() : nullptr) engine->SetTextEntry(nullptr);
+    m_control.Reset();
+    m_canvas.Reset();
 }
 
 bool HostBrowser::Navigate(const std::string& page, const std::string& folder, std::string& error) {
@@ -118,7 +112,7 @@ void HostBrowser::Hold(int32_t key, int32_t ms) {
 }
 
 void HostBrowser::Type(const std::string& text) {
-    const ShownPage* page = FindShownPage(m_control);
+    const ShownPage* page = FindShownPage(m_control.Get());
     if (!page || !dynamic_cast<VekUCEditBox*>(page->GetShownState().focusedNode)) {
         m_log << "type: no edit box has the focus\n";
         return;
@@ -197,7 +191,7 @@ void HostBrowser::Paint() {
 
 bool HostBrowser::WritePng(const std::string& path, std::string& error) {
     Paint();
-    if (ZelPngWriter::Write(m_canvas, path.c_str()) != 0) {
+    if (ZelPngWriter::Write(m_canvas.Get(), path.c_str()) != 0) {
         error = "cannot write " + path;
         return false;
     }
@@ -208,7 +202,7 @@ std::string HostBrowser::DumpLayout() {
     VekKIVEngine* engine = m_control->GetUiEngine();
     VekUCNode* top = engine ? engine->GetTopForm() : nullptr;
     std::string out;
-    if (const ShownPage* page = FindShownPage(m_control)) {
+    if (const ShownPage* page = FindShownPage(m_control.Get())) {
         ShownPage::State state = page->GetShownState();
         out = "focus ";
         out += state.focusIndex < 0 ? std::string("none") : std::to_string(state.focusIndex);

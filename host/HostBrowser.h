@@ -4,13 +4,14 @@
 #include <ostream>
 #include <string>
 
+#include "core/host/PlugInControl.h"
 #include "host/HostClock.h"
 #include "host/HostScript.h"
 #include "vekstdui/VekTextEntry.h"
+#include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelControlSink.h"
+#include "zelcore/ZelRef.h"
 
-class PlugInControl;
-class ZelCanvas;
 class ZelEngine;
 
 // One browser control on an off-screen 32-bit canvas, driven by the host's
@@ -56,7 +57,7 @@ public:
     bool LastLoadFailed() const { return m_lastLoadFailed; }
     const std::string& GetLastLoadUrl() const { return m_lastLoadUrl; }
 
-    PlugInControl* GetControl() const { return m_control; }
+    PlugInControl* GetControl() const { return m_control.Get(); }
 
     intptr_t OnControlMessage(ZelControl* control, uint32_t code, intptr_t arg) override;
     int32_t EnterText(VekUCEditBox* box, ZelString& text) override;
@@ -80,6 +81,6 @@ private:
     bool m_failing = false;  // between an error page request and its load failure
     bool m_lastLoadFailed = false;
     std::string m_lastLoadUrl;
-    ZelCanvas* m_canvas = nullptr;
-    PlugInControl* m_control = nullptr;
+    ZelRef<ZelCanvas> m_canvas;
+    ZelRef<PlugInControl> m_control;
 };

@@ -9,26 +9,23 @@
 
 namespace {
 
-// A w x h image of one colour (0x00RRGGBB), count 1.
-ZelImage* Solid(int32_t w, int32_t h, uint32_t rgb) {
+// A w x h image of one colour (0x00RRGGBB).
+ZelRef<ZelImage> Solid(int32_t w, int32_t h, uint32_t rgb) {
     ZelRawImage* image = ZelRawImage::Create();
     image->Reset(w, h, 32);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) image->SetPixel(x, y, rgb);
-    return image;
+    return ZelRef<ZelImage>::Adopt(image);
 }
 
 // A box: a border of width pixels around a centre; a centre of -1 is left
 // open (the frame draws over what lies beneath).
-void Box(VekKIV3x3Item* item, int32_t width, uint32_t border, int64_t centre) {
-    ZelImage* edge = Solid(width, width, border);
+void Box(const ZelRef<VekKIV3x3Item>& item, int32_t width, uint32_t border, int64_t centre) {
+    ZelRef<ZelImage> edge = Solid(width, width, border);
     for (int32_t i = 0; i < VekKIV3x3Item::kCells; ++i)
-        if (i != 4) item->SetCell(i, edge);
-    edge->Release();
+        if (i != 4) item->SetCell(i, edge.Get());
     if (centre < 0) return;
-    ZelImage* fill = Solid(1, 1, uint32_t(centre));
-    item->SetCell(4, fill);
-    fill->Release();
+    item->SetCell(4, Solid(1, 1, uint32_t(centre)).Get());
 }
 
 }  // namespace
@@ -36,12 +33,8 @@ void Box(VekKIV3x3Item* item, int32_t width, uint32_t border, int64_t centre) {
 HostPackage* HostPackage::Create(bool fixedFont, std::string& error) {
     HostPackage* package = new HostPackage();
     if (fixedFont) {
-        ZelFont* font = ZelBitmapFont::Create();
-        for (int32_t i = 0; i < 3; ++i) {
-            font->AddRef();
-            package->m_fonts.push_back(font);
-        }
-        font->Release();
+        ZelRef<ZelFont> font = ZelRef<ZelFont>::Adopt(ZelBitmapFont::Create());
+        package->m_fonts.assign(3, font);
     } else {
         for (int32_t size : {kTextSize, kH1Size, kH2Size}) {
             ZelFont* font = ZelFreeTypeFont::Create(ZelFreeTypeFont::kDejaVuSans, size);
@@ -50,7 +43,7 @@ HostPackage* HostPackage::Create(bool fixedFont, std::string& error) {
                 package->Release();
                 return nullptr;
             }
-            package->m_fonts.push_back(font);
+            package->m_fonts.push_back(ZelRef<ZelFont>::Adopt(font));
         }
     }
     package->MakeFrames();
@@ -60,7 +53,6 @@ HostPackage* HostPackage::Create(bool fixedFont, std::string& error) {
 void HostPackage::Free() {
     for (VekKIVFrame* frame : m_frames) VekKIVFrame::DeleteFrame(frame);
     m_frames.clear();
-    for (ZelFont* font : m_fonts) font->Release();
     m_fonts.clear();
 }
 
@@ -70,10 +62,7 @@ VekKIVFrame* HostPackage::AddFrame(int32_t key, int32_t kind, int32_t font) {
     VekKIVFrame* frame = VekKIVFrame::CreateFrame(kind);
     frame->id = uint32_t(m_frames.size());
     frame->key = key;
-    for (ZelFont*& slot : frame->fonts) {
-        slot = m_fonts[size_t(font)];
-        slot->AddRef();
-    }
+    for (ZelRef<ZelFont>& slot : frame->fonts) slot = m_fonts[size_t(font)];
     m_frames.push_back(frame);
     return frame;
 }
@@ -121,15 +110,13 @@ void HostPackage::MakeFrames() {
     Box(over->items[0], 1, kFocus, -1);
     VekKIVFrame* under = AddFrame(FRAME_FOCUS_UNDER, 0, 0);
     under->mode = 2;
-    ZelImage* tint = Solid(1, 1, 0xFFF0C0);
-    under->items[0]->SetCell(4, tint);
-    tint->Release();
+    under->items[0]->SetCell(4, Solid(1, 1, 0xFFF0C0).Get());
 }
 
 int32_t HostPackage::GetFontIndex(uint32_t id) { return id < m_fonts.size() ? int32_t(id) : -1; }
 
 ZelFont* HostPackage::GetFontAt(int32_t position) {
-    return position >= 0 && size_t(position) < m_fonts.size() ? m_fonts[size_t(position)] : nullptr;
+    return position >= 0 && size_t(position) < m_fonts.size() ? m_fonts[size_t(position)].Get() : nullptr;
 }
 
 int32_t HostPackage::FindFrameIndex(uint32_t id) {

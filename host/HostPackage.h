@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "vekstdui/VekKIVPackage.h"
+#include "zelcore/ZelFont.h"
+#include "zelcore/ZelRef.h"
 
 // The host's skin: the fonts and frames a page's nodes look up by key
 // (the keys of core/host/SkinFrames.h), made of plain colours. Fonts by id: 0 text, 1 "h1",
@@ -46,6 +48,6 @@ private:
     VekKIVFrame* AddFrame(int32_t key, int32_t kind, int32_t font);
     void MakeFrames();
 
-    std::vector<ZelFont*> m_fonts;  // the id is the position
-    std::vector<VekKIVFrame*> m_frames;
+    std::vector<ZelRef<ZelFont>> m_fonts;  // the id is the position
+    std::vector<VekKIVFrame*> m_frames;  // ours: deleted in Free
 };

@@ -9,11 +9,6 @@ FileStream* FileStream::Create(NetManager* manager) { return new FileStream(mana
 
 FileStream::~FileStream() { CloseFile(); }
 
-void FileStream::Destroy() {
-    CloseFile();
-    delete this;
-}
-
 void FileStream::Free() { CloseFile(); }
 
 void FileStream::Releasei() { delete this; }
@@ -21,8 +16,7 @@ void FileStream::Releasei() { delete this; }
 void FileStream::CloseFile() {
     if (m_file) {
         m_file->Close();
-        m_file->Release();
-        m_file = nullptr;
+        m_file.Reset();
     }
     m_path.Clear();
     m_url.Clear();
@@ -107,7 +101,7 @@ int32_t FileStream::Open(StreamListener* listener, const ZelString& path, const 
     m_url = url;
     if (ZelOSUtil::GetPathDateTime(path, &m_date) != 0) m_date = ZELDATETIME{};
 
-    m_file = path.IsEmpty() ? nullptr : ZelStream::Create(path, ZelStream::kRead);
+    m_file = ZelRef<ZelStream>::Adopt(path.IsEmpty() ? nullptr : ZelStream::Create(path, ZelStream::kRead));
     if (!m_file) {
         if (listener) listener->OnStreamEvent(STREAM_ERROR, 0, 0);
         m_owner->OnStreamDone(this);
@@ -127,8 +121,7 @@ int32_t FileStream::Open(StreamListener* listener, const ZelString& path, const 
     m_owner->OnStreamDone(this);
     if (m_file) {
         m_file->Close();
-        m_file->Release();
-        m_file = nullptr;
+        m_file.Reset();
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "net/ResourceStream.h"
 #include "zelcore/ZELDATETIME.h"
+#include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 
 class StreamListener;
@@ -13,8 +14,6 @@ class StreamListener;
 class FileStream : public ResourceStream {
 public:
     static FileStream* Create(NetManager* manager);
-    // Closes and deletes the stream.
-    void Destroy();
 
     void Free() override;
     void Releasei() override;
@@ -47,7 +46,7 @@ private:
     // Closes the file and forgets the request.
     void CloseFile();
 
-    ZelStream* m_file = nullptr;
+    ZelRef<ZelStream> m_file;
     int32_t m_length = 0;
     ZelString m_path;
     ZelString m_url;

@@ -49,7 +49,7 @@ int32_t NetManager::Init() {
     }
 
     m_busy = nullptr;
-    m_fileStream = FileStream::Create(this);
+    m_fileStream = ZelRef<FileStream>::Adopt(FileStream::Create(this));
     m_queue.Clear();
     return 0;
 }
@@ -70,10 +70,7 @@ void NetManager::EmptyInstallFolder(const ZelString& folder) {
 
 void NetManager::Free() {
     m_busy = nullptr;
-    if (m_fileStream) {
-        m_fileStream->Destroy();
-        m_fileStream = nullptr;
-    }
+    m_fileStream.Reset();
     m_queue.Clear();
 }
 
@@ -160,7 +157,7 @@ int32_t NetManager::Tick() {
             case NetRequest::kFile:
                 if (m_busy) break;
                 m_busyRequest = node->request;
-                m_busy = m_fileStream;
+                m_busy = m_fileStream.Get();
                 m_queue.Remove(node);
                 m_fileStream->Open(m_busyRequest.listener, m_busyRequest.path, m_busyRequest.url);
                 if (++fileOpens >= kMaxFileOpensPerPass) break;

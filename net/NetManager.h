@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "net/FileStream.h"
 #include "net/ListenerHost.h"
 #include "net/NetRequest.h"
 #include "net/RequestQueue.h"
+#include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 
-class FileStream;
 class ZelEngine;
 
 // The resource manager: queues requests by priority and, each time its owner
@@ -56,7 +57,7 @@ private:
     ZelString m_cacheFolder;
     ZelString m_downloadFolder;
     ResourceStream* m_busy = nullptr;
-    FileStream* m_fileStream = nullptr;
+    ZelRef<FileStream> m_fileStream;
     RequestQueue m_queue;
     // The request the busy stream serves: its completion is recorded against
     // it, whatever the pump took up since.

@@ -30,7 +30,7 @@ ZelString TrimTrailingBlanks(const ZelString& s) {
 PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
     if (!engine) return;
     if (VekKIVFrame* frame = engine->FindFrameByKey(FRAME_TOOLTIP)) {
-        m_tip = VekUCEditBox::Create(engine, frame);
+        m_tip = ZelRef<VekUCEditBox>::Adopt(VekUCEditBox::Create(engine, frame));
         m_tip->SetParent(this);
         m_tip->SetVisible(0);
         // Unlike a field, the tip is drawn with its skin item too.
@@ -39,7 +39,7 @@ PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
     for (auto [key, panel] : {std::pair{FRAME_FOCUS_OVER, &m_overFrame}, std::pair{FRAME_FOCUS_UNDER, &m_underFrame}}) {
         VekKIVFrame* frame = engine->FindFrameByKey(key);
         if (!frame) continue;
-        *panel = VekUCPanel::Create(engine, frame);
+        *panel = ZelRef<VekUCPanel>::Adopt(VekUCPanel::Create(engine, frame));
         (*panel)->SetParent(this);
         (*panel)->SetVisible(1);
         (*panel)->SetEnabled(1);
@@ -50,11 +50,9 @@ PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
 PageView* PageView::Create(VekKIVEngine* engine) { return new PageView(engine); }
 
 void PageView::Free() {
-    if (m_tip) m_tip->Release();
-    if (m_overFrame) m_overFrame->Release();
-    if (m_underFrame) m_underFrame->Release();
-    m_tip = nullptr;
-    m_overFrame = m_underFrame = nullptr;
+    m_tip.Reset();
+    m_overFrame.Reset();
+    m_underFrame.Reset();
     ScrollBox::Free();
 }
 
@@ -388,14 +386,14 @@ void PageView::Draw() {
     canvas->GetClip(&saved);
     canvas->SetClipIn(rect);
     Paint();
-    DrawFocusFrame(m_underFrame);
+    DrawFocusFrame(m_underFrame.Get());
     for (VekUCNode* row = m_firstChild; row; row = row->GetNext()) {
         ZelPoint r;
         row->ClientToScreen(&r);
         if (r.y > rect.bottom) break;
         if (int64_t(r.y) + row->GetSize().y >= rect.top) row->DrawEx();
     }
-    DrawFocusFrame(m_overFrame);
+    DrawFocusFrame(m_overFrame.Get());
     DrawTip();
     canvas->SetClip(saved);
 }

@@ -4,12 +4,13 @@
 #include "core/TypedList.h"
 #include "core/host/ShownPage.h"
 #include "vekstdui/EditListener.h"
+#include "vekstdui/VekUCEditBox.h"
+#include "vekstdui/VekUCPanel.h"
 #include "view/FocusEntry.h"
 #include "view/ScrollBox.h"
+#include "zelcore/ZelRef.h"
 
 class FocusElement;
-class VekUCEditBox;
-class VekUCPanel;
 class ZelString;
 
 using FocusList = TypedList<FocusEntry>;
@@ -98,9 +99,9 @@ private:
     uint32_t m_tipTime = 0;
     int32_t m_keyScroll = 1;
     int32_t m_styleFlag = 1;
-    VekUCEditBox* m_tip = nullptr;
-    VekUCPanel* m_overFrame = nullptr;
-    VekUCPanel* m_underFrame = nullptr;
+    ZelRef<VekUCEditBox> m_tip;
+    ZelRef<VekUCPanel> m_overFrame;
+    ZelRef<VekUCPanel> m_underFrame;
     bool m_hasBackground = false;
     uint32_t m_background = 0;
 };

@@ -21,12 +21,11 @@ ScrollBox* ScrollBox::Create(VekKIVEngine* engine) { return new ScrollBox(engine
 
 void ScrollBox::Free() {
     VekUCNode::Free();
-    if (m_hBar) m_hBar->Release();
-    if (m_vBar) m_vBar->Release();
-    m_hBar = m_vBar = nullptr;
+    m_hBar.Reset();
+    m_vBar.Reset();
 }
 
-bool ScrollBox::BarVisible(const VekUCScrollBar* bar) { return bar && bar->IsVisible(); }
+bool ScrollBox::BarVisible(const ZelRef<VekUCScrollBar>& bar) { return bar && bar->IsVisible(); }
 
 void ScrollBox::GetLayout(VekKIVLayout* out) { *out = VekKIVLayout(); }
 
@@ -123,19 +122,19 @@ void ScrollBox::UpdateScrollBars() {
         // The body is the visible share of the content as a 16.16 fraction.
         if (content != 0) bar->SetBodySize(SatInt32(std::clamp<int64_t>(int64_t(clientExtent) * 65536 / content, 0, 65536)));
     };
-    apply(m_hBar, m_contentSize.x, client.x);
-    apply(m_vBar, m_contentSize.y, client.y);
+    apply(m_hBar.Get(), m_contentSize.x, client.x);
+    apply(m_vBar.Get(), m_contentSize.y, client.y);
 }
 
 // Bars.
 
-int32_t ScrollBox::ShowBar(VekUCScrollBar*& bar, int32_t frameKey, int32_t flag, bool vertical) {
+int32_t ScrollBox::ShowBar(ZelRef<VekUCScrollBar>& bar, int32_t frameKey, int32_t flag, bool vertical) {
     bool visible = flag != 0;
     if (!bar) {
         VekKIVFrame* frame = m_engine ? m_engine->FindFrameByKey(frameKey) : nullptr;
         if (!frame) return 0;
         frame->pos = ZelPoint(0, 0);
-        bar = VekUCScrollBar::Create(m_engine, frame);
+        bar = ZelRef<VekUCScrollBar>::Adopt(VekUCScrollBar::Create(m_engine, frame));
         if (!bar) return 0;
         bar->SetParent(this);
         bar->SetCommandListener(this);

@@ -4,11 +4,12 @@
 #include "vekstdui/CommandListener.h"
 #include "vekstdui/VekKIVLayout.h"
 #include "vekstdui/VekUCNode.h"
+#include "vekstdui/VekUCScrollBar.h"
 #include "zelcore/ZelRect.h"
+#include "zelcore/ZelRef.h"
 
 class FlowRow;
 class VekUCPanel;
-class VekUCScrollBar;
 
 // A block container: a vertical stack of rows inside margins, scrolled by
 // optional bars. The box's only child is the first row; the other rows are
@@ -57,7 +58,7 @@ public:
     // since rows are never moved sideways.
     int32_t OnCommand(int32_t commandId, intptr_t value, intptr_t extra) override;
 
-    VekUCScrollBar* GetVScrollBar() const { return m_vBar; }
+    VekUCScrollBar* GetVScrollBar() const { return m_vBar.Get(); }
 
     // Converts a point of the content (a row's) to the screen: always
     // shifted by the left and top margins, unlike ClientToScreen, which
@@ -78,11 +79,11 @@ protected:
     // Shows or hides a bar, creating it from its frame on the first show;
     // returns the bar's extent across its direction when its visibility
     // changed (0 otherwise), negative when it was hidden.
-    int32_t ShowBar(VekUCScrollBar*& bar, int32_t frameKey, int32_t flag, bool vertical);
-    static bool BarVisible(const VekUCScrollBar* bar);
+    int32_t ShowBar(ZelRef<VekUCScrollBar>& bar, int32_t frameKey, int32_t flag, bool vertical);
+    static bool BarVisible(const ZelRef<VekUCScrollBar>& bar);
 
-    VekUCScrollBar* m_hBar = nullptr;
-    VekUCScrollBar* m_vBar = nullptr;
+    ZelRef<VekUCScrollBar> m_hBar;
+    ZelRef<VekUCScrollBar> m_vBar;
     ZelRect m_margins;
     ZelPoint m_scrollPos;
     ZelPoint m_contentSize;

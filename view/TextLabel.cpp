@@ -14,7 +14,7 @@
 TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame) : VekUCNode(engine, frame) {
     m_mode = kMode3x3;
     if (frame) {
-        SetFont(frame->fonts[0]);
+        SetFont(frame->fonts[0].Get());
         m_colour = frame->textColor;
     }
     if (m_font) m_lineHeight = m_font->GetMetrics(-1) + 4;
@@ -24,15 +24,11 @@ TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame) : VekUCNode(engin
 TextLabel* TextLabel::Create(VekKIVEngine* engine, VekKIVFrame* frame) { return new TextLabel(engine, frame); }
 
 void TextLabel::Free() {
-    SetFont(nullptr);
+    m_font.Reset();
     VekUCNode::Free();
 }
 
-void TextLabel::SetFont(ZelFont* font) {
-    if (font) font->AddRef();
-    if (m_font) m_font->Release();
-    m_font = font;
-}
+void TextLabel::SetFont(ZelFont* font) { m_font.Set(font); }
 
 int32_t TextLabel::SetText(const ZelString& text) {
     m_text = text;
@@ -40,14 +36,14 @@ int32_t TextLabel::SetText(const ZelString& text) {
     if (!m_font) return m_text.GetLength();
     int32_t width = m_size.x;
     // Wrapping is prefix-stable, so one line is all a single-line label needs.
-    VekUCTextWraper::WrapTextToLines(m_font, m_text, m_lines, width, m_multiLine ? INT32_MAX : 1);
+    VekUCTextWraper::WrapTextToLines(m_font.Get(), m_text, m_lines, width, m_multiLine ? INT32_MAX : 1);
     // An empty first line (a first word too long for the width) holds no
     // characters. A block of lines starts without it, and so does a label at
     // the start of its row: no row is wider, so the word starts here, cut as
     // on every later line.
     if (m_lines.GetCount() > 0 && m_lines.GetAt(0)->IsEmpty()) {
         const bool rowStart = m_parent && m_pos.x == 0;
-        if (!m_multiLine && rowStart) VekUCTextWraper::WrapTextToLines(m_font, m_text, m_lines, width, 2);
+        if (!m_multiLine && rowStart) VekUCTextWraper::WrapTextToLines(m_font.Get(), m_text, m_lines, width, 2);
         if (m_multiLine || rowStart) m_lines.RemoveAt(0, 1);
     }
     if (m_multiLine) {
@@ -98,7 +94,7 @@ void TextLabel::Paint() {
         int64_t y = int64_t(p.y) + i * step + offset;
         if (y > clip.bottom) break;
         const ZelString& line = *m_lines.GetAt(i);
-        canvas->SetFont(m_font);
+        canvas->SetFont(m_font.Get());
         m_font->SetColor(m_engine ? m_engine->ConvertColor(m_colour) : m_colour);
         canvas->DrawText(p.x + 2, int32_t(y), line);
         if (m_underline) {

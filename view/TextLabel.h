@@ -2,11 +2,12 @@
 #include <cstdint>
 
 #include "vekstdui/VekUCNode.h"
+#include "zelcore/ZelFont.h"
+#include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 #include "zelcore/ZelStrings.h"
 
 class TextClickListener;
-class ZelFont;
 
 // A run of page text in one font and colour: one line, or a block of full
 // lines, wrapped to the label's width; optionally underlined and
@@ -40,7 +41,7 @@ public:
     void SetClickListener(TextClickListener* listener) { m_listener = listener; }
     // Holds a reference on the font (null allowed) and releases the old.
     void SetFont(ZelFont* font);
-    ZelFont* GetFont() const { return m_font; }
+    ZelFont* GetFont() const { return m_font.Get(); }
     void SetColor(uint32_t rgb) { m_colour = rgb; }
     uint32_t GetColor() const { return m_colour; }
     int32_t GetUnderline() const { return m_underline; }
@@ -51,7 +52,7 @@ private:
     TextLabel(VekKIVEngine* engine, VekKIVFrame* frame);
     ~TextLabel() override = default;
 
-    ZelFont* m_font = nullptr;
+    ZelRef<ZelFont> m_font;
     uint32_t m_colour = 0xFFFFFF;
     ZelString m_text;
     ZelStrings m_lines;

@@ -25,5 +25,5 @@ public:
 
 protected:
     HttpTransport() = default;
-    TransportListener* m_listener = nullptr;  // the stream; not counted
+    TransportListener* m_listener = nullptr;  // the stream
 };

@@ -70,7 +70,7 @@ int32_t HtmlElement::ParseTag(const Markup& markup) {
 
 void HtmlElement::MakeView() {
     // Without the UI engine the page is parsed but nothing is shown.
-    VekKIVEngine* engine = m_page ? m_page->uiEngine : nullptr;
+    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
     if (!engine) return;
     PageView* view = PageView::Create(engine);
     view->SetEnabled(1);

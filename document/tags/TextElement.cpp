@@ -58,7 +58,7 @@ void TextElement::ApplyColorIndex(Look& look) {
 
 TextLabel* TextElement::PlaceLabel(VekKIVFrame* frame, int32_t lineGap, int32_t underline, int32_t multiLine,
                                    int32_t fitWidth) {
-    TextLabel* label = TextLabel::Create(m_page->uiEngine, frame);
+    TextLabel* label = TextLabel::Create(m_page->uiEngine.Get(), frame);
     label->SetLineGap(lineGap);
     label->SetUnderline(underline);
     label->SetSize(ZelPoint(-1, label->GetSize().y));

@@ -5,17 +5,11 @@
 #include "zelcore/ZelImage.h"
 
 void VekKIV3x3Item::Free() {
-    for (ZelImage*& cell : m_cells) {
-        if (cell) cell->Release();
-        cell = nullptr;
-    }
+    for (ZelRef<ZelImage>& cell : m_cells) cell.Reset();
 }
 
 void VekKIV3x3Item::SetCell(int32_t i, ZelImage* image) {
-    if (i < 0 || i >= kCells) return;
-    if (image) image->AddRef();
-    if (m_cells[i]) m_cells[i]->Release();
-    m_cells[i] = image;
+    if (i >= 0 && i < kCells) m_cells[i].Set(image);
 }
 
 int32_t VekKIV3x3Item::FirstWidth(int32_t a, int32_t b, int32_t c) const {
@@ -38,7 +32,7 @@ int32_t VekKIV3x3Item::GetRight() const { return FirstWidth(2, 5, 8); }
 int32_t VekKIV3x3Item::GetBottom() const { return FirstHeight(6, 7, 8); }
 
 bool VekKIV3x3Item::IsEmpty() const {
-    for (ZelImage* cell : m_cells) {
+    for (const ZelRef<ZelImage>& cell : m_cells) {
         if (cell) return false;
     }
     return true;

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "zelcore/ZelImage.h"
 #include "zelcore/ZelObject.h"
-
-class ZelImage;
+#include "zelcore/ZelRef.h"
 
 // A skin item of nine image cells, row-major: corners 0, 2, 6, 8, edges 1,
 // 3, 5, 7, centre 4. Skins fill only some cells (a top row, or a left
@@ -17,7 +17,7 @@ public:
     void Free() override;
     void Releasei() override { delete this; }
 
-    ZelImage* GetCell(int32_t i) const { return i >= 0 && i < kCells ? m_cells[i] : nullptr; }
+    ZelImage* GetCell(int32_t i) const { return i >= 0 && i < kCells ? m_cells[i].Get() : nullptr; }
     // Holds a reference on the image and releases the old one.
     void SetCell(int32_t i, ZelImage* image);
 
@@ -36,5 +36,5 @@ private:
     int32_t FirstWidth(int32_t a, int32_t b, int32_t c) const;
     int32_t FirstHeight(int32_t a, int32_t b, int32_t c) const;
 
-    ZelImage* m_cells[kCells] = {};
+    ZelRef<ZelImage> m_cells[kCells];
 };

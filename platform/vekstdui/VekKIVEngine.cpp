@@ -10,11 +10,10 @@ VekKIVEngine* VekKIVEngine::Create() { return new VekKIVEngine(); }
 
 void VekKIVEngine::Free() {
     while (!m_forms.empty()) {
-        VekUCNode* form = m_forms.back();
+        // Off the stack before it goes.
+        ZelRef<VekUCNode> form = std::move(m_forms.back());
         m_forms.pop_back();
-        form->Release();
     }
-    for (VekKIVPackage* package : m_packages) package->Release();
     m_packages.clear();
     m_posted.clear();
     SetCanvas(nullptr);
@@ -25,21 +24,16 @@ int32_t VekKIVEngine::ResetEngine(ZelEngine* host, int32_t, int32_t) {
     return 0;
 }
 
-void VekKIVEngine::SetCanvas(ZelCanvas* canvas) {
-    if (canvas) canvas->AddRef();
-    if (m_canvas) m_canvas->Release();
-    m_canvas = canvas;
-}
+void VekKIVEngine::SetCanvas(ZelCanvas* canvas) { m_canvas.Set(canvas); }
 
 int32_t VekKIVEngine::AddPackage(VekKIVPackage* package) {
     if (!package) return -1;
-    package->AddRef();
-    m_packages.push_back(package);
+    m_packages.emplace_back(package);
     return int32_t(m_packages.size()) - 1;
 }
 
 VekKIVFrame* VekKIVEngine::FindFrameByKey(int32_t key) const {
-    for (VekKIVPackage* package : m_packages) {
+    for (const ZelRef<VekKIVPackage>& package : m_packages) {
         if (VekKIVFrame* frame = package->FindFrameByKey(key)) return frame;
     }
     return nullptr;
@@ -50,18 +44,18 @@ uint32_t VekKIVEngine::ConvertColor(uint32_t rgb) const { return m_canvas ? m_ca
 int32_t VekKIVEngine::ShowForm(VekUCNode* form) {
     if (!form) return -1;
     auto it = std::find(m_forms.begin(), m_forms.end(), form);
-    if (it != m_forms.end()) m_forms.erase(it);
-    else form->AddRef();
-    m_forms.push_back(form);
+    if (it != m_forms.end()) std::rotate(it, it + 1, m_forms.end());
+    else m_forms.emplace_back(form);
     return 0;
 }
 
 int32_t VekKIVEngine::CloseForm(VekUCNode* form) {
     auto it = std::find(m_forms.begin(), m_forms.end(), form);
     if (it == m_forms.end()) return -1;
+    // Off the stack, and the delivery stopped, before it goes.
+    ZelRef<VekUCNode> closed = std::move(*it);
     m_forms.erase(it);
     if (form == m_serving) m_dispatchStopped = true;
-    form->Release();
     return 0;
 }
 

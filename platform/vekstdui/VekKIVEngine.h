@@ -2,13 +2,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "vekstdui/VekKIVPackage.h"
+#include "vekstdui/VekUCNode.h"
+#include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelObject.h"
+#include "zelcore/ZelRef.h"
 
 class VekKIVFrame;
-class VekKIVPackage;
 class VekTextEntry;
-class VekUCNode;
-class ZelCanvas;
 class ZelEngine;
 
 // The UI engine: the canvas, the resource packages and a stack of shown
@@ -26,7 +27,7 @@ public:
 
     // Holds a reference on the canvas.
     void SetCanvas(ZelCanvas* canvas);
-    ZelCanvas* GetCanvas() const { return m_canvas; }
+    ZelCanvas* GetCanvas() const { return m_canvas.Get(); }
 
     // Holds a reference on the package. Returns its position.
     int32_t AddPackage(VekKIVPackage* package);
@@ -43,7 +44,7 @@ public:
     // Any shown form may be closed. Closing the form that is being served
     // stops the delivery at once.
     int32_t CloseForm(VekUCNode* form);
-    VekUCNode* GetTopForm() const { return m_forms.empty() ? nullptr : m_forms.back(); }
+    VekUCNode* GetTopForm() const { return m_forms.empty() ? nullptr : m_forms.back().Get(); }
 
     // Delivers the posted messages to the top form, then ticks it.
     int32_t Update();
@@ -76,9 +77,9 @@ private:
     int32_t ServeTop(Serve what, uint32_t msg, intptr_t p1, intptr_t p2);
 
     ZelEngine* m_host = nullptr;
-    ZelCanvas* m_canvas = nullptr;
-    std::vector<VekKIVPackage*> m_packages;
-    std::vector<VekUCNode*> m_forms;
+    ZelRef<ZelCanvas> m_canvas;
+    std::vector<ZelRef<VekKIVPackage>> m_packages;
+    std::vector<ZelRef<VekUCNode>> m_forms;
     std::vector<Posted> m_posted;
     VekUCNode* m_serving = nullptr;
     bool m_dispatchStopped = false;

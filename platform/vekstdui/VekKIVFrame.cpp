@@ -16,16 +16,8 @@ VekKIVFrame* VekKIVFrame::CreateFrame(int32_t kind) {
         case 11: items = 1; break;
         default: break;
     }
-    for (int32_t i = 0; i < items; ++i) frame->items[i] = VekKIV3x3Item::Create();
+    for (int32_t i = 0; i < items; ++i) frame->items[i] = ZelRef<VekKIV3x3Item>::Adopt(VekKIV3x3Item::Create());
     return frame;
 }
 
-void VekKIVFrame::DeleteFrame(VekKIVFrame* frame) {
-    if (!frame) return;
-    for (int32_t i = 0; i < kSlots; ++i) {
-        if (frame->fonts[i]) frame->fonts[i]->Release();
-        if (frame->images[i]) frame->images[i]->Release();
-        if (frame->items[i]) frame->items[i]->Release();
-    }
-    delete frame;
-}
+void VekKIVFrame::DeleteFrame(VekKIVFrame* frame) { delete frame; }

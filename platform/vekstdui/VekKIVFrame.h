@@ -1,17 +1,17 @@
 #pragma once
 #include <cstdint>
 
+#include "vekstdui/VekKIV3x3Item.h"
+#include "zelcore/ZelFont.h"
+#include "zelcore/ZelImage.h"
 #include "zelcore/ZelPoint.h"
 #include "zelcore/ZelRect.h"
+#include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
-
-class VekKIV3x3Item;
-class ZelFont;
-class ZelImage;
 
 // A skin frame: the record from which nodes are made. Its owner (a
 // package) deletes it with DeleteFrame, which releases the fonts, images
-// and items it holds. Writers of the counted slots add their own reference.
+// and items it holds.
 class VekKIVFrame {
 public:
     static constexpr int32_t kSlots = 4;
@@ -29,9 +29,9 @@ public:
     ZelPoint pos;      // stored position: taken by nodes made from the frame
     ZelPoint size;
     uint32_t textColor = 0;
-    ZelFont* fonts[kSlots] = {};
-    ZelImage* images[kSlots] = {};
-    VekKIV3x3Item* items[kSlots] = {};
+    ZelRef<ZelFont> fonts[kSlots];
+    ZelRef<ZelImage> images[kSlots];
+    ZelRef<VekKIV3x3Item> items[kSlots];
     uint32_t captionColors[kSlots] = {};
     int32_t hAlign = 0;
     int32_t vAlign = 0;

@@ -31,14 +31,14 @@ int32_t VekUCButton::GetState() const {
 
 ZelFont* VekUCButton::GetFont(int32_t state) const {
     if (!m_frame || state < 0 || state >= kStates) return nullptr;
-    return m_frame->fonts[state] ? m_frame->fonts[state] : m_frame->fonts[0];
+    return (m_frame->fonts[state] ? m_frame->fonts[state] : m_frame->fonts[0]).Get();
 }
 
 VekKIV3x3Item* VekUCButton::Get3x3(int32_t state) const {
     // Three items: normal, focused, pressed; a disabled button looks normal.
     if (!m_frame || state < 0 || state >= kStates) return nullptr;
     int32_t i = state == 3 ? 0 : state;
-    return m_frame->items[i] ? m_frame->items[i] : m_frame->items[0];
+    return (m_frame->items[i] ? m_frame->items[i] : m_frame->items[0]).Get();
 }
 
 ZelRect VekUCButton::GetPadding() const { return m_frame ? m_frame->padding : ZelRect(); }

@@ -24,12 +24,12 @@ VekUCEditBox* VekUCEditBox::Create(VekKIVEngine* engine, VekKIVFrame* frame) { r
 
 ZelFont* VekUCEditBox::GetFont(int32_t state) const {
     if (!m_frame || state < 0 || state > 1) return nullptr;
-    return m_frame->fonts[state] ? m_frame->fonts[state] : m_frame->fonts[0];
+    return (m_frame->fonts[state] ? m_frame->fonts[state] : m_frame->fonts[0]).Get();
 }
 
 VekKIV3x3Item* VekUCEditBox::Get3x3(int32_t state) const {
     if (!m_frame || state < 0 || state > 1) return nullptr;
-    return m_frame->items[state] ? m_frame->items[state] : m_frame->items[0];
+    return (m_frame->items[state] ? m_frame->items[state] : m_frame->items[0]).Get();
 }
 
 void VekUCEditBox::SetColor(int32_t state, uint32_t rgb) {

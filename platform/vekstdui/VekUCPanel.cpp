@@ -11,13 +11,9 @@ void VekUCPanel::Free() {
     VekUCNode::Free();
 }
 
-void VekUCPanel::SetGrpObject(ZelImage* image) {
-    if (image) image->AddRef();
-    if (m_image) m_image->Release();
-    m_image = image;
-}
+void VekUCPanel::SetGrpObject(ZelImage* image) { m_image.Set(image); }
 
-VekKIV3x3Item* VekUCPanel::Get3x3() const { return m_frame ? m_frame->items[0] : nullptr; }
+VekKIV3x3Item* VekUCPanel::Get3x3() const { return m_frame ? m_frame->items[0].Get() : nullptr; }
 
 void VekUCPanel::Paint() {
     if (!m_visible) return;
@@ -26,5 +22,5 @@ void VekUCPanel::Paint() {
     ZelPoint p;
     ClientToScreen(&p);
     if (m_mode == kMode3x3) kivDraw3x3(canvas, Get3x3(), p.x, p.y, m_size.x, m_size.y);
-    kivDrawImage(canvas, m_image, p.x, p.y, m_size.x, m_size.y);
+    kivDrawImage(canvas, m_image.Get(), p.x, p.y, m_size.x, m_size.y);
 }

@@ -2,9 +2,10 @@
 #include <cstdint>
 
 #include "vekstdui/VekUCNode.h"
+#include "zelcore/ZelImage.h"
+#include "zelcore/ZelRef.h"
 
 class VekKIV3x3Item;
-class ZelImage;
 
 // A plain framed node: draws its frame's 3x3 item over itself when its
 // mode is the 3x3 mode, then its picture at its top-left, unscaled and cut
@@ -19,7 +20,7 @@ public:
 
     // Holds a reference on the image (null allowed) and releases the old.
     void SetGrpObject(ZelImage* image);
-    ZelImage* GetGrpObject() const { return m_image; }
+    ZelImage* GetGrpObject() const { return m_image.Get(); }
     // The frame's first item, or null.
     VekKIV3x3Item* Get3x3() const;
 
@@ -28,5 +29,5 @@ protected:
     ~VekUCPanel() override = default;
 
 private:
-    ZelImage* m_image = nullptr;
+    ZelRef<ZelImage> m_image;
 };

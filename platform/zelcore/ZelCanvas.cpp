@@ -14,12 +14,7 @@ void ZelCanvas::Free() {
     ZelRawImage::Free();
 }
 
-void ZelCanvas::SetFont(ZelFont* font) {
-    if (font) font->AddRef();
-    ZelFont* old = m_font;
-    m_font = font;
-    if (old) old->Release();
-}
+void ZelCanvas::SetFont(ZelFont* font) { m_font.Set(font); }
 
 ZelPoint ZelCanvas::GetTextSize(const ZelString& text) { return m_font ? m_font->GetTextSize(text) : ZelPoint(); }
 
@@ -31,7 +26,7 @@ int32_t ZelCanvas::DrawText(int32_t x, int32_t y, const ZelString& text) {
 
 int32_t ZelCanvas::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (!m_row0) return -1;
-    uint32_t colour = ZelPixelFormat::FromRgb(GetPixelFormat(), m_lineColour, m_palette);
+    uint32_t colour = ZelPixelFormat::FromRgb(GetPixelFormat(), m_lineColour, m_palette.Get());
     if (y1 == y2) return FillRect(std::min(x1, x2), y1, std::max(x1, x2), y1, colour);
     if (x1 == x2) return FillRect(x1, std::min(y1, y2), x1, std::max(y1, y2), colour);
     // Step along the longer axis; the other coordinate is the rounded exact

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "zelcore/ZelFont.h"
 #include "zelcore/ZelPoint.h"
 #include "zelcore/ZelRawImage.h"
+#include "zelcore/ZelRef.h"
 
-class ZelFont;
 class ZelString;
 
 // The drawing surface of the UI: a raw image (32-bit by default; 16 and 8
@@ -23,7 +24,7 @@ public:
 
     // Holds a reference to font (null allowed), releases the old one.
     void SetFont(ZelFont* font);
-    ZelFont* GetFont() const { return m_font; }  // borrowed
+    ZelFont* GetFont() const { return m_font.Get(); }  // borrowed
     // The size of text in the selected font; (0, 0) without one.
     ZelPoint GetTextSize(const ZelString& text);
     // Draws text with the top-left of its box at (x, y) in the font's colour.
@@ -40,6 +41,6 @@ protected:
     ~ZelCanvas() override = default;
 
 private:
-    ZelFont* m_font = nullptr;
+    ZelRef<ZelFont> m_font;
     uint32_t m_lineColour = 0;
 };

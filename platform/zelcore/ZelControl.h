@@ -46,7 +46,7 @@ public:
 protected:
     ZelControl() = default;
 
-    ZelCanvas* m_canvas = nullptr;  // the host's, not counted
+    ZelCanvas* m_canvas = nullptr;  // the host's
     intptr_t m_hostValue = 0;       // given at initialisation, kept for the host
     ZelPoint m_pos;
     ZelPoint m_size;

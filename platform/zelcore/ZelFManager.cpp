@@ -7,7 +7,7 @@ void ZelFManager::Free() {
     // while it goes sees no dangling entries.
     std::vector<Entry> items;
     items.swap(m_items);
-    for (Entry& e : items) e.item->Release();
+    for (Entry& e : items) e.item.Reset();
 }
 
 void ZelFManager::Releasei() { delete this; }
@@ -18,21 +18,18 @@ int32_t ZelFManager::LoadFmStream(ZelStream*) { return -1; }
 
 int32_t ZelFManager::AddItem(int32_t id, ZelIoObject* item) {
     if (!item) return -1;
-    item->AddRef();
     int32_t index = GetIndexByIdName(id);
     if (index >= 0) {
-        ZelIoObject* old = m_items[size_t(index)].item;
-        m_items[size_t(index)].item = item;
-        old->Release();
+        m_items[size_t(index)].item.Set(item);
         return index;
     }
-    m_items.push_back({id, item});
+    m_items.push_back({id, ZelRef<ZelIoObject>(item)});
     return int32_t(m_items.size()) - 1;
 }
 
 ZelIoObject* ZelFManager::GetItemByIdNamei(int32_t id) const {
     int32_t index = GetIndexByIdName(id);
-    return index >= 0 ? m_items[size_t(index)].item : nullptr;
+    return index >= 0 ? m_items[size_t(index)].item.Get() : nullptr;
 }
 
 int32_t ZelFManager::GetIndexByIdName(int32_t id) const {
@@ -42,5 +39,5 @@ int32_t ZelFManager::GetIndexByIdName(int32_t id) const {
 }
 
 ZelIoObject* ZelFManager::GetItemByIndexi(int32_t index) const {
-    return index >= 0 && size_t(index) < m_items.size() ? m_items[size_t(index)].item : nullptr;
+    return index >= 0 && size_t(index) < m_items.size() ? m_items[size_t(index)].item.Get() : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zelcore/ZelIoObject.h"
+#include "zelcore/ZelRef.h"
 
 // A table of counted items by 32-bit id, in insertion order (positions are
 // stable). The table holds one reference to every item; the lookups ending
@@ -32,7 +33,7 @@ protected:
 private:
     struct Entry {
         int32_t id;
-        ZelIoObject* item;
+        ZelRef<ZelIoObject> item;
     };
     std::vector<Entry> m_items;
 };

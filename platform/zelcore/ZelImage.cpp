@@ -9,14 +9,9 @@ void ZelImage::Free() { SetPal(nullptr); }
 
 void ZelImage::Releasei() { delete this; }
 
-void ZelImage::SetPal(ZelPalette* palette) {
-    if (palette) palette->AddRef();
-    ZelPalette* old = m_palette;
-    m_palette = palette;
-    if (old) old->Release();
-}
+void ZelImage::SetPal(ZelPalette* palette) { m_palette.Set(palette); }
 
-uint32_t ZelImage::GetRealColor(uint32_t rgb) { return ZelPixelFormat::FromRgb(m_bitsPerPixel, rgb, m_palette); }
+uint32_t ZelImage::GetRealColor(uint32_t rgb) { return ZelPixelFormat::FromRgb(m_bitsPerPixel, rgb, m_palette.Get()); }
 
 uint8_t* ZelImage::LockData(int32_t, int32_t) { return nullptr; }
 

@@ -2,8 +2,9 @@
 #include <cstdint>
 
 #include "zelcore/ZelIoObject.h"
+#include "zelcore/ZelPalette.h"
+#include "zelcore/ZelRef.h"
 
-class ZelPalette;
 class ZelRawImage;
 
 // The core image base. Its virtual operations keep the platform's slot
@@ -51,7 +52,7 @@ public:
     int32_t GetHeight() const { return m_height; }
     int32_t GetPitch() const { return m_pitch; }
     int32_t GetBitsPerPixel() const { return m_bitsPerPixel; }
-    ZelPalette* GetPal() const { return m_palette; }
+    ZelPalette* GetPal() const { return m_palette.Get(); }
 
 protected:
     ZelImage();
@@ -61,5 +62,5 @@ protected:
     int32_t m_height = 0;
     int32_t m_pitch = 0;  // bytes per row; negative when rows lie bottom-up
     int32_t m_bitsPerPixel = 0;  // the format word
-    ZelPalette* m_palette = nullptr;
+    ZelRef<ZelPalette> m_palette;
 };

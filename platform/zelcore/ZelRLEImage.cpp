@@ -81,7 +81,7 @@ int32_t ZelRLEImage::BltTo(ZelRawImage* target, int32_t dx, int32_t dy, int32_t 
         int64_t tx = int64_t(dx) + (first - sx), ty = int64_t(dy) + (y - sy);
         if (tx < INT32_MIN || tx > INT32_MAX || ty < INT32_MIN || ty > INT32_MAX) return;
         target->WriteSpan(int32_t(tx), int32_t(ty), pixels + (first - x) * step, step, int32_t(last - first),
-                          m_bitsPerPixel, m_palette, keyed, key);
+                          m_bitsPerPixel, m_palette.Get(), keyed, key);
     };
     while (y < y1) {
         if (pos == m_dataSize) return 0;  // the block ends: the remaining rows are transparent

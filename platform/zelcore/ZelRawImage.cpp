@@ -113,7 +113,7 @@ void ZelRawImage::WriteSpan(int32_t x, int32_t y, const uint8_t* src, int32_t sr
     for (int32_t i = 0; i < count; ++i, src += srcStep, dst += bytes) {
         uint32_t v = ZelPixelFormat::Read(src, srcBytes);
         if (keyed && v == key) continue;
-        ZelPixelFormat::Write(dst, bytes, ZelPixelFormat::Convert(v, srcFormat, srcPalette, format, m_palette));
+        ZelPixelFormat::Write(dst, bytes, ZelPixelFormat::Convert(v, srcFormat, srcPalette, format, m_palette.Get()));
     }
 }
 
@@ -147,7 +147,8 @@ int32_t ZelRawImage::BltTo(ZelRawImage* target, int32_t dx, int32_t dy, int32_t 
             ZelMem::Copy(row.data(), src, row.size());
             src = row.data();
         }
-        target->WriteSpan(int32_t(tx), int32_t(ty + (y - y0)), src, m_bytesPerPixel, n, format, m_palette, keyed, key);
+        target->WriteSpan(int32_t(tx), int32_t(ty + (y - y0)), src, m_bytesPerPixel, n, format, m_palette.Get(), keyed,
+                          key);
     }
     return 0;
 }
@@ -159,7 +160,7 @@ int32_t ZelRawImage::SBltTo(ZelRawImage* target, int32_t dx, int32_t dy, int32_t
     if (target == this) {
         // Scaling within one image reads from a copy.
         ZelRawImage* copy = Create();
-        copy->SetPal(m_palette);
+        copy->SetPal(m_palette.Get());
         int32_t r = copy->AssignFrom(this, GetPixelFormat());
         if (r == 0) r = copy->SBltTo(target, dx, dy, dw, dh, sx, sy, sw, sh, key);
         copy->Release();
@@ -192,7 +193,7 @@ int32_t ZelRawImage::SBltTo(ZelRawImage* target, int32_t dx, int32_t dy, int32_t
         }
         if (count > 0)
             target->WriteSpan(int32_t(dx + runFirst), int32_t(dy + j), row.data(), m_bytesPerPixel, int32_t(count),
-                              format, m_palette, key != 0, key);
+                              format, m_palette.Get(), key != 0, key);
     }
     return 0;
 }
@@ -204,7 +205,7 @@ int32_t ZelRawImage::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, ui
     if (right < left || bottom < top) return 0;
     uint8_t pixel[4];
     ZelPixelFormat::Write(pixel, m_bytesPerPixel, colour);
-    WriteSpan(left, top, pixel, 0, right - left + 1, GetPixelFormat(), m_palette, false, 0);
+    WriteSpan(left, top, pixel, 0, right - left + 1, GetPixelFormat(), m_palette.Get(), false, 0);
     size_t rowBytes = size_t(right - left + 1) * size_t(m_bytesPerPixel);
     for (int32_t y = top + 1; y <= bottom; ++y) ZelMem::Copy(Address(left, y), Address(left, top), rowBytes);
     return 0;
@@ -226,7 +227,7 @@ void ZelRawImage::SetClipIn(const ZelRect& clip) {
 
 void ZelRawImage::SetPixel(int32_t x, int32_t y, uint32_t rgb) {
     if (uint8_t* p = Address(x, y))
-        ZelPixelFormat::Write(p, m_bytesPerPixel, ZelPixelFormat::FromRgb(GetPixelFormat(), rgb, m_palette));
+        ZelPixelFormat::Write(p, m_bytesPerPixel, ZelPixelFormat::FromRgb(GetPixelFormat(), rgb, m_palette.Get()));
 }
 
 uint32_t ZelRawImage::GetPixel(int32_t x, int32_t y) const {

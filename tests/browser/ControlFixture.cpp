@@ -38,7 +38,7 @@ VekUCNode* ProbeRoot::GetNode() { return m_view; }
 
 int32_t ProbeRoot::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    PageView* view = PageView::Create(m_page->uiEngine);
+    PageView* view = PageView::Create(m_page->uiEngine.Get());
     m_view = view;
     view->SetEnabled(1);
     view->SetVisible(1);
@@ -77,7 +77,7 @@ int32_t FocusLinkProbe::ParseTag(const Markup& markup) {
     if (!view) return 0;
     VekKIVFrame* frame = m_page->uiEngine->FindFrameByKey(8011);
     if (frame) frame->pos = ZelPoint(0, 0);
-    m_label = TextLabel::Create(m_page->uiEngine, frame);
+    m_label = TextLabel::Create(m_page->uiEngine.Get(), frame);
     m_label->SetSize(ZelPoint(60, 16));
     m_label->SetText(m_name.IsEmpty() ? ZelString(u"link") : m_name);
     m_label->SetClickListener(this);
@@ -190,8 +190,7 @@ ControlWorld::ControlWorld(const Setup& setup)
     control->Init(&engine, givenManager, 0, canvas, ZelPoint(0, 0), ZelPoint(240, 320));
     for (int32_t key : {8011, 8012, 8013}) {
         VekKIVFrame* frame = VekKIVFrame::CreateFrame(0);
-        frame->fonts[0] = font;
-        font->AddRef();
+        frame->fonts[0].Set(font);
         package->AddFrame(key, frame);
     }
     package->AddFrame(8002, VekKIVFrame::CreateFrame(5));

@@ -10,6 +10,8 @@
 #include "document/Markup.h"
 #include "document/MarkupBuffer.h"
 #include "document/TagRegistry.h"
+#include "net/NetManager.h"
+#include "vekstdui/VekKIVEngine.h"
 #include "support/ProbeElements.h"
 #include "support/TestSupport.h"
 

@@ -32,9 +32,9 @@ public:
 
 int32_t RefusingBlockProbe::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    BlockRow* row = BlockRow::Create(m_page->uiEngine);
+    BlockRow* row = BlockRow::Create(m_page->uiEngine.Get());
     m_view->NewRow(row);
-    row->AddChild(new RefusingBlock(m_page->uiEngine));
+    row->AddChild(new RefusingBlock(m_page->uiEngine.Get()));
     Markup inner = markup;
     GetInnerContent(inner);
     ParseContent(inner);
@@ -52,7 +52,7 @@ PageWorld::PageWorld(int32_t bitsPerPixel) : ui(240, 320, bitsPerPixel) {
     for (const auto& [name, factory] : probes) RegisterProbeIfMissing(registry, name, factory);
     host.registry = &registry;
     page.hostEngine = &host;
-    page.uiEngine = ui.engine;
+    page.uiEngine.Set(ui.engine);
     page.owner = &owner;
     page.baseUrl = u"http://h/";
 }

@@ -26,9 +26,11 @@
 #include "document/Element.h"
 #include "document/PageBuilder.h"
 #include "document/TagRegistry.h"
+#include "net/NetManager.h"
 #include "support/ProbeElements.h"
 #include "support/TestSupport.h"
 #include "support/UiWorld.h"
+#include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCNodeDump.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +73,7 @@ std::string LayOut(const std::string& markup) {
     FixedOwner owner;
     PageContext page;
     page.hostEngine = &host;
-    page.uiEngine = ui.engine;
+    page.uiEngine.Set(ui.engine);
     page.owner = &owner;
     page.baseUrl = u"http://h/";
     page.request.url = u"http://h/page.html#end";

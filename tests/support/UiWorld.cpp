@@ -29,8 +29,7 @@ UiWorld::~UiWorld() {
 
 VekKIVFrame* UiWorld::AddFrame(int32_t key, int32_t kind) {
     VekKIVFrame* frame = VekKIVFrame::CreateFrame(kind);
-    frame->fonts[0] = font;
-    font->AddRef();
+    frame->fonts[0].Set(font);
     return package->AddFrame(key, frame);
 }
 
