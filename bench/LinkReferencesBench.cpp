@@ -6,12 +6,10 @@
 #include <string>
 
 #include "core/BrowserPlugIn.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "core/host/EventCodes.h"
 #include "document/PageBuilder.h"
-#include "net/NetManager.h"
 #include "tests/support/ProbeElements.h"
-#include "vekstdui/VekKIVEngine.h"
 
 namespace {
 

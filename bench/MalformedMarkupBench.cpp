@@ -6,12 +6,10 @@
 
 #include <string>
 
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "document/MarkupBuffer.h"
-#include "net/NetManager.h"
 #include "tests/support/ProbeElements.h"
 #include "tests/support/TestSupport.h"
-#include "vekstdui/VekKIVEngine.h"
 
 namespace {
 

@@ -5,11 +5,9 @@
 
 #include <string>
 
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "document/MarkupBuffer.h"
-#include "net/NetManager.h"
 #include "tests/support/ProbeElements.h"
-#include "vekstdui/VekKIVEngine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "browser/LoadCarryOver.h"
 #include "core/host/PlugInControl.h"
 #include "core/UiMessageListener.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "core/PageOwner.h"
 #include "net/StreamListener.h"
 

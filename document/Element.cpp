@@ -4,7 +4,7 @@
 
 #include "core/UiMessageListener.h"
 #include "core/host/EventCodes.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "document/EntityDecoder.h"
 #include "document/Markup.h"
 #include "document/MarkupParser.h"

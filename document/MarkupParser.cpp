@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/host/EventCodes.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "core/host/ServiceKeys.h"
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"

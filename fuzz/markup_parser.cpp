@@ -6,9 +6,8 @@
 
 #include "core/UiMessageListener.h"
 #include "core/host/EventCodes.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "document/MarkupBuffer.h"
-#include "net/NetManager.h"
 #include "tests/support/ProbeElements.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "zelcore/ZelStrings.h"

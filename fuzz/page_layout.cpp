@@ -7,9 +7,8 @@
 
 #include "core/UiMessageListener.h"
 #include "core/BrowserPlugIn.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "document/PageBuilder.h"
-#include "net/NetManager.h"
 #include "support/UiWorld.h"
 #include "tests/support/ProbeElements.h"
 #include "vekstdui/VekKIVEngine.h"

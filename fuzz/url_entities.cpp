@@ -3,9 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "document/Element.h"
-#include "net/NetManager.h"
 #include "vekstdui/VekKIVEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

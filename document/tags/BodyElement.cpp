@@ -1,6 +1,6 @@
 #include "document/tags/BodyElement.h"
 
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "document/Markup.h"
 #include "view/PageView.h"
 #include "zelcore/ZelRect.h"

@@ -6,7 +6,7 @@
 
 #include "core/UiMessageListener.h"
 #include "core/host/EventCodes.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "core/PageOwner.h"
 #include "document/Markup.h"
 #include "vekstdui/VekKIVEngine.h"

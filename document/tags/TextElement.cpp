@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "core/host/SkinFrames.h"
 #include "document/Markup.h"
 #include "vekstdui/VekKIVEngine.h"

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "core/UiMessageListener.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "document/Element.h"
 #include "document/Markup.h"
 #include "document/MarkupBuffer.h"
 #include "document/TagRegistry.h"
-#include "net/NetManager.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "support/ProbeElements.h"
 #include "support/TestSupport.h"

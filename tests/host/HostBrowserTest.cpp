@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/BrowserPlugIn.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "core/host/ServiceKeys.h"
 #include "document/Element.h"
 #include "document/TagRegistry.h"

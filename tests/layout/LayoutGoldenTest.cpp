@@ -21,12 +21,11 @@
 #include <vector>
 
 #include "core/BrowserPlugIn.h"
-#include "core/PageContext.h"
+#include "document/PageContext.h"
 #include "core/PageOwner.h"
 #include "document/Element.h"
 #include "document/PageBuilder.h"
 #include "document/TagRegistry.h"
-#include "net/NetManager.h"
 #include "support/ProbeElements.h"
 #include "support/TestSupport.h"
 #include "support/UiWorld.h"

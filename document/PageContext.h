@@ -14,8 +14,8 @@ class PageOwner;
 
 // The record of the page a browser control shows. The control embeds it and
 // every element of the page keeps its address. It owns the manager and the
-// UI engine, so it is made and ended only where their classes are known
-// (core itself does not see net/).
+// UI engine; it is made and ended in its own file, where their classes are
+// known, so that its users need not know them.
 struct PageContext {
     ZelRef<NetManager> manager;
     ZelEngine* hostEngine = nullptr;
@@ -36,7 +36,8 @@ struct PageContext {
     int32_t lineSpacing = 0;
     int32_t imageRequestFlags = 0;      // 0, or 2 to prefer cached copies
 
-    PageContext() = default;
+    PageContext();
+    ~PageContext();
     PageContext(const PageContext&) = delete;
     PageContext& operator=(const PageContext&) = delete;
 };
