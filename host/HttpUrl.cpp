@@ -62,15 +62,17 @@ bool HttpUrl::Parse(const std::string& utf8) {
     if (host.empty() || port.empty()) return false;
     std::string path = Part(u.get(), CURLUPART_PATH);
     std::string query = Part(u.get(), CURLUPART_QUERY);
+    std::string text = Part(u.get(), CURLUPART_URL);
+    if (text.empty()) return false;
 
     m_secure = scheme == "https";
-    m_text = Part(u.get(), CURLUPART_URL);
+    m_text = text;
     m_origin = scheme + "://" + host + ":" + port + "/";
     m_hostLine = host;
     if (port != (m_secure ? "443" : "80")) m_hostLine += ":" + port;
     m_target = path.empty() ? "/" : path;
     if (Has(u.get(), CURLUPART_QUERY)) m_target += "?" + query;
-    return !m_text.empty();
+    return true;
 }
 
 bool HttpUrl::Resolve(const std::string& reference, std::string& out) const {

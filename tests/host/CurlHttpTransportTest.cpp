@@ -94,7 +94,6 @@ public:
                 e.data = data;
                 if (m_statusCount < statusAnswers.size()) answer = statusAnswers[m_statusCount];
                 ++m_statusCount;
-                if (answer == CurlHttpTransport::kStatusTaken) m_taken = true;
                 break;
             case NET_RESPONSE_HEADERS:
                 e.text = Latin1(*reinterpret_cast<ZelString*>(data));
@@ -147,7 +146,6 @@ public:
 private:
     size_t m_statusCount = 0;
     bool m_redirected = false;
-    bool m_taken = false;
     bool m_ended = false;
 };
 
