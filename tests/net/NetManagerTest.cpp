@@ -9,81 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/host/ZelEngine.h"
-#include "net/NetManager.h"
-#include "net/ResourceStream.h"
-#include "net/StreamListener.h"
-#include "support/TempFolder.h"
-#include "support/TestSupport.h"
+#include "NetFixture.h"
 
-namespace {
-
-// An engine that knows only its ini file.
-class IniEngine : public ZelEngine {
-public:
-    explicit IniEngine(ZelString iniPath) : m_iniPath(std::move(iniPath)) {}
-    uint32_t GetVersion() override { return 1; }
-    int32_t GetIniPath(ZelString& out) override {
-        out = m_iniPath;
-        return 0;
-    }
-    void* QueryObject(const ObjectId*) override { return nullptr; }
-
-private:
-    ZelString m_iniPath;
-};
-
-// Logs what a stream reports, and runs a hook on each report.
-class RecordingListener final : public StreamListener {
-public:
-    explicit RecordingListener(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
-
-    int32_t OnStreamOpen(ResourceStream* stream, int32_t, int32_t) override {
-        m_log->push_back(m_name + ":open");
-        if (onOpen) onOpen(stream);
-        return 0;
-    }
-    int32_t OnStreamEvent(int32_t code, intptr_t, int32_t) override {
-        m_log->push_back(m_name + (code == STREAM_COMPLETE ? ":complete" : code == STREAM_ERROR ? ":error" : ":other"));
-        if (code == STREAM_COMPLETE && onComplete) onComplete();
-        if (code == STREAM_ERROR && onError) onError();
-        return 0;
-    }
-
-    std::function<void(ResourceStream*)> onOpen;
-    std::function<void()> onComplete;
-    std::function<void()> onError;
-
-private:
-    std::string m_name;
-    std::vector<std::string>* m_log;
-};
-
-class NetManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.Write("host.ini", "[System]\r\nSaveDir=" + ToUtf8(folder.Path("save")) + "\r\n");
-        std::filesystem::create_directories(folder.OsPath("save/Vek"));
-        std::filesystem::create_directories(folder.OsPath("save/Install"));
-        folder.Write("save/Vek/VekOnline.cfg", "[LumoInfo]\nIPStr=10.0.0.7\nPort=9000\n");
-    }
-    void TearDown() override {
-        if (manager) manager->Release();
-    }
-    NetManager* Start() {
-        engine = std::make_unique<IniEngine>(folder.Path("host.ini"));
-        manager = NetManager::Create(engine.get());
-        manager->Init();
-        return manager;
-    }
-
-    TempFolder folder;
-    std::unique_ptr<IniEngine> engine;
-    NetManager* manager = nullptr;
-    std::vector<std::string> log;
-};
-
-}  // namespace
+class NetManagerTest : public NetWorld {};
 
 TEST_F(NetManagerTest, StartUpReadsTheConfigurationAndEmptiesTheInstallFolder) {
     folder.Write("save/Install/old.sis", "x");
@@ -92,6 +20,9 @@ TEST_F(NetManagerTest, StartUpReadsTheConfigurationAndEmptiesTheInstallFolder) {
     EXPECT_EQ(manager->GetServerAddress(), ZelString(u"10.0.0.7:9000"));
     EXPECT_EQ(manager->GetCacheFolder(), folder.Path("save") * u"Catch");
     EXPECT_EQ(manager->GetDownloadFolder(), folder.Path("save") * u"Download");
+    // The page cache and the download store are open on them.
+    EXPECT_EQ(manager->GetCache()->GetCacheFolder(), folder.Path("save") * u"Catch\\");
+    EXPECT_EQ(manager->GetCache()->GetDownloadFolder(), folder.Path("save") * u"Download\\");
     EXPECT_FALSE(std::filesystem::exists(folder.OsPath("save/Install/old.sis")));
     EXPECT_TRUE(std::filesystem::exists(folder.OsPath("save/Install/VekCatch.DAT")));
 }
@@ -102,6 +33,8 @@ TEST_F(NetManagerTest, WithoutASaveFolderNothingIsTouched) {
     Start();
     EXPECT_EQ(manager->GetServerAddress(), ZelString(u":"));
     EXPECT_TRUE(manager->GetCacheFolder().IsEmpty());
+    EXPECT_TRUE(manager->GetCache()->GetCacheFolder().IsEmpty());
+    EXPECT_TRUE(manager->GetCache()->GetDownloadFolder().IsEmpty());
     EXPECT_TRUE(std::filesystem::exists(folder.OsPath("save/Install/keep")));
 }
 
@@ -216,15 +149,17 @@ TEST_F(NetManagerTest, CallbacksMayCancelAndQueueDuringThePass) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:open", "a:complete", "c:open", "c:complete"}));
 }
 
-TEST_F(NetManagerTest, NetworkRequestsWithoutATransportFailAtOnceAndWaitersAreDropped) {
+TEST_F(NetManagerTest, RequestsWithoutATransportFailAtOnceAndWaitersAreDropped) {
     Start();
+    engine->server = nullptr;
     RecordingListener http("http", &log), lumo("lumo", &log), waiting("wait", &log);
     EXPECT_EQ(manager->Request(&http, u"", 128, 0), -1);
     EXPECT_EQ(manager->Request(&http, u"http://h/", 128, 0), 0);
-    EXPECT_EQ(manager->Request(&lumo, u"lumo://s/x", 128, 0), 0);
-    EXPECT_EQ(manager->Request(&waiting, u"http://h/", 128, REQ_WAIT_ONLY), 0);
+    EXPECT_EQ(manager->Request(&lumo, u"lumo://s/x", 100, 0), 0);
+    EXPECT_EQ(manager->Request(&waiting, u"http://h/", 100, REQ_WAIT_ONLY), 0);
     manager->Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"http:error", "lumo:error"}));
+    // The host answers no HTTP transport: the stream fails as it starts.
+    EXPECT_EQ(log, (std::vector<std::string>{"lumo:error", "http:open", "http:error"}));
     EXPECT_EQ(manager->Cancel(&waiting), -1);  // the waiter was dropped by the pass
     EXPECT_EQ(manager->Request(&http, u"http://h/again", 128, 0), 0);
 }
@@ -237,9 +172,9 @@ TEST_F(NetManagerTest, RequestsQueuedFromAFailureWaitForTheNextPass) {
         // Each failure asks again: a pass that took up what was queued behind
         // its cursor would never end.
         listener->onError = [&, listener] {
-            if (++failures < 100) manager->Request(listener, u"http://h/again", 128, 0);
+            if (++failures < 100) manager->Request(listener, u"lumo://h/again", 128, 0);
         };
-        manager->Request(listener, u"http://h/", 128, 0);
+        manager->Request(listener, u"lumo://h/", 128, 0);
     }
     manager->Tick();
     EXPECT_EQ(log, (std::vector<std::string>{"a:error", "b:error"}));
