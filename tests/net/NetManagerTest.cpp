@@ -11,6 +11,8 @@
 
 #include "NetFixture.h"
 
+using Strings = std::vector<std::string>;
+
 class NetManagerTest : public NetWorld {};
 
 TEST_F(NetManagerTest, StartUpReadsTheConfigurationAndEmptiesTheInstallFolder) {
@@ -256,4 +258,151 @@ TEST_F(NetManagerTest, EmptyingTheInstallFolderDeletesOnlyItsOwnFiles) {
     std::filesystem::create_directory_symlink(folder.OsPath("outside/dir"), folder.OsPath("save/Install"));
     Start();
     EXPECT_EQ(folder.Read("outside/dir/inner"), "kept");
+}
+
+namespace {
+
+ScriptedTransport::Response Page(const std::string& body) {
+    ScriptedTransport::Response r;
+    r.body = body;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(NetManagerTest, AtMostThreeTransfersAndOneStartPerPass) {
+    folder.Write("f", "file");
+    Start();  // the transports never answer by themselves
+    std::vector<std::unique_ptr<RecordingListener>> clients;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(std::make_unique<RecordingListener>("h" + std::to_string(i), &log));
+        manager->Request(clients.back().get(), Z("http://h/" + std::to_string(i)), 100, 0);
+    }
+    RecordingListener file("file", &log);
+    manager->OpenFile(&file, folder.Path("f"), 128, 0);
+    std::vector<size_t> started;
+    for (int i = 0; i < 4; ++i) {
+        manager->Tick();
+        started.push_back(server.transports.size());
+    }
+    EXPECT_EQ(started, (std::vector<size_t>{1, 2, 3, 3}));
+    // Behind the three, the file was served in the fourth pass.
+    EXPECT_EQ(log, (Strings{"h0:open", "h1:open", "h2:open", "file:open", "file:complete"}));
+
+    Transport(1).Answer(Page("one"));
+    // The pass in which it completes reaps it and starts nothing.
+    TickUntil([&] { return clients[1]->body == "one"; });
+    EXPECT_EQ(server.transports.size(), 3u);
+    manager->Tick();
+    EXPECT_EQ(server.transports.size(), 4u);
+    EXPECT_EQ(ToUtf8(Transport(3).url), "http://h/3");
+}
+
+TEST_F(NetManagerTest, ASecondRequestForAUrlOnItsWayIsServedByThatTransfer) {
+    Start();
+    server.respond = [](ScriptedTransport& t) {
+        ScriptedTransport::Response r;
+        if (t.url == u"http://h/moved") {
+            r.status = 302;
+            r.location = "http://h/page";
+        } else {
+            r.body = "the page";
+        }
+        t.Answer(r);
+    };
+    RecordingListener first("first", &log), second("second", &log);
+    manager->Request(&first, u"http://h/moved", 128, 0);
+    manager->Tick();
+    manager->Download(&second, u"http://h/moved", folder.Path("copy.html"), 128, 0);
+    TickUntil([&] { return !second.body.empty(); });
+    // The redirect's own end is the first's alone; the page is both's.
+    EXPECT_EQ(log, (Strings{"first:open", "first:complete", "first:complete", "second:open", "second:complete"}));
+    EXPECT_EQ(second.body, "the page");
+    EXPECT_EQ(folder.Read("copy.html"), "the page") << "a waiting download gets its file";
+    EXPECT_EQ(server.transports.size(), 1u);
+}
+
+TEST_F(NetManagerTest, AWaiterWhoseTransferFailsStartsItsOwn) {
+    Start();
+    int answers = 0;
+    server.respond = [&](ScriptedTransport& t) {
+        if (answers++ == 0) t.Send(NET_FAILED);
+        else t.Answer(Page("second try"));
+    };
+    RecordingListener first("first", &log), second("second", &log);
+    manager->Request(&first, u"http://h/x", 128, 0);
+    manager->Request(&second, u"http://h/x", 128, 0);
+    TickUntil([&] { return !second.body.empty(); });
+    EXPECT_EQ(log, (Strings{"first:open", "first:error", "second:open", "second:complete"}));
+    EXPECT_EQ(server.transports.size(), 2u);
+}
+
+TEST_F(NetManagerTest, ACachedCopyIsOpenedAsAFileOnePassLater) {
+    Start();
+    server.respond = [](ScriptedTransport& t) { t.Answer(Page("cached page")); };
+    RecordingListener first("first", &log), second("second", &log);
+    manager->Request(&first, u"http://h/p", 128, 0);
+    TickUntil([&] { return !first.body.empty(); });
+    manager->Tick();  // reaped
+    log.clear();
+    manager->Request(&second, u"http://h/p", 128, REQ_USE_CACHE);
+    manager->Tick();
+    EXPECT_TRUE(log.empty()) << "looked up in this pass";
+    manager->Tick();
+    EXPECT_EQ(log, (Strings{"second:open", "second:complete"}));
+    EXPECT_EQ(second.body, "cached page");
+    EXPECT_EQ(second.stream->GetKind(), 1);
+    EXPECT_EQ(server.transports.size(), 1u);
+
+    // Invalidated, the copy is gone and the request goes to the server.
+    manager->InvalidateCache(u"http://h/p");
+    manager->Request(&second, u"http://h/p", 128, REQ_USE_CACHE);
+    manager->Tick();
+    EXPECT_EQ(server.transports.size(), 2u);
+}
+
+TEST_F(NetManagerTest, AListenerMayAskAgainFromAFailingStart) {
+    folder.Write("error.html", "sorry");
+    Start();
+    engine->server = nullptr;
+    RecordingListener client("c", &log);
+    int32_t again = -2;
+    client.onError = [&] {
+        // As the control does for its error page.
+        manager->Cancel(&client);
+        again = manager->OpenFile(&client, folder.Path("error.html"), 128, 0);
+    };
+    manager->Request(&client, u"http://h/", 128, 0);
+    TickUntil([&] { return !client.body.empty(); });
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(client.body, "sorry");
+}
+
+TEST_F(NetManagerTest, CancelledAndAbortedTransfers) {
+    Start();
+    RecordingListener queued("queued", &log), started("started", &log);
+    manager->Request(&started, u"http://h/a", 100, 0);
+    manager->Request(&queued, u"http://h/b", 128, 0);
+    manager->Tick();
+    EXPECT_EQ(manager->Cancel(&queued), 0);
+    started.stream->Abort();
+    manager->Tick();  // reaps the aborted stream
+    manager->Tick();
+    EXPECT_EQ(server.transports.size(), 1u) << "the cancelled request never started";
+    EXPECT_EQ(Transport(0).aborts, 1);
+    EXPECT_EQ(log, (Strings{"started:open"}));
+}
+
+TEST_F(NetManagerTest, TheTemporaryCacheTakesResponsesWhileItIsOpen) {
+    std::filesystem::create_directories(folder.OsPath("temp"));
+    Start();
+    server.respond = [](ScriptedTransport& t) { t.Answer(Page("kept")); };
+    manager->OpenTempCache(folder.Path("temp"), NetManager::kCacheLimit);
+    RecordingListener client("c", &log);
+    manager->Request(&client, u"http://h/t", 128, 0);
+    TickUntil([&] { return !client.body.empty(); });
+    EXPECT_EQ(manager->GetCache()->GetTempSize(), 4);
+    EXPECT_EQ(manager->GetCache()->GetCacheSize(), 0);
+    manager->CloseTempCache();
+    EXPECT_TRUE(std::filesystem::exists(folder.OsPath("temp/VekCatch.DAT")));
 }
