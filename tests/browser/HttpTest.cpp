@@ -187,12 +187,15 @@ TEST(Http, PagesAreRevalidatedFromThePageCacheButNotThoseWithAQuery) {
 TEST(Http, ARemotePageMayNotOpenALocalFile) {
     ControlWorld world;
     ZelString secret = world.WritePage("secret.html", "<html><pre>the secret</pre></html>");
+    // The page's links drop one "file\" prefix.
     ScriptedServer server([&](ScriptedTransport& t) {
-        t.Answer(Ok("<html><go href=\"" + U(secret) + "\"></go></html>"));
+        t.Answer(Ok("<html><go href=\"file\\" + U(secret) + "\"></go></html>"));
     });
     world.engine.http = &server;
     world.Navigate(u"http://evil.test/");
     world.Load();
+    world.Load();
+    EXPECT_TRUE(world.sink.Has("EVT_NAVIGATE_START " + Q(secret)));
     EXPECT_EQ(world.sink.Of("EVT_NETWORK_ERROR").size(), 1u);
     EXPECT_EQ(world.control->GetLoadState(), BrowserControl::kFailed);
     for (const std::string& line : world.sink.Of("EVT_PAGE_TEXT"))
