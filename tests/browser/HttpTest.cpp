@@ -155,7 +155,10 @@ TEST(Http, PagesAreRevalidatedFromThePageCacheButNotThoseWithAQuery) {
     ScriptedServer server([&](ScriptedTransport& t) {
         Response r = Ok("<html><pre>" + U(t.url) + " v" + std::to_string(pageAnswers) + "</pre></html>",
                         "Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT\r\n");
-        if (t.url == u"http://site.test/p.html" && pageAnswers++ > 0) r = Response{304};
+        if (t.url == u"http://site.test/p.html" && pageAnswers++ > 0) {
+            r = Response();
+            r.status = 304;
+        }
         t.Answer(r);
     });
     world.engine.http = &server;

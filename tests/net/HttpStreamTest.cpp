@@ -47,6 +47,7 @@ protected:
         for (int i = 0; i < 1000 && !stream->Poll() && !Last().IsIdle(); ++i) {
         }
     }
+    // The stream's first answer to code.
     int32_t AnswerTo(int32_t code) const {
         for (const auto& [c, answer] : server.transports.back()->answers)
             if (c == code) return answer;
@@ -251,16 +252,7 @@ TEST_F(HttpStreamTest, TheCachedModeStoresFresh200sAndServesTheCopyOnA304) {
 
 TEST_F(HttpStreamTest, ARedirectsOwnResponseIsNeitherStoredNorTheBody) {
     RecordingListener client("c", &log);
-    server.respond = [](ScriptedTransport& t) {
-        Response r;
-        if (t.url == u"http://h/old") {
-            r.status = 301;
-            r.location = "http://h/new";
-        } else {
-            r.body = "the new page";
-        }
-        t.Answer(r);
-    };
+    server.respond = Redirecting(u"http://h/old", 301, "http://h/new", "the new page");
     Fetch(client, HttpStream::kCached, u"http://h/old");
     Run();
     // The listener hears the redirect's end (and reads nothing), then the page.
@@ -327,16 +319,14 @@ TEST_F(HttpStreamTest, Downloads) {
         EXPECT_EQ(Last().requestHeaders, c.headers);
         EXPECT_EQ(folder.Read(target), c.target);
         EXPECT_EQ(std::filesystem::exists(folder.OsPath(target)), !c.target.empty());
-        int32_t status = 0;
-        for (const auto& [code, a] : Last().answers)
-            if (code == NET_HTTP_STATUS) {
-                status = a;
-                break;
-            }
-        if (c.statusAnswer != -100) EXPECT_EQ(status, c.statusAnswer);
+        if (c.statusAnswer != -100) {
+            EXPECT_EQ(AnswerTo(NET_HTTP_STATUS), c.statusAnswer);
+        }
         CacheEntry entry;
         EXPECT_EQ(manager->LookupDownload(kUrl, entry), c.partialKept ? 1 : 0);
-        if (c.partialKept) EXPECT_EQ(TempFolder::ReadFile(partialFile), partial);
+        if (c.partialKept) {
+            EXPECT_EQ(TempFolder::ReadFile(partialFile), partial);
+        }
         EXPECT_TRUE(stream->Poll()) << "the stream ends";
         manager->RemoveDownload(kUrl);
     }
@@ -398,7 +388,9 @@ TEST_F(HttpStreamTest, AbortFromInsideAnyCallback) {
         EXPECT_TRUE(stream->Poll());
         EXPECT_EQ(log, (place == 1 ? Strings{"c:open", "c:complete"} : Strings{"c:open"}));
         EXPECT_EQ(Last().opens, place == 0 ? 0 : 1) << "aborted before the transport opened";
-        if (place > 1) EXPECT_EQ(Last().aborts, 1);
+        if (place > 1) {
+            EXPECT_EQ(Last().aborts, 1);
+        }
     }
 }
 

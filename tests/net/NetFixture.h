@@ -40,6 +40,21 @@ public:
     ScriptedServer* server;
 };
 
+// A server that redirects from with status to the URL to, and answers every
+// other URL with body.
+inline ScriptedTransport::Server Redirecting(ZelString from, int32_t status, std::string to, std::string body) {
+    return [=](ScriptedTransport& t) {
+        ScriptedTransport::Response r;
+        if (t.url == from) {
+            r.status = status;
+            r.location = to;
+        } else {
+            r.body = body;
+        }
+        t.Answer(r);
+    };
+}
+
 // Logs what a stream reports ("name:open", ":complete", ":error", ":data
 // COOKIE"), reads the body at completion, answers transport queries from a
 // table, and runs hooks on each report.

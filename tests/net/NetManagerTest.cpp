@@ -274,9 +274,9 @@ TEST_F(NetManagerTest, AtMostThreeTransfersAndOneStartPerPass) {
     folder.Write("f", "file");
     Start();  // the transports never answer by themselves
     std::vector<std::unique_ptr<RecordingListener>> clients;
-    for (int i = 0; i < 4; ++i) {
-        clients.push_back(std::make_unique<RecordingListener>("h" + std::to_string(i), &log));
-        manager->Request(clients.back().get(), Z("http://h/" + std::to_string(i)), 100, 0);
+    for (const char* name : {"h0", "h1", "h2", "h3"}) {
+        clients.push_back(std::make_unique<RecordingListener>(name, &log));
+        manager->Request(clients.back().get(), ZelString(u"http://h/") + Z(name), 100, 0);
     }
     RecordingListener file("file", &log);
     manager->OpenFile(&file, folder.Path("f"), 128, 0);
@@ -295,21 +295,12 @@ TEST_F(NetManagerTest, AtMostThreeTransfersAndOneStartPerPass) {
     EXPECT_EQ(server.transports.size(), 3u);
     manager->Tick();
     EXPECT_EQ(server.transports.size(), 4u);
-    EXPECT_EQ(ToUtf8(Transport(3).url), "http://h/3");
+    EXPECT_EQ(ToUtf8(Transport(3).url), "http://h/h3");
 }
 
 TEST_F(NetManagerTest, ASecondRequestForAUrlOnItsWayIsServedByThatTransfer) {
     Start();
-    server.respond = [](ScriptedTransport& t) {
-        ScriptedTransport::Response r;
-        if (t.url == u"http://h/moved") {
-            r.status = 302;
-            r.location = "http://h/page";
-        } else {
-            r.body = "the page";
-        }
-        t.Answer(r);
-    };
+    server.respond = Redirecting(u"http://h/moved", 302, "http://h/page", "the page");
     RecordingListener first("first", &log), second("second", &log);
     manager->Request(&first, u"http://h/moved", 128, 0);
     manager->Tick();
