@@ -192,6 +192,13 @@ int32_t BrowserControl::GetHistoryUrls(ZelStrings& out) {
     return history.GetCount();
 }
 
+int32_t BrowserControl::GetProgress() {
+    int32_t length = m_stream ? m_stream->GetLength() : 0;
+    if (m_loadState == kLoading && m_progress >= 50 && length > 0 && m_carry.postLoad == LoadCarryOver::PostLoad::None)
+        m_progress = int32_t(std::min<int64_t>(50 * int64_t(m_stream->GetReceived()) / length + 50, 100));
+    return m_progress;
+}
+
 int32_t BrowserControl::SetNamedValue(const ZelString& name, const ZelString& value) {
     if (!m_document) return -1;
     Element* found = m_document->FindFirstByName(name);

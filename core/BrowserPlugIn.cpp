@@ -30,11 +30,10 @@ const ObjectRow kObjectRows[] = {
          manager->Init();
          return manager;
      }},
-    // The controls do not take the cookie store yet: they send and keep no
-    // cookies.
+    // Every control sends and keeps its cookies in the plug-in's one store.
     {SVC_BROWSER_CONTROL, true,
      [](BrowserPlugIn& p) -> void* {
-         return static_cast<PlugInControl*>(BrowserControl::Create(nullptr, &p.GetTagRegistry()));
+         return static_cast<PlugInControl*>(BrowserControl::Create(&p.GetCookieStore(), &p.GetTagRegistry()));
      }},
     {SVC_TAG_REGISTRY, true,
      [](BrowserPlugIn& p) -> void* { return static_cast<TagRegistry*>(&p.GetTagRegistry()); }},
