@@ -6,12 +6,16 @@
 #include "document/Element.h"
 #include "document/tags/BodyElement.h"
 #include "document/tags/EventElement.h"
+#include "document/tags/FormElement.h"
 #include "document/tags/HeadElement.h"
 #include "document/tags/HtmlElement.h"
+#include "document/tags/InputElement.h"
 #include "document/tags/LinkElement.h"
 #include "document/tags/MetaElement.h"
 #include "document/tags/ParagraphElement.h"
 #include "document/tags/RedirectElement.h"
+#include "document/tags/SelectElement.h"
+#include "document/tags/TextAreaElement.h"
 #include "document/tags/TextElement.h"
 #include "net/NetManager.h"
 #include "zelcore/ZelIniFile.h"
@@ -65,7 +69,11 @@ const TagRow kTagRows[] = {
     {u"body", false, BodyElement::Create},
     {u"p", false, ParagraphElement::Create},
     {u"br", false, ParagraphElement::Create},
+    {u"input", false, InputElement::Create},
     {u"meta", false, MetaElement::Create},
+    {u"form", false, FormElement::Create},
+    {u"select", false, SelectElement::Create},
+    {u"textarea", false, TextAreaElement::Create},
     {u"a", false, LinkElement::Create},
     {u"pre", false, TextElement::Create},
     {u"h1", false, TextElement::Create},
