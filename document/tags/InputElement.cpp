@@ -187,7 +187,10 @@ int32_t InputElement::ParseTag(const Markup& markup) {
         m_kind = radio ? KIND_INPUT_RADIO : KIND_INPUT_CHECKBOX;
         MakeCheckBox(radio, colour);
         ZelString check;
-        bool checked = GetOwnAttribute(u"check", check) == 0 ? check == m_value : TagText::HasAttribute(m_tagText, u"checked");
+        // A bare name would also match the start of "checked".
+        bool checked = TagText::HasAttribute(m_tagText, u"check") && GetOwnAttribute(u"check", check) == 0
+                           ? check == m_value
+                           : TagText::HasAttribute(m_tagText, u"checked");
         if (checked && m_control) {
             SetChecked(true);
             if (radio) OnCheck(0, 1, 0);

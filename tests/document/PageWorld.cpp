@@ -33,6 +33,7 @@ int32_t RefusingBlockProbe::ParseTag(const Markup& markup) {
 
 PageWorld::PageWorld(int32_t bitsPerPixel) : ui(240, 320, bitsPerPixel) {
     ui.AddPageSkin();
+    ui.AddFormSkin();
     BrowserPlugIn::RegisterTagClasses(registry);
     const std::pair<const char16_t*, ElementFactory> probes[] = {
         {u"input", ContainerProbe::Create}, {u"refuse", RefusingBlockProbe::Create}, {u"span", ProbeElement::Create},
