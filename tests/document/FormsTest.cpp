@@ -162,14 +162,31 @@ TEST(FormElement, SubmitsEveryFieldKindThreeWays) {
             const std::string prefix = "Content-Type: multipart/form-data; boundary=";
             ASSERT_EQ(requests[0][2].rfind(prefix, 0), 0u);
             std::string b = requests[0][2].substr(prefix.size());
+            const std::string delimiter = "--" + b;
+            std::string expected;
             auto part = [&](const std::string& name, const std::string& value) {
-                return "--" + b + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+                expected += delimiter;
+                expected += "\r\nContent-Disposition: form-data; name=\"";
+                expected += name;
+                expected += "\"\r\n\r\n";
+                expected += value;
+                expected += "\r\n";
             };
-            std::string expected = part("t", "x y") + part("pw", "secret") + part("c", "on") + part("r", "1") +
-                                   part("h", "\u20ac") + part("s", "b") + part("ta", "one\ntwo") + "--" + b +
-                                   "\r\nContent-Disposition: form-data; name=\"f\"; filename=\"up.TXT\"\r\n"
-                                   "Content-Type: text/plain\r\n\r\n" +
-                                   std::string("line\0two", 8) + "\r\n" + part("go", "Go") + "--" + b + "--\r\n";
+            part("t", "x y");
+            part("pw", "secret");
+            part("c", "on");
+            part("r", "1");
+            part("h", "\u20ac");
+            part("s", "b");
+            part("ta", "one\ntwo");
+            expected += delimiter;
+            expected += "\r\nContent-Disposition: form-data; name=\"f\"; filename=\"up.TXT\"\r\n"
+                        "Content-Type: text/plain\r\n\r\n";
+            expected += std::string("line\0two", 8);
+            expected += "\r\n";
+            part("go", "Go");
+            expected += delimiter;
+            expected += "--\r\n";
             EXPECT_EQ(requests[0][3], expected);
         }
     }

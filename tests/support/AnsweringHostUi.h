@@ -21,12 +21,19 @@ public:
     int32_t Request(int32_t, uint32_t code, void* data, intptr_t arg4) override {
         std::string text;
         if (code == MSG_REQ_MESSAGE_BOX) {
-            text = "ask " + ToUtf8(*static_cast<const ZelString*>(data));
+            text = "ask ";
+            text += ToUtf8(*static_cast<const ZelString*>(data));
         } else {
             auto* list = static_cast<ZelStrings*>(data);
             text = code == MSG_REQ_LIST_PICKER ? "pick" : "file";
-            for (int32_t i = 0; i < list->GetCount(); ++i) text += " " + ToUtf8(*list->GetAt(i));
-            if (code == MSG_REQ_LIST_PICKER) text += " @" + std::to_string(arg4);
+            for (int32_t i = 0; i < list->GetCount(); ++i) {
+                text += " ";
+                text += ToUtf8(*list->GetAt(i));
+            }
+            if (code == MSG_REQ_LIST_PICKER) {
+                text += " @";
+                text += std::to_string(arg4);
+            }
         }
         asked.push_back(text);
         int32_t answer = 0;
