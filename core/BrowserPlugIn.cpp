@@ -5,8 +5,17 @@
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
 #include "document/tags/BodyElement.h"
+#include "document/tags/EventElement.h"
+#include "document/tags/FormElement.h"
 #include "document/tags/HeadElement.h"
 #include "document/tags/HtmlElement.h"
+#include "document/tags/InputElement.h"
+#include "document/tags/LinkElement.h"
+#include "document/tags/MetaElement.h"
+#include "document/tags/ParagraphElement.h"
+#include "document/tags/RedirectElement.h"
+#include "document/tags/SelectElement.h"
+#include "document/tags/TextAreaElement.h"
 #include "document/tags/TextElement.h"
 #include "net/NetManager.h"
 #include "zelcore/ZelIniFile.h"
@@ -51,14 +60,25 @@ struct TagRow {
 // The plug-in registers its tag classes in one fixed order: html, head,
 // body, p, br, img, hr, input, csmblock, meta, table, tr, td, form, downurl,
 // select, textarea, a, pre, h1, h2, wml, card, postfield, go, anchor, do,
-// onevent, tavi. A class not written yet leaves its place out.
+// onevent, tavi, redirect, event. A class not written yet leaves its place
+// out.
 const TagRow kTagRows[] = {
     {u"html", true, HtmlElement::Create},
     {u"head", false, HeadElement::Create},
     {u"body", false, BodyElement::Create},
+    {u"p", false, ParagraphElement::Create},
+    {u"br", false, ParagraphElement::Create},
+    {u"input", false, InputElement::Create},
+    {u"meta", false, MetaElement::Create},
+    {u"form", false, FormElement::Create},
+    {u"select", false, SelectElement::Create},
+    {u"textarea", false, TextAreaElement::Create},
+    {u"a", false, LinkElement::Create},
     {u"pre", false, TextElement::Create},
     {u"h1", false, TextElement::Create},
     {u"h2", false, TextElement::Create},
+    {u"redirect", false, RedirectElement::Create},
+    {u"event", false, EventElement::Create},
 };
 
 // "Cookie\" under the host's save folder; empty without a save folder, and

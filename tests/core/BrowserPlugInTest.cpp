@@ -50,9 +50,11 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
         return out;
     };
     EXPECT_EQ(names(registry.GetDocumentTypes()), std::vector<std::string>{"html"});
-    EXPECT_EQ(names(registry.GetTags()), (std::vector<std::string>{"body", "h1", "h2", "head", "pre"}));
+    EXPECT_EQ(names(registry.GetTags()), (std::vector<std::string>{"a", "body", "br", "event", "form", "h1", "h2", "head", "input", "meta", "p", "pre",
+                                        "redirect", "select", "textarea"}));
     const std::pair<const char16_t*, int32_t> kinds[] = {
-        {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE}, {u"h1", KIND_PRE}, {u"h2", KIND_PRE}};
+        {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE}, {u"h1", KIND_PRE}, {u"h2", KIND_PRE},
+        {u"a", KIND_LINK}, {u"meta", KIND_META}, {u"form", KIND_FORM}, {u"select", KIND_SELECT}};
     for (const auto& [name, kind] : kinds) {
         Element* e = registry.CreateByName(name);
         ASSERT_NE(e, nullptr);
