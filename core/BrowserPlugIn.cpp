@@ -7,6 +7,9 @@
 #include "document/tags/BodyElement.h"
 #include "document/tags/HeadElement.h"
 #include "document/tags/HtmlElement.h"
+#include "document/tags/TableCellElement.h"
+#include "document/tags/TableElement.h"
+#include "document/tags/TableRowElement.h"
 #include "document/tags/TextElement.h"
 #include "net/NetManager.h"
 #include "zelcore/ZelIniFile.h"
@@ -57,6 +60,9 @@ const TagRow kTagRows[] = {
     {u"html", true, HtmlElement::Create},
     {u"head", false, HeadElement::Create},
     {u"body", false, BodyElement::Create},
+    {u"table", false, TableElement::Create},
+    {u"tr", false, TableRowElement::Create},
+    {u"td", false, TableCellElement::Create},
     {u"pre", false, TextElement::Create},
     {u"h1", false, TextElement::Create},
     {u"h2", false, TextElement::Create},

@@ -50,9 +50,10 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
         return out;
     };
     EXPECT_EQ(names(registry.GetDocumentTypes()), std::vector<std::string>{"html"});
-    EXPECT_EQ(names(registry.GetTags()), (std::vector<std::string>{"body", "h1", "h2", "head", "pre"}));
+    EXPECT_EQ(names(registry.GetTags()), (std::vector<std::string>{"body", "h1", "h2", "head", "pre", "table", "td", "tr"}));
     const std::pair<const char16_t*, int32_t> kinds[] = {
-        {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE}, {u"h1", KIND_PRE}, {u"h2", KIND_PRE}};
+        {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE}, {u"h1", KIND_PRE}, {u"h2", KIND_PRE},
+        {u"table", KIND_TABLE}, {u"tr", KIND_TR},  {u"td", KIND_TD}};
     for (const auto& [name, kind] : kinds) {
         Element* e = registry.CreateByName(name);
         ASSERT_NE(e, nullptr);
