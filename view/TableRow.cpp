@@ -109,6 +109,7 @@ int32_t TableRow::AddCell(TableCell* cell) {
     if (r != 0) return r;
     // The span is cut to the columns left.
     const int32_t spanned = std::min(cell->GetColSpan(), columns - column);
+    cell->SetColSpan(spanned);
     int64_t width = cell->GetSize().x;
     for (int32_t k = 1; k < spanned; ++k) {
         if (!AppendPlaceholder(cell->GetRowSpan(), 0)) break;

@@ -34,7 +34,8 @@ public:
     // Adds the cell in the next free column, after the placeholders of the
     // columns that cells of earlier rows span down into, and follows it with
     // the placeholders of its own colspan. 0, or -1 when the row is full
-    // or has no table. The row takes the cell's reference.
+    // or has no table. The row takes the cell's reference; the colspan is
+    // cut to the columns left.
     int32_t AddCell(TableCell* cell);
     ZelImage* GetBackgroundImage() { return m_image.Get(m_engine); }
     // The picture stretched over the row, when it has one.
