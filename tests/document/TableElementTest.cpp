@@ -159,3 +159,17 @@ TEST(TableElement, WhatIsDroppedIsNotParsed) {
     EXPECT_EQ(bare.Load(Page("<table colwidth=50><tr><td><span name=in>x</span></td></tr></table>")), nullptr);
     EXPECT_NE(bare.Find("in"), nullptr);
 }
+
+TEST(TableElement, DeeplyNestedTablesAreAllLaidOut) {
+    std::string open, close;
+    for (int i = 0; i < 80; ++i) {
+        open += "<table colwidth=100><tr><td>";
+        close += "</td></tr></table>";
+    }
+    PageWorld w;
+    w.Load(Page(open + "x" + close));
+    std::vector<TableBox*> tables = Tables(w);
+    ASSERT_EQ(tables.size(), 80u);
+    // Each table adds its spacing above and below its one row.
+    EXPECT_EQ(tables.front()->GetSize().y, 16 + 80 * 2 * 10);
+}
