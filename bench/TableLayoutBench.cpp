@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/BrowserPlugIn.h"
-#include "core/PageOwner.h"
 #include "document/PageBuilder.h"
 #include "document/PageContext.h"
+#include "support/FixedOwner.h"
 #include "support/UiWorld.h"
 #include "tests/support/ProbeElements.h"
 #include "vekstdui/VekKIVEngine.h"
@@ -17,28 +17,15 @@
 
 namespace {
 
-class FixedOwner : public PageOwner {
-public:
-    int32_t GetStyle() override { return 1; }
-    void GetPlacement(ZelPoint& pos, ZelPoint& size) override {
-        pos = ZelPoint(0, 0);
-        size = ZelPoint(240, 320);
-    }
-    int32_t Back() override { return 0; }
-    int32_t GoHome() override { return 0; }
-    int32_t Refresh() override { return 0; }
-    int32_t Navigate(const ZelString&, int32_t, const ZelString&, const ZelString&, const uint8_t*, int32_t) override {
-        return 0;
-    }
-};
-
 std::string TablePage(int64_t rows) {
     std::string page = "<html><body><table border=1 cellpadding=1 colwidth=\"12%,12%,12%,12%,12%,12%,12%,12%\">\n";
     for (int64_t r = 0; r < rows; ++r) {
         page += "<tr>";
         for (int c = 0; c < 8; ++c) {
             page += c == 0 && r % 50 == 0 ? "<td rowspan=3 bgcolor=#e0e0e0>" : "<td>";
-            page += "r" + std::to_string(r) + "</td>";
+            page += 'r';
+            page += std::to_string(r);
+            page += "</td>";
         }
         page += "</tr>\n";
     }
@@ -52,7 +39,7 @@ void BuildTable(benchmark::State& state) {
     BrowserPlugIn::RegisterTagClasses(registry);
     ProbeEngine host;
     host.registry = &registry;
-    FixedOwner owner;
+    FixedOwner owner(240, 320, 1);
     PageContext page;
     page.hostEngine = &host;
     page.uiEngine.Set(ui.engine);

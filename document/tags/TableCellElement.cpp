@@ -1,7 +1,5 @@
 #include "document/tags/TableCellElement.h"
 
-#include "document/Markup.h"
-#include "document/PageContext.h"
 #include "document/tags/TableElement.h"
 #include "view/TableBox.h"
 #include "view/TableCell.h"
@@ -39,22 +37,18 @@ void TableCellElement::ApplyAttributes(TableCell& cell) {
     if (GetOwnColor(u"bgcolor", colour)) cell.SetBackgroundColor(colour);
 }
 
-int32_t TableCellElement::ParseTag(const Markup& markup) {
-    Element::ParseTag(markup);
-    if (!TableElement::IsInTable(*this)) return 0;
-    Markup inner = markup;
-    GetInnerContent(inner);
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
-    if (!m_view || !engine) return ParseContent(inner);
+bool TableCellElement::AddNode(VekKIVEngine* engine) {
     TableCell* cell = TableCell::Create(engine, false);
     ApplyAttributes(*cell);
     if (SendEvent(TableElement::kCellEvent, cell) != 0) {
         cell->Release();
-        return 0;
+        return false;
     }
-    ParseContent(inner);
-    // What follows the cell, up to the next one, belongs to no cell.
-    TableRow* row = cell->GetRow();
-    if (TableBox* table = row ? row->GetTable() : nullptr) table->EndCell(cell);
-    return 0;
+    m_cell = cell;
+    return true;
+}
+
+void TableCellElement::EndContent() {
+    TableRow* row = m_cell->GetRow();
+    if (TableBox* table = row ? row->GetTable() : nullptr) table->EndCell(m_cell);
 }

@@ -20,12 +20,6 @@ TableElement::TableElement() { m_kind = KIND_TABLE; }
 
 Element* TableElement::Create() { return new TableElement(); }
 
-bool TableElement::IsInTable(const Element& element) {
-    for (Element* e = element.GetParent(); e; e = e->GetParent())
-        if (e->GetKind() == KIND_TABLE) return true;
-    return false;
-}
-
 int32_t TableElement::HandleEvent(uint32_t code, void* arg) {
     if (code != kRowEvent && code != kCellEvent) return Element::HandleEvent(code, arg);
     if (!arg || !m_box) return -1;

@@ -23,9 +23,6 @@ public:
     // taken, -1 when refused); other events go on up.
     int32_t HandleEvent(uint32_t code, void* arg) override;
 
-    // Whether element lies inside a table element.
-    static bool IsInTable(const Element& element);
-
 private:
     TableElement();
     ~TableElement() override = default;

@@ -1,18 +1,18 @@
 #pragma once
 #include <cstdint>
 
-#include "document/Element.h"
+#include "document/tags/TablePartElement.h"
 
-// The element of tr: a row of the nearest table above it. Outside a table,
-// or refused by it, the row and its content are dropped.
-class TableRowElement : public Element {
+// The element of tr: a row of the nearest table above it.
+class TableRowElement : public TablePartElement {
 public:
     static Element* Create();
 
     void Releasei() override { delete this; }
-    int32_t ParseTag(const Markup& markup) override;
 
 private:
     TableRowElement();
     ~TableRowElement() override = default;
+
+    bool AddNode(VekKIVEngine* engine) override;
 };

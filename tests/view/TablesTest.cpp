@@ -52,7 +52,9 @@ struct Table {
             cell->Release();
             return nullptr;
         }
-        if (h > 0) EXPECT_EQ(box->AddChild(Node(5, h)), 0);
+        if (h > 0) {
+            EXPECT_EQ(box->AddChild(Node(5, h)), 0);
+        }
         box->EndCell(cell);
         return cell;
     }
@@ -232,7 +234,7 @@ TEST(TableBox, DrawsBackgroundsBordersAndPicturesButNotPlaceholders) {
     t.box->SetBorderColor(0xFF0000);
     t.box->SetCellPadding(2);
     t.box->SetSize(ZelPoint(100, 0));
-    TableRow* first = t.Row();
+    t.Row();
     TableCell* green = TableCell::Create(ui.engine, false);
     green->SetBackgroundColor(0x00FF00);
     green->SetRowSpan(2);
