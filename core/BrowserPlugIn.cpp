@@ -15,6 +15,9 @@
 #include "document/tags/ParagraphElement.h"
 #include "document/tags/RedirectElement.h"
 #include "document/tags/SelectElement.h"
+#include "document/tags/TableCellElement.h"
+#include "document/tags/TableElement.h"
+#include "document/tags/TableRowElement.h"
 #include "document/tags/TextAreaElement.h"
 #include "document/tags/TextElement.h"
 #include "net/NetManager.h"
@@ -70,6 +73,9 @@ const TagRow kTagRows[] = {
     {u"br", false, ParagraphElement::Create},
     {u"input", false, InputElement::Create},
     {u"meta", false, MetaElement::Create},
+    {u"table", false, TableElement::Create},
+    {u"tr", false, TableRowElement::Create},
+    {u"td", false, TableCellElement::Create},
     {u"form", false, FormElement::Create},
     {u"select", false, SelectElement::Create},
     {u"textarea", false, TextAreaElement::Create},
