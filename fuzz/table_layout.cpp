@@ -23,8 +23,6 @@ struct World {
     World() {
         ui.AddPageSkin();
         BrowserPlugIn::RegisterTagClasses(registry);
-        RegisterProbeIfMissing(registry, u"a", LinkProbe::Create);
-        RegisterProbeIfMissing(registry, u"p", ParagraphProbe::Create);
         host.registry = &registry;
     }
     UiWorld ui{120, 160};

@@ -58,7 +58,7 @@ struct Event {
 
 // A listener that records every call and answers as told; a hook may act
 // inside the call (abort, detach, release) and choose the answer.
-class Recorder : public TransportListener {
+class Recorder final : public TransportListener {
 public:
     static constexpr intptr_t kKeptBody = 4 << 20;
 
