@@ -58,8 +58,9 @@ struct Event {
 
 // A listener that records every call and answers as told; a hook may act
 // inside the call (abort, detach, release) and choose the answer.
-class Recorder final : public TransportListener {
+class Recorder : public TransportListener {
 public:
+    virtual ~Recorder() = default;
     static constexpr intptr_t kKeptBody = 4 << 20;
 
     int32_t post = 0;
