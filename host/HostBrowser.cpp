@@ -52,7 +52,9 @@ bool HostBrowser::Open(ZelEngine& engine, int32_t width, int32_t height, bool fi
     m_canvas = ZelRef<ZelCanvas>::Adopt(ZelCanvas::Create());
     m_canvas->Reset(width, height, 32);
     m_control->SetMessageSink(this);
-    m_control->Init(&engine, nullptr, 0, m_canvas.Get(), ZelPoint(0, 0), ZelPoint(width, height));
+    // The control's skin takes the fonts; the host's serves the rest.
+    m_control->CreateControl(&engine, nullptr, 0, m_canvas.Get(), ZelPoint(0, 0), ZelPoint(width, height),
+                             package->GetFont(0), package->GetFont(1), package->GetFont(2), kStyle);
     m_control->GetUiEngine()->AddPackage(package.Get());
     m_control->GetUiEngine()->SetTextEntry(this);
     return true;

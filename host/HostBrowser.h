@@ -29,6 +29,8 @@ public:
     static constexpr int32_t kQuickTicks = 100;
     // What one scripted tick moves the host's clock on.
     static constexpr uint32_t kTickMs = 10;
+    // The control's style: the vertical scroll bar, key scrolling and 4.
+    static constexpr int32_t kStyle = 7;
 
     HostBrowser(std::ostream& log, const HostScript::Settings& settings);
     ~HostBrowser() override;
