@@ -1,0 +1,45 @@
+#include "document/wml/DoElement.h"
+
+#include "core/host/EventCodes.h"
+#include "document/Markup.h"
+#include "document/MarkupBuffer.h"
+#include "document/wml/GoElement.h"
+
+namespace {
+// The label as a quoted attribute value that reads back as written.
+ZelString Quoted(const ZelString& text) {
+    ZelString out(u"\"");
+    for (int32_t i = 0; i < text.GetLength(); ++i) {
+        char16_t unit = *text.GetAt(i);
+        if (unit == u'&') out += u"&amp;";
+        else if (unit == u'"') out += u"&quot;";
+        else out += unit;
+    }
+    return out + u"\"";
+}
+}  // namespace
+
+Element* DoElement::Create() { return new DoElement(); }
+
+int32_t DoElement::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    ZelString button(u"<br></br><input type=button");
+    ZelString label;
+    if (GetOwnAttribute(u"label", label) == 0) button += ZelString(u" value=") + Quoted(label);
+    button += ZelString(u" onclick=") + kCommand + u"></input>";
+    ParseContent(MarkupBuffer(button));
+    Markup inner = markup;
+    GetInnerContent(inner);
+    ParseContent(inner);
+    return 0;
+}
+
+int32_t DoElement::HandleEvent(uint32_t code, void* arg) {
+    const auto* command = static_cast<const ZelString*>(arg);
+    if (code != EVT_COMMAND || !command || *command != kCommand) return Element::HandleEvent(code, arg);
+    // The request may replace the page and release this element.
+    AddRef();
+    int32_t result = GoElement::SendFirst(*this, m_firstChild);
+    Release();
+    return result;
+}
