@@ -59,6 +59,11 @@ int32_t CardElement::ParseTag(const Markup& markup) {
     return 0;
 }
 
+int32_t CardElement::HandleEvent(uint32_t code, void* arg) {
+    if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT) && arg && m_deck && !m_deck->IsShown(this)) return 0;
+    return Element::HandleEvent(code, arg);
+}
+
 void CardElement::Place() {
     PageOwner* owner = m_page ? m_page->owner : nullptr;
     if (!m_view || !owner) return;

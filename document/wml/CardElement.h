@@ -19,6 +19,8 @@ public:
     void Free() override;
     void Releasei() override { delete this; }
     int32_t ParseTag(const Markup& markup) override;
+    // The focus of a card that is not shown is not told on.
+    int32_t HandleEvent(uint32_t code, void* arg) override;
 
     // Places the view where the control is and, when the control's size
     // changed since, lays it out for the size it has now.

@@ -74,13 +74,17 @@ void WmlElement::ShowCardAt(int32_t index) {
     // The entry action may replace the page, which lets go of the deck.
     AddRef();
     card->AddRef();
-    m_current = index;
+    // No card is shown while the views change: what their layout tells of
+    // the focus is not the host's to hear.
+    m_current = -1;
     VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
     if (m_view && engine) engine->CloseForm(m_view);
     m_view = card->GetView();
+    if (m_view && engine) card->Place();
+    m_current = index;
     if (m_view && engine) {
-        card->Place();
         engine->ShowForm(m_view);
+        if (FocusElement* focused = m_view->GetFocusedElement()) focused->HandleEvent(EVT_FOCUS_IN, nullptr);
     }
     if (m_page) m_page->title = card->GetTitle();
     if (m_entryDepth < kMaxEntryDepth) {

@@ -35,6 +35,9 @@ public:
     void ShowCard(const ZelString& id);
     void ShowCardAt(int32_t index);
     int32_t GetCurrentCard() const { return m_current; }
+    bool IsShown(const CardElement* card) const {
+        return m_current >= 0 && m_cards[size_t(m_current)] == card;
+    }
 
 private:
     WmlElement() { m_kind = KIND_WML; }
