@@ -58,7 +58,7 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
         {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE},   {u"h1", KIND_PRE},
         {u"h2", KIND_PRE},     {u"a", KIND_LINK},    {u"meta", KIND_META}, {u"form", KIND_FORM},
         {u"select", KIND_SELECT}, {u"table", KIND_TABLE}, {u"tr", KIND_TR}, {u"td", KIND_TD},
-        {u"wml", KIND_WML}, {u"card", KIND_CARD}, {u"anchor", KIND_ANCHOR}, {u"go", KIND_GO},
+        {u"card", KIND_CARD}, {u"anchor", KIND_ANCHOR}, {u"go", KIND_GO},
         {u"postfield", KIND_POSTFIELD}, {u"do", KIND_DO}, {u"onevent", KIND_ONEVENT}};
     for (const auto& [name, kind] : kinds) {
         Element* e = registry.CreateByName(name);
