@@ -1,6 +1,5 @@
 #include "document/wml/DoElement.h"
 
-#include "core/host/EventCodes.h"
 #include "document/Markup.h"
 #include "document/MarkupBuffer.h"
 #include "document/wml/GoElement.h"
@@ -35,11 +34,6 @@ int32_t DoElement::ParseTag(const Markup& markup) {
 }
 
 int32_t DoElement::HandleEvent(uint32_t code, void* arg) {
-    const auto* command = static_cast<const ZelString*>(arg);
-    if (code != EVT_COMMAND || !command || *command != kCommand) return Element::HandleEvent(code, arg);
-    // The request may replace the page and release this element.
-    AddRef();
-    int32_t result = GoElement::SendFirst(*this, m_firstChild);
-    Release();
-    return result;
+    if (!GoElement::IsCommand(code, arg, kCommand)) return Element::HandleEvent(code, arg);
+    return GoElement::SendFirst(*this, m_firstChild);
 }

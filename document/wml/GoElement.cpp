@@ -88,7 +88,14 @@ int32_t GoElement::SendFirst(Element& sender, Element* first) {
         if (!go) continue;
         PageRequest request;
         go->BuildRequest(request);
-        return sender.SendEvent(EVT_NAVIGATE_REQUEST, &request);
+        sender.AddRef();
+        int32_t result = sender.SendEvent(EVT_NAVIGATE_REQUEST, &request);
+        sender.Release();
+        return result;
     }
     return 0;
+}
+
+bool GoElement::IsCommand(uint32_t code, void* arg, const char16_t* command) {
+    return code == EVT_COMMAND && arg && *static_cast<const ZelString*>(arg) == command;
 }

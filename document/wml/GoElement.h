@@ -24,7 +24,10 @@ public:
     int32_t BuildRequest(PageRequest& request);
     // Sends, from sender, the request of the first go among first and its
     // next siblings as EVT_NAVIGATE_REQUEST; the answer, or 0 without a go.
+    // The sender is held across the request, which may replace the page.
     static int32_t SendFirst(Element& sender, Element* first);
+    // Whether code and arg are the command text command.
+    static bool IsCommand(uint32_t code, void* arg, const char16_t* command);
 
 private:
     GoElement() { m_kind = KIND_GO; }
