@@ -75,3 +75,13 @@ TEST(WmlHost, AGoPostSendsItsFieldsInTheBody) {
     EXPECT_NE(post.find("\r\nContent-Length: 12\r\n"), std::string::npos) << post;
     EXPECT_EQ(post.substr(post.size() - 12), "n=Ann%21&c=1") << post;
 }
+
+// A deck with no card to show is asked for once more, five ticks later,
+// before the page error page.
+TEST(WmlHost, ADeckThatCannotBeShownIsRetriedOnce) {
+    ScriptedHttpServer server({Wml("<wml><p>no card</p></wml>")});
+    std::string output = RunDeck(server.Url("/d.wml"), "");
+    EXPECT_EQ(server.Requests().size(), 2u) << output;
+    EXPECT_NE(output.find("EVT_PAGE_ERROR"), std::string::npos) << output;
+    EXPECT_NE(output.find("EVT_LOAD_FAILED 0"), std::string::npos) << output;
+}
