@@ -22,6 +22,13 @@
 #include "document/tags/TableRowElement.h"
 #include "document/tags/TextAreaElement.h"
 #include "document/tags/TextElement.h"
+#include "document/wml/AnchorElement.h"
+#include "document/wml/CardElement.h"
+#include "document/wml/DoElement.h"
+#include "document/wml/GoElement.h"
+#include "document/wml/OnEventElement.h"
+#include "document/wml/PostfieldElement.h"
+#include "document/wml/WmlElement.h"
 #include "net/NetManager.h"
 #include "zelcore/ZelIniFile.h"
 
@@ -86,6 +93,13 @@ const TagRow kTagRows[] = {
     {u"pre", false, TextElement::Create},
     {u"h1", false, TextElement::Create},
     {u"h2", false, TextElement::Create},
+    {u"wml", true, WmlElement::Create},
+    {u"card", false, CardElement::Create},
+    {u"postfield", false, PostfieldElement::Create},
+    {u"go", false, GoElement::Create},
+    {u"anchor", false, AnchorElement::Create},
+    {u"do", false, DoElement::Create},
+    {u"onevent", false, OnEventElement::Create},
     {u"tavi", false, ShortMessageElement::Create},
     {u"redirect", false, RedirectElement::Create},
     {u"event", false, EventElement::Create},

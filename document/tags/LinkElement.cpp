@@ -41,7 +41,10 @@ void LinkElement::FocusTarget() {
     if (!m_targetNode) {
         Element* root = this;
         while (root->GetParent()) root = root->GetParent();
-        if (Element* found = root->FindFirstByName(m_href)) m_targetNode = found->GetNode();
+        Element* found = root->FindFirstByName(m_href);
+        // In a deck, a name no element has is a card's.
+        if (!found && root->GetKind() == KIND_WML) return SendCopy(EVT_NAVIGATE_URL, ZelString(u"#") + m_href);
+        if (found) m_targetNode = found->GetNode();
     }
     if (m_view && m_targetNode) m_view->FocusNode(m_targetNode);
 }

@@ -9,7 +9,8 @@
 // presses to it. A press focuses the link; a release sends its onclick as
 // a command and follows its href, each after the enquiry question when it
 // has one. A "#name" href moves the focus to the element of that name and
-// sends nothing.
+// sends nothing; in a deck without such an element it shows the card of
+// that id.
 class LinkElement : public Element, public TextClickListener, public PanelClickListener {
 public:
     static Element* Create();

@@ -49,15 +49,17 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
         }
         return out;
     };
-    EXPECT_EQ(names(registry.GetDocumentTypes()), std::vector<std::string>{"html"});
+    EXPECT_EQ(names(registry.GetDocumentTypes()), (std::vector<std::string>{"html", "wml"}));
     EXPECT_EQ(names(registry.GetTags()),
-              (std::vector<std::string>{"a", "body", "br", "csmblock", "event", "form", "h1", "h2", "head", "input",
-                                        "meta", "p", "pre", "redirect", "select", "table", "tavi", "td", "textarea",
-                                        "tr"}));
+              (std::vector<std::string>{"a", "anchor", "body", "br", "card", "csmblock", "do", "event", "form", "go",
+                                        "h1", "h2", "head", "input", "meta", "onevent", "p", "postfield", "pre",
+                                        "redirect", "select", "table", "tavi", "td", "textarea", "tr"}));
     const std::pair<const char16_t*, int32_t> kinds[] = {
         {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE},   {u"h1", KIND_PRE},
         {u"h2", KIND_PRE},     {u"a", KIND_LINK},    {u"meta", KIND_META}, {u"form", KIND_FORM},
         {u"select", KIND_SELECT}, {u"table", KIND_TABLE}, {u"tr", KIND_TR}, {u"td", KIND_TD},
+        {u"card", KIND_CARD}, {u"anchor", KIND_ANCHOR}, {u"go", KIND_GO},
+        {u"postfield", KIND_POSTFIELD}, {u"do", KIND_DO}, {u"onevent", KIND_ONEVENT},
         {u"csmblock", KIND_BLOCK}, {u"tavi", KIND_PLAIN}};
     for (const auto& [name, kind] : kinds) {
         Element* e = registry.CreateByName(name);
@@ -68,6 +70,10 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
     Element* root = registry.CreateDocument(u"<html lang=en>");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetKind(), KIND_HTML);
+    root->Release();
+    root = registry.CreateDocument(u"<?xml version=\"1.0\"?><wml><card>");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetKind(), KIND_WML);
     root->Release();
 }
 

@@ -1,0 +1,3 @@
+#include "document/wml/PostfieldElement.h"
+
+Element* PostfieldElement::Create() { return new PostfieldElement(); }
