@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostProcess.h"
+#include "support/NginxServer.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
@@ -15,18 +16,19 @@ namespace {
 
 using Reply = ScriptedHttpServer::Reply;
 
-Reply Page(const std::string& html) {
-    return Reply().Send("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                        std::to_string(html.size()) + "\r\nConnection: close\r\n\r\n" + html);
+std::string Response(const std::string& html) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(html.size()) +
+           "\r\nConnection: close\r\n\r\n" + html;
 }
+
+Reply Page(const std::string& html) { return Reply().Send(Response(html)); }
 
 // A run of vekhost on url with the script's lines; its output.
 std::string RunScript(const TempFolder& temp, const std::string& url, const std::string& script,
-                      const std::string& options = "") {
+                      const std::string& size = "240x320") {
     temp.Write("s.txt", script);
     std::string output;
-    int status = HostProcess::Run("--save-dir '" + temp.OsPath("save") + "' --font fixed --size 240x320 " + options +
-                                      " --script '" + temp.OsPath("s.txt") + "' '" + url + "'",
+    int status = HostProcess::Run("--save-dir '" + temp.OsPath("save") + "' --font fixed --size " + size + " --script '" + temp.OsPath("s.txt") + "' '" + url + "'",
                                   output, temp.OsPath());
     EXPECT_EQ(status, 0) << output;
     return output;
@@ -144,5 +146,80 @@ TEST(HostPages, AFormOfEveryFieldKindReachesTheServerThreeWays) {
         EXPECT_EQ(requests[1], head + "Content-Type: " + type + "\r\nContent-Length: " +
                                    std::to_string(body.size()) +
                                    "\r\nConnection: close\r\nAccept-Encoding: identity\r\n\r\n" + body);
+    }
+}
+
+// Links on a page from nginx: followed with the select key and with the
+// pen; a "#" link moves the focus to the named link further down and
+// scrolls to it without a load; a link with a command, an href and a
+// question asks before each and acts on the yes alone.
+TEST(HostPages, LinksFollowByKeyAndPenAndAskFirst) {
+    if (!NginxServer::Available()) GTEST_SKIP() << "nginx is not installed";
+    NginxServer nginx;
+    std::string lines;
+    for (int i = 1; i <= 10; ++i) lines += std::to_string(i) + "\n";
+    nginx.WriteFile("links.html", "<html><body><p><a href=b.html>To B</a></p><p><a href=#end>Down</a></p><pre>" +
+                                      lines + "</pre><p><a name=end href=b.html onclick=cmd enquiry=Sure?>End</a>"
+                                              "</p></body></html>");
+    nginx.WriteFile("b.html", "<html><body><pre>b</pre></body></html>");
+    std::string error;
+    ASSERT_TRUE(nginx.Start(error)) << error;
+    const std::string b = nginx.Url("/b.html");
+    const std::string followed = "EVT_NAVIGATE_URL \"" + b + "\"\nEVT_NAVIGATE_START \"" + b + "\"\n";
+    struct Case {
+        std::string script;
+        std::string expected;  // a piece of the output
+        int loads;             // pages started
+    };
+    const Case cases[] = {
+        {"key select\nwait\n", followed, 2},
+        {"pen 5,5\nwait\n", followed, 2},
+        {"key next\nkey select\ndump\n",
+         "EVT_FOCUS_OUT \"\"\nEVT_FOCUS_IN \"\"\nfocus 2 of 3: TextLabel @0,64 22x16 \"End\"\nscroll 0,128\n", 1},
+        {"key next\nkey next\nanswer no\nanswer no\nkey select\nanswer yes\nanswer no\nkey select\n"
+         "answer yes\nanswer yes\nkey select\nwait\n",
+         "ui message-box \"Sure?\" arg4=2 -> 0\nui message-box \"Sure?\" arg4=2 -> 0\n"
+         "ui message-box \"Sure?\" arg4=2 -> 1\nEVT_COMMAND \"cmd\"\nui message-box \"Sure?\" arg4=2 -> 0\n"
+         "ui message-box \"Sure?\" arg4=2 -> 1\nEVT_COMMAND \"cmd\"\nui message-box \"Sure?\" arg4=2 -> 1\n" + followed,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempFolder temp;
+        std::string output = RunScript(temp, nginx.Url("/links.html"), c.script, "120x80");
+        EXPECT_NE(output.find(c.expected), std::string::npos) << output;
+        EXPECT_EQ(Count(output, "EVT_LOAD_DONE 0"), c.loads) << output;
+        EXPECT_EQ(Count(output, "EVT_NAVIGATE_START \"" + b + "\""), c.loads - 1) << output;
+    }
+}
+
+// A redirect tag sends its page on once; an event tag fires once when its
+// time has passed on the host's clock, also while the page it asked for is
+// still coming (the server takes its time), and never after a load from
+// its page was stopped.
+TEST(HostPages, RedirectAndEventTagsActOnce) {
+    const std::string event = "<html><body><event href=b.html timeout=500></event><pre>e</pre></body></html>";
+    struct Case {
+        std::string page;
+        std::string script;  // "%C%" stands for the slow page's URL
+        int toB;             // loads of the page the tags name
+        int done;            // loads that ended
+    };
+    const Case cases[] = {
+        {"<html><body><redirect href=b.html></redirect><pre>r</pre></body></html>", "wait\n", 1, 1},
+        {event, "tick 40\n", 0, 1},
+        {event, "tick 40\ntick 60\nwait\n", 1, 2},
+        {event, "navigate %C%\nstop\ntick 100\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page + " " + c.script);
+        ScriptedHttpServer server(
+            {Page(c.page), Reply().Pause(300).Send(Response("<html><body><pre>b</pre></body></html>"))});
+        std::string script = c.script;
+        if (size_t at = script.find("%C%"); at != std::string::npos) script.replace(at, 3, server.Url("/c.html"));
+        TempFolder temp;
+        std::string output = RunScript(temp, server.Url("/a.html"), script);
+        EXPECT_EQ(Count(output, "EVT_NAVIGATE_START \"" + server.Url("/b.html") + "\""), c.toB) << output;
+        EXPECT_EQ(Count(output, "EVT_LOAD_DONE 0"), c.done) << output;
     }
 }
