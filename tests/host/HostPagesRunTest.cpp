@@ -28,7 +28,8 @@ std::string RunScript(const TempFolder& temp, const std::string& url, const std:
                       const std::string& size = "240x320") {
     temp.Write("s.txt", script);
     std::string output;
-    int status = HostProcess::Run("--save-dir '" + temp.OsPath("save") + "' --font fixed --size " + size + " --script '" + temp.OsPath("s.txt") + "' '" + url + "'",
+    int status = HostProcess::Run("--save-dir '" + temp.OsPath("save") + "' --font fixed --size " + size +
+                                      " --script '" + temp.OsPath("s.txt") + "' '" + url + "'",
                                   output, temp.OsPath());
     EXPECT_EQ(status, 0) << output;
     return output;
@@ -105,7 +106,8 @@ TEST(HostPages, AFormOfEveryFieldKindReachesTheServerThreeWays) {
                               "    CheckBox @0,48 10x12 radio off \"\"\n    CheckBox @10,48 10x12 radio on \"\"\n"),
                   std::string::npos)
             << output;
-        EXPECT_NE(output.find("radio on \"\"\nEVT_NAVIGATE_REQUEST"), std::string::npos) << "the other form's radio\n" << output;
+        EXPECT_NE(output.find("radio on \"\"\nEVT_NAVIGATE_REQUEST"), std::string::npos)
+            << "the other form's radio\n" << output;
         EXPECT_EQ(Count(output, "EVT_LOAD_DONE 0"), 2) << output;
         std::vector<std::string> requests = server.Requests();
         ASSERT_EQ(requests.size(), 2u) << output;

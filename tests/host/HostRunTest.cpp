@@ -40,7 +40,8 @@ TEST(HostRun, RunsItsCommandsBetweenTheControlsCalls) {
     temp.Write("s.txt", "network-error sorry.html\nvariable p a\nkey down\npng " + temp.OsPath() +
                             "/a.png\nnavigate missing.html\nwait\nback\nwait\nnavigate [%=p%].html\nwait\n");
     std::string output;
-    ASSERT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x80 --dump-layout --script '" +
+    ASSERT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() +
+                                   "/save' --font fixed --size 120x80 --dump-layout --script '" +
                           temp.OsPath() + "/s.txt' a.html",
                       output, temp.OsPath()),
               0)
@@ -99,7 +100,8 @@ TEST(HostRun, WheelHoldTickAndTypeActOnThePage) {
     temp.Write("s.txt", "wheel 3\ndump\nhold down 1225\ndump\nwheel -1\nhold up 1000\ndump\nwheel -9\ndump\n"
                         "type abc\nnavigate b.html\ntick 20\n");
     std::string output;
-    ASSERT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x80 --dump-layout --script '" +
+    ASSERT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() +
+                                   "/save' --font fixed --size 120x80 --dump-layout --script '" +
                           temp.OsPath() + "/s.txt' long.html",
                       output, temp.OsPath()),
               0)
@@ -132,7 +134,8 @@ TEST(HostRun, ExitsWithOneWhenThePageDidNotLoad) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c[0]) + " " + c[1]);
         std::string output;
-        EXPECT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() + "/save' " + c[1] + " " + c[0], output, temp.OsPath()), 1)
+        EXPECT_EQ(
+            HostProcess::Run("--save-dir '" + temp.OsPath() + "/save' " + c[1] + " " + c[0], output, temp.OsPath()), 1)
             << output;
         EXPECT_NE(output.find("vekhost: the page did not load: " + url + c[2] + "\n"), std::string::npos) << output;
     }
@@ -165,7 +168,8 @@ TEST(HostRun, DrawsATablesCellColoursBordersAndSpans) {
                "<tr><td bgcolor=#00ff00 height=30>a</td><td bgcolor=#0000ff rowspan=2>b</td></tr>"
                "<tr><td bgcolor=#ffff00 height=20></td></tr></table></body></html>");
     std::string output;
-    ASSERT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x100 --dump-layout --png '" +
+    ASSERT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() +
+                                   "/save' --font fixed --size 120x100 --dump-layout --png '" +
                           temp.OsPath() + "/t.png' t.html",
                       output, temp.OsPath()),
               0)
