@@ -52,12 +52,14 @@ struct World {
         BrowserPlugIn::RegisterTagClasses(registry);
         host.registry = &registry;
         host.ui = &dialogs;
-        // A small file to upload, in the program's form of its path.
-        char path[] = "/tmp/vekfuzz-XXXXXX";
+        // A small file to upload, in the program's form of its path; gone
+        // when the fuzzer exits.
+        static char path[] = "/tmp/vekfuzz-XXXXXX";
         int fd = mkstemp(path);
         if (fd < 0) abort();
         if (write(fd, "up\0load\r\n--", 11) != 11) abort();
         close(fd);
+        atexit([] { unlink(path); });
         std::string program;
         for (const char* c = path; *c; ++c) program += *c == '/' ? '\\' : *c;
         dialogs.file = ZelString::FromUtf8String(program);
