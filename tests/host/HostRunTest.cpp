@@ -1,40 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "HostProcess.h"
 #include "support/PngImage.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
-
-namespace {
-
-// Runs vekhost with arguments (in folder, when given); gives its exit
-// status and what it printed.
-int RunHost(const std::string& arguments, std::string& output, const std::string& folder = "") {
-    std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + std::string(VEK_HOST_PATH) + " " +
-                          arguments + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
 
 TEST(HostRun, ShowsTheBundledExampleWithoutAPage) {
     TempFolder temp;
     std::string save = temp.OsPath() + "/save";
     std::string png = temp.OsPath() + "/welcome.png";
     std::string output;
-    ASSERT_EQ(RunHost("--save-dir '" + save + "' --size 176x208 --png '" + png + "'", output), 0) << output;
+    ASSERT_EQ(HostProcess::Run("--save-dir '" + save + "' --size 176x208 --png '" + png + "'", output), 0) << output;
     std::string bin = std::filesystem::path(VEK_HOST_PATH).parent_path().string();
     std::string example;
     for (char c : bin + "/examples/welcome.html") example += c == '/' ? '\\' : c;
@@ -60,7 +40,8 @@ TEST(HostRun, RunsItsCommandsBetweenTheControlsCalls) {
     temp.Write("s.txt", "network-error sorry.html\nvariable p a\nkey down\npng " + temp.OsPath() +
                             "/a.png\nnavigate missing.html\nwait\nback\nwait\nnavigate [%=p%].html\nwait\n");
     std::string output;
-    ASSERT_EQ(RunHost("--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x80 --dump-layout --script '" +
+    ASSERT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() +
+                                   "/save' --font fixed --size 120x80 --dump-layout --script '" +
                           temp.OsPath() + "/s.txt' a.html",
                       output, temp.OsPath()),
               0)
@@ -119,7 +100,8 @@ TEST(HostRun, WheelHoldTickAndTypeActOnThePage) {
     temp.Write("s.txt", "wheel 3\ndump\nhold down 1225\ndump\nwheel -1\nhold up 1000\ndump\nwheel -9\ndump\n"
                         "type abc\nnavigate b.html\ntick 20\n");
     std::string output;
-    ASSERT_EQ(RunHost("--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x80 --dump-layout --script '" +
+    ASSERT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() +
+                                   "/save' --font fixed --size 120x80 --dump-layout --script '" +
                           temp.OsPath() + "/s.txt' long.html",
                       output, temp.OsPath()),
               0)
@@ -152,26 +134,27 @@ TEST(HostRun, ExitsWithOneWhenThePageDidNotLoad) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c[0]) + " " + c[1]);
         std::string output;
-        EXPECT_EQ(RunHost("--save-dir '" + temp.OsPath() + "/save' " + c[1] + " " + c[0], output, temp.OsPath()), 1)
+        EXPECT_EQ(
+            HostProcess::Run("--save-dir '" + temp.OsPath() + "/save' " + c[1] + " " + c[0], output, temp.OsPath()), 1)
             << output;
         EXPECT_NE(output.find("vekhost: the page did not load: " + url + c[2] + "\n"), std::string::npos) << output;
     }
     std::string output;
-    EXPECT_EQ(RunHost("--save-dir '" + temp.OsPath() + "/save' http://127.0.0.1:1/", output), 1) << output;
+    EXPECT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() + "/save' http://127.0.0.1:1/", output), 1) << output;
     output.clear();
-    EXPECT_EQ(RunHost("--save-dir '" + temp.OsPath() + "/save' a.html", output, temp.OsPath()), 0) << output;
+    EXPECT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() + "/save' a.html", output, temp.OsPath()), 0) << output;
 }
 
 TEST(HostRun, RefusesABadCommandLine) {
     std::string output;
-    EXPECT_EQ(RunHost("--size 0x0", output), 2);
+    EXPECT_EQ(HostProcess::Run("--size 0x0", output), 2);
     EXPECT_NE(output.find("usage: vekhost"), std::string::npos) << output;
     output.clear();
     TempFolder temp;
-    EXPECT_EQ(RunHost("--save-dir '" + temp.OsPath() + "' --script '" + temp.OsPath() + "/none'", output), 1);
+    EXPECT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() + "' --script '" + temp.OsPath() + "/none'", output), 1);
     EXPECT_NE(output.find("cannot read the script"), std::string::npos) << output;
     output.clear();
-    EXPECT_EQ(RunHost("--save-dir '" + temp.OsPath() + "' --do 'key left'", output), 1);
+    EXPECT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() + "' --do 'key left'", output), 1);
     EXPECT_NE(output.find("--do: \"key\" does not take \"left\""), std::string::npos) << output;
 }
 
@@ -185,7 +168,8 @@ TEST(HostRun, DrawsATablesCellColoursBordersAndSpans) {
                "<tr><td bgcolor=#00ff00 height=30>a</td><td bgcolor=#0000ff rowspan=2>b</td></tr>"
                "<tr><td bgcolor=#ffff00 height=20></td></tr></table></body></html>");
     std::string output;
-    ASSERT_EQ(RunHost("--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x100 --dump-layout --png '" +
+    ASSERT_EQ(HostProcess::Run("--save-dir '" + temp.OsPath() +
+                                   "/save' --font fixed --size 120x100 --dump-layout --png '" +
                           temp.OsPath() + "/t.png' t.html",
                       output, temp.OsPath()),
               0)

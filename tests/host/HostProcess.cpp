@@ -1,0 +1,17 @@
+#include "HostProcess.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+int HostProcess::Run(const std::string& arguments, std::string& output, const std::string& folder) {
+    std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + std::string(VEK_HOST_PATH) + " " +
+                          arguments + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
