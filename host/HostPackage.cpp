@@ -80,9 +80,13 @@ void HostPackage::MakeFrames() {
     rule->mode = 2;
     Box(rule->items[0], 1, kGrey, kGrey);
     // Fields, text areas and the tooltip: a bordered box.
+    // Fields and text areas have a width of their own, so that a field
+    // without "size" still shows; the tooltip is sized by its text.
     for (int32_t key : {FRAME_FIELD, FRAME_TEXT_AREA, FRAME_TOOLTIP}) {
         VekKIVFrame* f = AddFrame(key, 11, 0);
         Box(f->items[0], 1, kGrey, key == FRAME_TOOLTIP ? 0xFFFFE0 : kWhite);
+        if (key == FRAME_FIELD) f->size = ZelPoint(80, 20);
+        if (key == FRAME_TEXT_AREA) f->size = ZelPoint(120, 40);
     }
     // Radio buttons and check boxes, by state: off, on, then both disabled.
     for (int32_t key : {FRAME_RADIO, FRAME_CHECK_BOX}) {

@@ -100,10 +100,10 @@ TEST(HostPages, AFormOfEveryFieldKindReachesTheServerThreeWays) {
         EXPECT_NE(output.find("ui list-picker \"Pick\" options \"X\" \"Y\" current=0 -> 1\n"), std::string::npos)
             << output;
         EXPECT_NE(output.find("ui text-entry \"one\\ntwo\" -> 1 \"one\\ntwothree\"\n"), std::string::npos) << output;
-        EXPECT_NE(output.find("focus 10 of 15: VekUCButton @0,198 20x20 \"Go\"\n"), std::string::npos) << output;
-        EXPECT_NE(output.find("    CheckBox @0,36 10x12 check on \"\"\n    CheckBox @10,36 10x12 check off \"\"\n"
-                              "  FlowRow @0,48 234x0 kind 0\n  FlowRow @0,48 234x12 kind 2\n"
-                              "    CheckBox @0,48 10x12 radio off \"\"\n    CheckBox @10,48 10x12 radio on \"\"\n"),
+        EXPECT_NE(output.find("focus 10 of 15: VekUCButton @0,202 20x20 \"Go\"\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("    CheckBox @0,40 10x12 check on \"\"\n    CheckBox @10,40 10x12 check off \"\"\n"
+                              "  FlowRow @0,52 234x0 kind 0\n  FlowRow @0,52 234x12 kind 2\n"
+                              "    CheckBox @0,52 10x12 radio off \"\"\n    CheckBox @10,52 10x12 radio on \"\"\n"),
                   std::string::npos)
             << output;
         EXPECT_NE(output.find("radio on \"\"\nEVT_NAVIGATE_REQUEST"), std::string::npos)
