@@ -7,7 +7,10 @@
 #include "document/tags/BodyElement.h"
 #include "document/tags/HeadElement.h"
 #include "document/tags/HtmlElement.h"
+#include "document/tags/ImageElement.h"
 #include "document/tags/TextElement.h"
+#include "image/SystemImageCodec.h"
+#include "image/UrlImage.h"
 #include "net/NetManager.h"
 #include "zelcore/ZelIniFile.h"
 
@@ -30,6 +33,8 @@ const ObjectRow kObjectRows[] = {
          manager->Init();
          return manager;
      }},
+    {SVC_IMAGE_CODEC, true, [](BrowserPlugIn& p) -> void* { return p.GetImageCodec(); }},
+    {SVC_URL_IMAGE, true, [](BrowserPlugIn& p) -> void* { return UrlImage::Create(p.hostEngine); }},
     // The controls do not take the cookie store yet: they send and keep no
     // cookies.
     {SVC_BROWSER_CONTROL, true,
@@ -57,6 +62,8 @@ const TagRow kTagRows[] = {
     {u"html", true, HtmlElement::Create},
     {u"head", false, HeadElement::Create},
     {u"body", false, BodyElement::Create},
+    {u"img", false, ImageElement::Create},
+    {u"hr", false, ImageElement::Create},
     {u"pre", false, TextElement::Create},
     {u"h1", false, TextElement::Create},
     {u"h2", false, TextElement::Create},
@@ -116,7 +123,13 @@ int32_t BrowserPlugIn::Initialize() {
     return 0;
 }
 
+ImageCodec* BrowserPlugIn::GetImageCodec() {
+    if (!m_codec) m_codec = ZelRef<ImageCodec>::Adopt(SystemImageCodec::Create());
+    return m_codec.Get();
+}
+
 int32_t BrowserPlugIn::Shutdown() {
     m_cookieStore.Save();
+    m_codec.Reset();
     return 0;
 }

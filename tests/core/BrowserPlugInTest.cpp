@@ -50,9 +50,10 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
         return out;
     };
     EXPECT_EQ(names(registry.GetDocumentTypes()), std::vector<std::string>{"html"});
-    EXPECT_EQ(names(registry.GetTags()), (std::vector<std::string>{"body", "h1", "h2", "head", "pre"}));
-    const std::pair<const char16_t*, int32_t> kinds[] = {
-        {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE}, {u"h1", KIND_PRE}, {u"h2", KIND_PRE}};
+    EXPECT_EQ(names(registry.GetTags()), (std::vector<std::string>{"body", "h1", "h2", "head", "hr", "img", "pre"}));
+    const std::pair<const char16_t*, int32_t> kinds[] = {{u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE},
+                                                         {u"h1", KIND_PRE},    {u"h2", KIND_PRE},     {u"img", KIND_IMG},
+                                                         {u"hr", KIND_IMG}};
     for (const auto& [name, kind] : kinds) {
         Element* e = registry.CreateByName(name);
         ASSERT_NE(e, nullptr);
