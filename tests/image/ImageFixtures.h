@@ -1,0 +1,112 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/host/ServiceKeys.h"
+#include "core/host/ZelEngine.h"
+#include "image/DecodeInfo.h"
+#include "image/DecodeListener.h"
+#include "image/ImageLoadListener.h"
+#include "image/SystemImageCodec.h"
+#include "image/UrlImage.h"
+#include "net/ResourceStream.h"
+#include "zelcore/ZelRawImage.h"
+#include "zelcore/ZelRef.h"
+#include "zelcore/ZelString.h"
+
+// A resource stream over bytes that the test gives, counting its aborts.
+class FakeStream : public ResourceStream {
+public:
+    explicit FakeStream(std::string bytes) : ResourceStream(nullptr), m_bytes(std::move(bytes)) {}
+    int aborts = 0;
+
+    void Free() override {}
+    void Releasei() override { delete this; }
+    int32_t Close() override { return 0; }
+    int32_t Reserved() override { return -1; }
+    int32_t Write(const void*, int32_t, int32_t) override { return 0; }
+    int32_t Read(void* buffer, int32_t size, int32_t count) override {
+        if (size <= 0 || count <= 0) return 0;
+        int64_t items = std::min<int64_t>(count, int64_t(m_bytes.size() - m_pos) / size);
+        std::memcpy(buffer, m_bytes.data() + m_pos, size_t(items * size));
+        m_pos += size_t(items * size);
+        return int32_t(items);
+    }
+    int32_t Seek(int32_t offset, int32_t origin) override {
+        int64_t base = origin == kSeekSet ? 0 : origin == kSeekCur ? int64_t(m_pos) : int64_t(m_bytes.size());
+        if (base + offset < 0 || base + offset > int64_t(m_bytes.size())) return -1;
+        m_pos = size_t(base + offset);
+        return 0;
+    }
+    int32_t Tell() override { return int32_t(m_pos); }
+    int32_t Abort() override {
+        ++aborts;
+        return 0;
+    }
+
+private:
+    std::string m_bytes;
+    size_t m_pos = 0;
+};
+
+// The host as the images see it: the plug-in's codec and URL images, and a
+// folder of built-in pictures.
+class PictureHost : public ZelEngine {
+public:
+    PictureHost() : codec(ZelRef<SystemImageCodec>::Adopt(SystemImageCodec::Create())) {}
+    ZelRef<SystemImageCodec> codec;  // reset for a host without one
+    ZelString imageFolder;           // empty: none
+
+    uint32_t GetVersion() override { return 1; }
+    int32_t GetIniPath(ZelString& out) override {
+        out.Clear();
+        return 0;
+    }
+    void* QueryObject(const ObjectId* key) override {
+        if (*key == SVC_IMAGE_CODEC) return static_cast<ImageCodec*>(codec.Get());
+        if (*key == SVC_URL_IMAGE) return UrlImage::Create(this);
+        if (*key == SVC_IMAGE_FOLDER) return imageFolder.IsEmpty() ? nullptr : &imageFolder;
+        return nullptr;
+    }
+};
+
+// Records what a decode reports; the picture of DECODE_DONE is kept.
+class RecordingDecodeListener : public DecodeListener {
+public:
+    std::vector<int32_t> codes;
+    ZelPoint askedSize;  // the size DECODE_PARAMS came with
+    ZelRef<ZelRawImage> picture;
+    // Written into the parameters when asked, when set.
+    ZelPoint wantSize{0, 0};
+    int32_t wantBits = 0;
+
+    void OnDecodeEvent(int32_t code, void* data) override {
+        codes.push_back(code);
+        if (code == DECODE_PARAMS) {
+            auto* info = static_cast<DecodeInfo*>(data);
+            askedSize = *info->GetSize();
+            if (wantSize.x || wantSize.y) *info->GetSize() = wantSize;
+            if (wantBits) *info->GetBitsPerPixel() = wantBits;
+        }
+        if (code == DECODE_DONE) picture.Set(static_cast<ZelRawImage*>(data));
+    }
+};
+
+// Records what an image tells its owner.
+class RecordingLoadListener : public ImageLoadListener {
+public:
+    std::vector<int32_t> codes;
+    std::vector<intptr_t> arguments;
+    ZelPoint wantSize{0, 0};  // written at the size query, when set
+
+    int32_t OnImageEvent(int32_t code, intptr_t argument) override {
+        codes.push_back(code);
+        arguments.push_back(argument);
+        if (code == IMAGE_SIZE_QUERY && (wantSize.x || wantSize.y))
+            *reinterpret_cast<DecodeInfo*>(argument)->GetSize() = wantSize;
+        return 0;
+    }
+};
