@@ -40,8 +40,10 @@ VekUCNode* ImageElement::GetNode() { return m_node; }
 void ImageElement::Free() {
     Stop();
     if (m_image) {
-        // The panel may keep the image after us: it must not call back.
+        // The panel may keep the image after us and after the page's
+        // manager: it must call neither back.
         m_image->SetLoadListener(nullptr);
+        m_image->SetDownloader(nullptr);
         m_image.Reset();
     }
     m_node = nullptr;

@@ -13,6 +13,8 @@
 #include "image/SystemImageCodec.h"
 #include "image/UrlImage.h"
 #include "net/ResourceStream.h"
+#include "zelcore/ZelMemStream.h"
+#include "zelcore/ZelRLEImage.h"
 #include "zelcore/ZelRawImage.h"
 #include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
@@ -110,3 +112,20 @@ public:
         return 0;
     }
 };
+
+// The stream form of a run-length picture of one 16-bit colour.
+inline std::string SolidRle(int32_t width, int32_t height, uint16_t colour) {
+    auto rle = ZelRef<ZelRLEImage>::Adopt(ZelRLEImage::Create());
+    const int32_t rowBytes = 8;
+    uint8_t* data = rle->ResetData(width, height, 16, 0, height * rowBytes + 4);
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t op = ZelRLEImage::MakeOp(ZelRLEImage::kFill, uint32_t(width));
+        std::memcpy(data + y * rowBytes, &op, 4);
+        std::memcpy(data + y * rowBytes + 4, &colour, 2);
+    }
+    uint32_t end = ZelRLEImage::MakeOp(ZelRLEImage::kEnd, 0);
+    std::memcpy(data + height * rowBytes, &end, 4);
+    auto stream = ZelRef<ZelMemStream>::Adopt(ZelMemStream::Create());
+    rle->SaveToStream(stream.Get());
+    return std::string(reinterpret_cast<const char*>(stream->GetData()), size_t(stream->GetSize()));
+}
