@@ -9,6 +9,8 @@
 #include "image/ImageLoadListener.h"
 #include "net/NetManager.h"
 #include "net/ResourceStream.h"
+#include "osimage/OsPicture.h"
+#include "zelcore/ZelANKImage.h"
 #include "zelcore/ZelRLEImage.h"
 #include "zelcore/ZelRawImage.h"
 #include "zelcore/ZelString.h"
@@ -17,13 +19,12 @@ namespace {
 
 constexpr int32_t kPriority = 128;
 
-// A new, empty picture of a core kind; null for a kind the core library has
-// no class for here.
+// A new, empty picture of a core kind.
 ZelImage* CreateCoreImage(int32_t kind) {
     switch (kind) {
         case UrlImage::kRle: return ZelRLEImage::Create();
         case UrlImage::kRaw: return ZelRawImage::Create();
-        default: return nullptr;
+        default: return ZelANKImage::Create();
     }
 }
 
@@ -150,7 +151,10 @@ int32_t UrlImage::LoadFromData(ZelStream* data, int32_t kind, int32_t bitsPerPix
         case kAnimated: {
             SetInner(nullptr);
             auto picture = ZelRef<ZelImage>::Adopt(CreateCoreImage(kind));
-            if (!picture || !data || picture->LoadFmStream(data) != 0) {
+            // A picture without pixels, or larger than any decoded one may
+            // be, is no picture either.
+            if (!data || picture->LoadFmStream(data) != 0 ||
+                !OsPicture::SizeAllowed(picture->GetWidth(), picture->GetHeight())) {
                 Tell(IMAGE_FAILED, 0);
                 return 0;
             }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,19 +114,51 @@ public:
     }
 };
 
-// The stream form of a run-length picture of one 16-bit colour.
-inline std::string SolidRle(int32_t width, int32_t height, uint16_t colour) {
-    auto rle = ZelRef<ZelRLEImage>::Adopt(ZelRLEImage::Create());
-    const int32_t rowBytes = 8;
-    uint8_t* data = rle->ResetData(width, height, 16, 0, height * rowBytes + 4);
+// The stream form of a 16-bit run-length picture: runs of equal pixels
+// are fills, kTransparent pixels skips.
+inline constexpr uint32_t kTransparent = 0xFFFFFFFF;
+template <class Pixel>
+std::string RleStream(int32_t width, int32_t height, Pixel pixel) {
+    std::vector<uint32_t> ops;
     for (int32_t y = 0; y < height; ++y) {
-        uint32_t op = ZelRLEImage::MakeOp(ZelRLEImage::kFill, uint32_t(width));
-        std::memcpy(data + y * rowBytes, &op, 4);
-        std::memcpy(data + y * rowBytes + 4, &colour, 2);
+        for (int32_t x = 0; x < width;) {
+            const uint32_t c = pixel(x, y);
+            int32_t n = 1;
+            while (x + n < width && pixel(x + n, y) == c) ++n;
+            if (c == kTransparent) {
+                ops.push_back(ZelRLEImage::MakeOp(ZelRLEImage::kSkip, uint32_t(n)));
+            } else {
+                ops.push_back(ZelRLEImage::MakeOp(ZelRLEImage::kFill, uint32_t(n)));
+                ops.push_back(c & 0xFFFF);  // one 16-bit pixel, padded to 4 bytes
+            }
+            x += n;
+        }
     }
-    uint32_t end = ZelRLEImage::MakeOp(ZelRLEImage::kEnd, 0);
-    std::memcpy(data + height * rowBytes, &end, 4);
+    ops.push_back(ZelRLEImage::MakeOp(ZelRLEImage::kEnd, 0));
+    auto rle = ZelRef<ZelRLEImage>::Adopt(ZelRLEImage::Create());
+    uint8_t* data = rle->ResetData(width, height, 16, 0, int32_t(ops.size() * 4));
+    std::memcpy(data, ops.data(), ops.size() * 4);
     auto stream = ZelRef<ZelMemStream>::Adopt(ZelMemStream::Create());
     rle->SaveToStream(stream.Get());
     return std::string(reinterpret_cast<const char*>(stream->GetData()), size_t(stream->GetSize()));
+}
+
+inline std::string SolidRle(int32_t width, int32_t height, uint16_t colour) {
+    return RleStream(width, height, [colour](int32_t, int32_t) { return uint32_t(colour); });
+}
+
+inline std::string Words(std::initializer_list<uint32_t> words) {
+    std::string s;
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; ++i) s += char(w >> (8 * i));
+    return s;
+}
+
+// The stream form of a 16-bit animation without a palette.
+inline std::string AnimationStream(int32_t width, int32_t height, uint32_t key, const std::vector<uint32_t>& delays,
+                                   const std::vector<std::string>& frames) {
+    std::string s = Words({uint32_t(width), uint32_t(height), 16, 0, uint32_t(frames.size()), key, 0});
+    for (uint32_t d : delays) s += Words({d});
+    for (const std::string& f : frames) s += f;
+    return s;
 }

@@ -90,7 +90,8 @@ TEST(UrlImage, DecodesTheCompletedResourceByItsKind) {
         {"a damaged run-length picture", "p.rle", SolidRle(3, 2, 0xF800).substr(0, 12), {IMAGE_FAILED}, {0, 0}},
         {"a 404 page named .img", "p.img", "<html>not found</html>", {IMAGE_FAILED}, {0, 0}},
         {"a kind nothing decodes", "p.png", kBmp4, {IMAGE_FAILED}, {0, 0}},
-        {"an animation (no reader here)", "p.ark", kBmp4, {IMAGE_FAILED}, {0, 0}},
+        {"an animation that is a BMP", "p.ark", kBmp4, {IMAGE_FAILED}, {0, 0}},
+        {"a run-length picture of no pixels", "p.rle", SolidRle(0, 0, 0), {IMAGE_FAILED}, {0, 0}},
     };
     for (const auto& c : cases) {
         Fixture f;
