@@ -62,6 +62,7 @@ public:
     PictureHost() : codec(ZelRef<SystemImageCodec>::Adopt(SystemImageCodec::Create())) {}
     ZelRef<SystemImageCodec> codec;  // reset for a host without one
     ZelString imageFolder;           // empty: none
+    void* registry = nullptr;        // SVC_TAG_REGISTRY's answer
 
     uint32_t GetVersion() override { return 1; }
     int32_t GetIniPath(ZelString& out) override {
@@ -72,6 +73,7 @@ public:
         if (*key == SVC_IMAGE_CODEC) return static_cast<ImageCodec*>(codec.Get());
         if (*key == SVC_URL_IMAGE) return UrlImage::Create(this);
         if (*key == SVC_IMAGE_FOLDER) return imageFolder.IsEmpty() ? nullptr : &imageFolder;
+        if (*key == SVC_TAG_REGISTRY) return registry;
         return nullptr;
     }
 };
