@@ -18,6 +18,20 @@ bool ReadWord(ZelStream* stream, int32_t& out) {
     return true;
 }
 
+// Whether the run-length stream at the position fits the animation: no
+// side beyond the animation's, and no more data than the worst coding of its
+// pixels (an op and a padded pixel each, an op a row, the end op) needs. The
+// position is left where it was.
+bool FrameFits(ZelStream* stream, int32_t width, int32_t height) {
+    const int32_t at = stream->Tell();
+    int32_t w = 0, h = 0, format = 0, reserved = 0, size = 0;
+    bool ok = ReadWord(stream, w) && ReadWord(stream, h) && ReadWord(stream, format) && ReadWord(stream, reserved) &&
+              ReadWord(stream, size);
+    stream->Seek(at, ZelStream::kSeekSet);
+    return ok && w >= 0 && h >= 0 && w <= width && h <= height && size >= 0 &&
+           int64_t(size) <= (int64_t(w) * 8 + 4) * h + 4;
+}
+
 }  // namespace
 
 ZelANKImage* ZelANKImage::Create() { return new ZelANKImage(); }
@@ -39,10 +53,11 @@ int32_t ZelANKImage::LoadFmStream(ZelStream* stream) {
     Clear();
     Reset(0, 0, 0);
     if (!stream) return -1;
-    int32_t width, height, format, reserved, count, key, paletteFlag;
+    int32_t width = 0, height = 0, format = 0, reserved = 0, count = 0, key = 0, paletteFlag = 0;
     if (!ReadWord(stream, width) || !ReadWord(stream, height) || !ReadWord(stream, format) ||
         !ReadWord(stream, reserved) || !ReadWord(stream, count) || !ReadWord(stream, key) ||
-        !ReadWord(stream, paletteFlag) || count < 0 || count > kMaxFrames || width <= 0 || height <= 0)
+        !ReadWord(stream, paletteFlag) || count < 0 || count > kMaxFrames || width <= 0 || height <= 0 ||
+        width > kMaxSide || height > kMaxSide || int64_t(width) * height > kMaxPixels)
         return -1;
     const bool paletted = paletteFlag != 0 && format == 8;
     ZelRef<ZelPalette> palette;
@@ -65,7 +80,7 @@ int32_t ZelANKImage::LoadFmStream(ZelStream* stream) {
     }
     for (int32_t i = 0; i < count; ++i) {
         auto frame = ZelRef<ZelRLEImage>::Adopt(ZelRLEImage::Create());
-        if (frame->LoadFmStream(stream) != 0) {
+        if (!FrameFits(stream, width, height) || frame->LoadFmStream(stream) != 0) {
             Free();
             return -1;
         }

@@ -15,19 +15,22 @@
 // the frame count n, the key colour (a pixel value of the format), a palette
 // flag; when the flag is set a chunked payload of 256 entries 0x00RRGGBB;
 // then n delays and n run-length image streams. The picture is 8-bit with a
-// palette, else 16-bit whatever the format says.
+// palette, else 16-bit whatever the format says. Sides above kMaxSide,
+// pictures above kMaxPixels and frames larger than the picture are refused.
 class ZelANKImage : public ZelRawImage {
 public:
     static constexpr int32_t kMaxFrames = 1024;
     static constexpr int32_t kMaxDelay = 600000;  // longer delays are cut to this
+    static constexpr int32_t kMaxSide = 8192;
+    static constexpr int64_t kMaxPixels = int64_t(16) << 20;
 
     static ZelANKImage* Create();  // count 1, empty
 
     void Free() override;  // drops the frames, then the raw image
     int32_t SaveToStream(ZelStream*) override { return -1; }
     // Reads the stream form; -1 (and an empty image) for a refused header, a
-    // frame count above kMaxFrames, a stream that ends early or a damaged
-    // frame.
+    // frame count above kMaxFrames, a stream that ends early or a damaged or
+    // refused frame.
     int32_t LoadFmStream(ZelStream* stream) override;
     using ZelRawImage::BltTo;
     int32_t BltTo(ZelRawImage* target, int32_t dx, int32_t dy, int32_t width, int32_t height, int32_t sx,

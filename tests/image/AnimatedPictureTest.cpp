@@ -83,7 +83,11 @@ TEST(ZelANKImage, DamagedStreamsFail) {
         {"a negative frame count", Words({2, 2, 16, 0, 0xFFFFFFFF, 0, 0})},
         {"too many frames", Words({2, 2, 16, 0, 1025, 0, 0}) + std::string(1025 * 4, '\0')},
         {"width 0", Words({0, 2, 16, 0, 0, 0, 0})},
-        {"an unknown format is still 16 bits, but a huge side is refused", Words({40000, 2, 16, 0, 0, 0, 0})},
+        {"a side above 8192", Words({9000, 2, 16, 0, 0, 0, 0})},
+        {"more than 16 megapixels", Words({8000, 8000, 16, 0, 0, 0, 0})},
+        {"a frame larger than the picture", Words({2, 2, 16, 0, 1, 0, 0, 10}) + SolidRle(3, 2, 1)},
+        {"a frame claiming more data than its pixels need",
+         Words({2, 2, 16, 0, 1, 0, 0, 10}) + Words({2, 2, 16, 0, 1 << 20, 0, 1 << 20})},
         {"a palette that is not there", Words({2, 2, 8, 0, 0, 0, 1})},
     };
     for (const auto& c : cases) {

@@ -4,7 +4,6 @@
 
 #include "ImageFixtures.h"
 #include "core/BrowserPlugIn.h"
-#include "core/PageOwner.h"
 #include "core/UiMessageListener.h"
 #include "core/host/EventCodes.h"
 #include "core/host/ImageRequest.h"
@@ -12,6 +11,7 @@
 #include "document/PageContext.h"
 #include "document/TagRegistry.h"
 #include "net/NetManager.h"
+#include "support/FixedOwner.h"
 #include "support/PictureBuilder.h"
 #include "support/ProbeElements.h"
 #include "support/TempFolder.h"
@@ -26,21 +26,6 @@
 namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
-
-class StillOwner : public PageOwner {
-public:
-    int32_t GetStyle() override { return 0; }
-    void GetPlacement(ZelPoint& pos, ZelPoint& size) override {
-        pos = ZelPoint(0, 0);
-        size = ZelPoint(240, 320);
-    }
-    int32_t Back() override { return 0; }
-    int32_t GoHome() override { return 0; }
-    int32_t Refresh() override { return 0; }
-    int32_t Navigate(const ZelString&, int32_t, const ZelString&, const ZelString&, const uint8_t*, int32_t) override {
-        return 0;
-    }
-};
 
 // Answers EVT_GET_IMAGE for number 3 with its picture.
 class ImageHandler : public UiMessageListener {
@@ -117,7 +102,7 @@ public:
     TagRegistry registry;
     PictureHost host;
     TempFolder files, pictures;
-    StillOwner owner;
+    FixedOwner owner{ZelPoint(240, 320)};
     ImageHandler handler;
     PageContext page;
     Element* root = nullptr;

@@ -40,22 +40,13 @@ std::vector<Box> Panels(const std::string& dump) {
     return boxes;
 }
 
-::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-        int a = int(got >> shift & 0xFF), b = int(want >> shift & 0xFF);
-        if (std::abs(a - b) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << got << " is not near " << want;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // The colours at the middles of a picture's four quarters.
 void ExpectQuarters(const PngImage& png, const Box& b, int tolerance) {
     const int x1 = b.x + b.w / 4, x2 = b.x + 3 * b.w / 4, y1 = b.y + b.h / 4, y2 = b.y + 3 * b.h / 4;
-    EXPECT_TRUE(Near(png.At(x1, y1), kRed, tolerance)) << x1 << "," << y1;
-    EXPECT_TRUE(Near(png.At(x2, y1), kGreen, tolerance)) << x2 << "," << y1;
-    EXPECT_TRUE(Near(png.At(x1, y2), kBlue, tolerance)) << x1 << "," << y2;
-    EXPECT_TRUE(Near(png.At(x2, y2), kYellow, tolerance)) << x2 << "," << y2;
+    EXPECT_TRUE(PictureBuilder::Near(png.At(x1, y1), kRed, tolerance)) << x1 << "," << y1;
+    EXPECT_TRUE(PictureBuilder::Near(png.At(x2, y1), kGreen, tolerance)) << x2 << "," << y1;
+    EXPECT_TRUE(PictureBuilder::Near(png.At(x1, y2), kBlue, tolerance)) << x1 << "," << y2;
+    EXPECT_TRUE(PictureBuilder::Near(png.At(x2, y2), kYellow, tolerance)) << x2 << "," << y2;
 }
 
 }  // namespace
@@ -103,6 +94,6 @@ TEST(PicturePage, LocalPicturesShowOnThePage) {
     const Box& failed = panels[4];
     EXPECT_EQ(failed.w, 16);
     EXPECT_EQ(failed.h, 16);
-    EXPECT_TRUE(Near(shot.At(failed.x + 4, failed.y + 4), 0xD02020, 8));
-    EXPECT_TRUE(Near(shot.At(failed.x + 1, failed.y + 7), 0xE8E8E8, 8));
+    EXPECT_TRUE(PictureBuilder::Near(shot.At(failed.x + 4, failed.y + 4), 0xD02020, 8));
+    EXPECT_TRUE(PictureBuilder::Near(shot.At(failed.x + 1, failed.y + 7), 0xE8E8E8, 8));
 }

@@ -23,15 +23,6 @@ uint32_t Rgb(ZelRawImage* image, int32_t x, int32_t y) {
     return ZelPixelFormat::ToRgb(image->GetPixelFormat(), image->GetPixel(x, y), image->GetPal());
 }
 
-::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-        int a = int(got >> shift & 0xFF), b = int(want >> shift & 0xFF);
-        if (std::abs(a - b) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << got << " is not near " << want;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // 4 x 4 of 2 x 2 blocks: any nearest sampling halves it to the four colours.
 const std::string kBlocks =
     PictureBuilder::Bmp(PictureBuilder::Quarters(4, 4, kRed, kGreen, kBlue, kWhite), 24);
@@ -180,10 +171,10 @@ TEST(SystemImageCodec, JpegsAreWrittenAndReadBack) {
         codec->DecodeFile(&read, path, 0);
         ASSERT_EQ(read.codes, (Codes{DECODE_PARAMS, DECODE_DONE})) << bits;
         EXPECT_EQ(read.askedSize, ZelPoint(32, 32));
-        EXPECT_TRUE(Near(Rgb(read.picture.Get(), 8, 8), kRed, 20));
-        EXPECT_TRUE(Near(Rgb(read.picture.Get(), 24, 8), kGreen, 20));
-        EXPECT_TRUE(Near(Rgb(read.picture.Get(), 8, 24), kBlue, 20));
-        EXPECT_TRUE(Near(Rgb(read.picture.Get(), 24, 24), kWhite, 20));
+        EXPECT_TRUE(PictureBuilder::Near(Rgb(read.picture.Get(), 8, 8), kRed, 20));
+        EXPECT_TRUE(PictureBuilder::Near(Rgb(read.picture.Get(), 24, 8), kGreen, 20));
+        EXPECT_TRUE(PictureBuilder::Near(Rgb(read.picture.Get(), 8, 24), kBlue, 20));
+        EXPECT_TRUE(PictureBuilder::Near(Rgb(read.picture.Get(), 24, 24), kWhite, 20));
     }
     // Told in every case; the answer says whether the file was written.
     RecordingDecodeListener unwritable, empty;
@@ -205,8 +196,8 @@ TEST(SystemImageCodec, AScaledJpegDecodesAtTheLibrarysScaleAndIsScaledTheRest) {
         ASSERT_EQ(listener.codes, (Codes{DECODE_PARAMS, DECODE_DONE}));
         ZelRawImage* p = listener.picture.Get();
         ASSERT_EQ(ZelPoint(p->GetWidth(), p->GetHeight()), want);
-        EXPECT_TRUE(Near(Rgb(p, want.x / 4, want.y / 4), kRed, 24));
-        EXPECT_TRUE(Near(Rgb(p, want.x * 3 / 4, want.y * 3 / 4), kWhite, 24));
+        EXPECT_TRUE(PictureBuilder::Near(Rgb(p, want.x / 4, want.y / 4), kRed, 24));
+        EXPECT_TRUE(PictureBuilder::Near(Rgb(p, want.x * 3 / 4, want.y * 3 / 4), kWhite, 24));
     }
 }
 

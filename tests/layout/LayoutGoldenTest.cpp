@@ -22,10 +22,10 @@
 
 #include "core/BrowserPlugIn.h"
 #include "document/PageContext.h"
-#include "core/PageOwner.h"
 #include "document/Element.h"
 #include "document/PageBuilder.h"
 #include "document/TagRegistry.h"
+#include "support/FixedOwner.h"
 #include "support/ProbeElements.h"
 #include "support/TestSupport.h"
 #include "support/UiWorld.h"
@@ -37,22 +37,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kPages = fs::path(__FILE__).parent_path() / "pages";
-
-// The control's side: a fixed placement and no navigation.
-class FixedOwner : public PageOwner {
-public:
-    int32_t GetStyle() override { return 0; }
-    void GetPlacement(ZelPoint& pos, ZelPoint& size) override {
-        pos = ZelPoint(0, 0);
-        size = ZelPoint(120, 200);
-    }
-    int32_t Back() override { return 0; }
-    int32_t GoHome() override { return 0; }
-    int32_t Refresh() override { return 0; }
-    int32_t Navigate(const ZelString&, int32_t, const ZelString&, const ZelString&, const uint8_t*, int32_t) override {
-        return 0;
-    }
-};
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,7 +53,7 @@ std::string LayOut(const std::string& markup) {
     BrowserPlugIn::RegisterTagClasses(registry);
     ProbeEngine host;
     host.registry = &registry;
-    FixedOwner owner;
+    FixedOwner owner(ZelPoint(120, 200));
     PageContext page;
     page.hostEngine = &host;
     page.uiEngine.Set(ui.engine);

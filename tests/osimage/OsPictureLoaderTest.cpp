@@ -25,15 +25,6 @@ bool Decode(const std::string& s, OsPicture* out, int32_t wantW = 0, int32_t wan
 uint32_t At(const OsPicture& p, int32_t x, int32_t y) { return p.Row(y)[x] & 0xFFFFFF; }
 
 // Each channel within tolerance (lossy coding).
-::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-        int a = int(got >> shift & 0xFF), b = int(want >> shift & 0xFF);
-        if (std::abs(a - b) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << got << " is not near " << want;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 void ExpectSame(const OsPicture& got, const Picture& want) {
     ASSERT_EQ(got.Width(), want.width);
     ASSERT_EQ(got.Height(), want.height);
@@ -43,7 +34,22 @@ void ExpectSame(const OsPicture& got, const Picture& want) {
 }
 
 void Set32(std::string& s, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (8 * i));
+    const char bytes[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    s.replace(at, 4, bytes, 4);
+}
+
+// Damaged data: no picture, though the header may still give the size.
+struct Damage {
+    const char* what;
+    std::string bytes;
+    bool sizeReads;
+};
+
+void ExpectRefused(const Damage& d) {
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(OsPictureLoader::ReadSize(Bytes(d.bytes), d.bytes.size(), &w, &h), d.sizeReads) << d.what;
+    OsPicture out;
+    EXPECT_FALSE(Decode(d.bytes, &out)) << d.what;
 }
 
 // The offset of the first SOF0 segment's height field.
@@ -73,10 +79,10 @@ TEST(OsPictureLoader, JpegDecodesAtNaturalSizeAndAtTheLibrarysScales) {
         EXPECT_EQ(out.Width(), c.gotW) << c.wantW << "x" << c.wantH;
         EXPECT_EQ(out.Height(), c.gotH) << c.wantW << "x" << c.wantH;
         const int32_t qx = out.Width() / 4, qy = out.Height() / 4;
-        EXPECT_TRUE(Near(At(out, qx, qy), kRed, 16));
-        EXPECT_TRUE(Near(At(out, 3 * qx, qy), kGreen, 16));
-        EXPECT_TRUE(Near(At(out, qx, 3 * qy), kBlue, 16));
-        EXPECT_TRUE(Near(At(out, 3 * qx, 3 * qy), kWhite, 16));
+        EXPECT_TRUE(PictureBuilder::Near(At(out, qx, qy), kRed, 16));
+        EXPECT_TRUE(PictureBuilder::Near(At(out, 3 * qx, qy), kGreen, 16));
+        EXPECT_TRUE(PictureBuilder::Near(At(out, qx, 3 * qy), kBlue, 16));
+        EXPECT_TRUE(PictureBuilder::Near(At(out, 3 * qx, 3 * qy), kWhite, 16));
     }
 }
 
@@ -94,11 +100,7 @@ TEST(OsPictureLoader, DamagedJpegsFailCleanly) {
         s[sizeAt + 3] = char(w);
         return s;
     };
-    const struct {
-        const char* what;
-        std::string bytes;
-        bool sizeReads;
-    } cases[] = {
+    const Damage cases[] = {
         {"cut in the middle of the data", good.substr(0, good.size() / 2), true},
         {"cut just after the header", good.substr(0, scanAt + 24), true},
         {"cut inside the header", good.substr(0, sizeAt), false},
@@ -109,12 +111,7 @@ TEST(OsPictureLoader, DamagedJpegsFailCleanly) {
         {"65535 square in a few hundred bytes", withSize(65535, 65535), false},
         {"the start marker alone", "\xFF\xD8\xFF", false},
     };
-    for (const auto& c : cases) {
-        int32_t w = 0, h = 0;
-        EXPECT_EQ(OsPictureLoader::ReadSize(Bytes(c.bytes), c.bytes.size(), &w, &h), c.sizeReads) << c.what;
-        OsPicture out;
-        EXPECT_FALSE(Decode(c.bytes, &out)) << c.what;
-    }
+    for (const auto& c : cases) ExpectRefused(c);
 }
 
 TEST(OsPictureLoader, GifFirstFrameWithTransparencyAndInterlacing) {
@@ -229,11 +226,7 @@ TEST(OsPictureLoader, DamagedBmpsFailCleanly) {
         s[at + 1] = char(v >> 8);
         return s;
     };
-    const struct {
-        const char* what;
-        std::string bytes;
-        bool sizeReads;
-    } cases[] = {
+    const Damage cases[] = {
         {"pixel rows cut short", good.substr(0, good.size() - 3), true},
         {"cut inside the palette", good.substr(0, 14 + 40 + 6), false},
         {"cut inside the info header", good.substr(0, 30), false},
@@ -254,12 +247,7 @@ TEST(OsPictureLoader, DamagedBmpsFailCleanly) {
         {"run-length rows top-down", with(rle, 22, uint32_t(-8)), false},
         {"run-length at the wrong depth", with16(rle, 28, 4), false},
     };
-    for (const auto& c : cases) {
-        int32_t w = 0, h = 0;
-        EXPECT_EQ(OsPictureLoader::ReadSize(Bytes(c.bytes), c.bytes.size(), &w, &h), c.sizeReads) << c.what;
-        OsPicture out;
-        EXPECT_FALSE(Decode(c.bytes, &out)) << c.what;
-    }
+    for (const auto& c : cases) ExpectRefused(c);
 }
 
 TEST(OsPictureLoader, SniffsByContentAndRefusesOversizedInput) {
@@ -286,8 +274,8 @@ TEST(OsJpegWriter, WritesRowsEitherWayAndReportsFailure) {
                                         bottomUp ? -pitch : pitch));
         OsPicture out;
         ASSERT_TRUE(Decode(TempFolder::ReadFile(path), &out));
-        EXPECT_TRUE(Near(At(out, 4, 4), bottomUp ? kBlue : kRed, 16));
-        EXPECT_TRUE(Near(At(out, 12, 12), bottomUp ? kGreen : kWhite, 16));
+        EXPECT_TRUE(PictureBuilder::Near(At(out, 4, 4), bottomUp ? kBlue : kRed, 16));
+        EXPECT_TRUE(PictureBuilder::Near(At(out, 12, 12), bottomUp ? kGreen : kWhite, 16));
     }
     EXPECT_FALSE(OsJpegWriter::Write(folder.OsPath("no/such/folder.jpg").c_str(), 16, 16, top, pitch));
     EXPECT_FALSE(OsJpegWriter::Write(folder.OsPath("empty.jpg").c_str(), 0, 16, top, pitch));

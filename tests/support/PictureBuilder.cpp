@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -209,4 +210,13 @@ std::string PictureBuilder::BmpRle(const Picture& p, int bits) {
     }
     data += std::string("\0\1", 2);
     return BmpHeader(p, bits, four ? 2 : 1, false, palette, data.size()) + data;
+}
+
+::testing::AssertionResult PictureBuilder::Near(uint32_t got, uint32_t want, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        int a = int(got >> shift & 0xFF), b = int(want >> shift & 0xFF);
+        if (std::abs(a - b) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << got << " is not near " << want;
+    }
+    return ::testing::AssertionSuccess();
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 // Encoded pictures made in the tests: JPEG and GIF with the libraries the
 // loader reads them with, BMP with a small writer of our own.
 class PictureBuilder {
@@ -30,4 +32,8 @@ public:
     // Run-length coded, 8 or 4 bits, bottom-up; runs of equal pixels are
     // runs, stretches of three or more different ones literal pieces.
     static std::string BmpRle(const Picture& picture, int bits);
+
+    // Whether every channel of two 0x00RRGGBB colours is within tolerance
+    // (lossy coding).
+    static ::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance);
 };
