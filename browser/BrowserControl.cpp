@@ -192,6 +192,13 @@ int32_t BrowserControl::GetHistoryUrls(ZelStrings& out) {
     return history.GetCount();
 }
 
+int32_t BrowserControl::GetProgress() {
+    int32_t length = m_stream ? m_stream->GetLength() : 0;
+    if (m_loadState == kLoading && m_progress >= 50 && length > 0 && m_carry.postLoad == LoadCarryOver::PostLoad::None)
+        m_progress = int32_t(std::min<int64_t>(50 * int64_t(m_stream->GetReceived()) / length + 50, 100));
+    return m_progress;
+}
+
 int32_t BrowserControl::SetNamedValue(const ZelString& name, const ZelString& value) {
     if (!m_document) return -1;
     Element* found = m_document->FindFirstByName(name);
@@ -251,10 +258,9 @@ int32_t BrowserControl::Go(const ZelString& urlArgument, int32_t flags, const Ze
     request.Reset();
     request.url = url;
     HeaderLines::AddFromText(headerText, request.requestHeaders);
-    if (!post.empty()) {
-        request.post = 1;
-        request.body.WriteBytes(post.data(), int32_t(post.size()), false);
-    }
+    // A POST with nothing to send stays a POST (non-null data of length 0).
+    if (postData || !post.empty()) request.post = 1;
+    if (!post.empty()) request.body.WriteBytes(post.data(), int32_t(post.size()), false);
     m_page.fragment = fragment;
     if (m_document) m_document->Broadcast(EVT_STOP, nullptr);
     if (ResourceStream* stream = std::exchange(m_stream, nullptr)) stream->Abort();
@@ -294,8 +300,10 @@ int32_t BrowserControl::Go(const ZelString& urlArgument, int32_t flags, const Ze
 
 int32_t BrowserControl::OpenEntry(PageRequest request, int32_t flags, bool mayOpenLocal) {
     if (!request.post) return Go(request.url, flags, kNone, kNone, nullptr, 0, mayOpenLocal);
-    return Go(request.url, flags, kNone, HeaderLines::Join(request.requestHeaders), request.body.GetData(),
-              request.body.GetLength(), mayOpenLocal);
+    // A history entry whose body was emptied reopens as a GET.
+    const uint8_t* body = request.body.GetLength() > 0 ? request.body.GetData() : nullptr;
+    return Go(request.url, flags, kNone, HeaderLines::Join(request.requestHeaders), body, request.body.GetLength(),
+              mayOpenLocal);
 }
 
 int32_t BrowserControl::Back() {
@@ -573,7 +581,15 @@ int32_t BrowserControl::OnUiMessage(uint32_t code, void* arg) {
     switch (code) {
         case EVT_NAVIGATE_REQUEST:
             PostMessage(code, value);
-            if (arg) OpenEntry(*static_cast<PageRequest*>(arg), 0, MayOpenLocal());
+            if (arg) {
+                const auto& request = *static_cast<PageRequest*>(arg);
+                static const uint8_t kNothing = 0;
+                // A page's POST with nothing to send stays a POST.
+                if (request.post && request.body.GetLength() == 0)
+                    Go(request.url, 0, kNone, HeaderLines::Join(request.requestHeaders), &kNothing, 0, MayOpenLocal());
+                else
+                    OpenEntry(request, 0, MayOpenLocal());
+            }
             break;
         case EVT_COMMAND: {
             const auto* command = static_cast<const ZelString*>(arg);

@@ -26,7 +26,8 @@ public:
     // Page redirects in a row before the chain is given up as a loop.
     static constexpr int32_t kMaxPageRedirects = 10;
 
-    // Neither is counted; the cookie store may be null (no cookies).
+    // Neither is counted; the cookie store may be null (no cookies). The
+    // store's folder is the plug-in's to set, never the control's.
     static BrowserControl* Create(CookieStore* cookies, TagRegistryInterface* registry);
 
     void Free() override;
@@ -47,7 +48,8 @@ public:
     ZelString GetUrl() override { return m_page.request.url; }
     int32_t SetNamedValue(const ZelString& name, const ZelString& value) override;
     int32_t GetNamedValue(const ZelString& name, ZelString& value) override;
-    int32_t GetProgress() override { return m_progress; }
+    // While the body arrives, the share received moves it from 50 to 100.
+    int32_t GetProgress() override;
     int32_t Back() override;
     int32_t Forward() override { return 0; }
     int32_t GoHome() override;

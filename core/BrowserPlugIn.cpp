@@ -5,9 +5,21 @@
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
 #include "document/tags/BodyElement.h"
+#include "document/tags/EventElement.h"
+#include "document/tags/FormElement.h"
 #include "document/tags/HeadElement.h"
 #include "document/tags/HtmlElement.h"
 #include "document/tags/ImageElement.h"
+#include "document/tags/InputElement.h"
+#include "document/tags/LinkElement.h"
+#include "document/tags/MetaElement.h"
+#include "document/tags/ParagraphElement.h"
+#include "document/tags/RedirectElement.h"
+#include "document/tags/SelectElement.h"
+#include "document/tags/TableCellElement.h"
+#include "document/tags/TableElement.h"
+#include "document/tags/TableRowElement.h"
+#include "document/tags/TextAreaElement.h"
 #include "document/tags/TextElement.h"
 #include "image/SystemImageCodec.h"
 #include "image/UrlImage.h"
@@ -35,11 +47,10 @@ const ObjectRow kObjectRows[] = {
      }},
     {SVC_IMAGE_CODEC, true, [](BrowserPlugIn& p) -> void* { return p.GetImageCodec(); }},
     {SVC_URL_IMAGE, true, [](BrowserPlugIn& p) -> void* { return UrlImage::Create(p.hostEngine); }},
-    // The controls do not take the cookie store yet: they send and keep no
-    // cookies.
+    // Every control sends and keeps its cookies in the plug-in's one store.
     {SVC_BROWSER_CONTROL, true,
      [](BrowserPlugIn& p) -> void* {
-         return static_cast<PlugInControl*>(BrowserControl::Create(nullptr, &p.GetTagRegistry()));
+         return static_cast<PlugInControl*>(BrowserControl::Create(&p.GetCookieStore(), &p.GetTagRegistry()));
      }},
     {SVC_TAG_REGISTRY, true,
      [](BrowserPlugIn& p) -> void* { return static_cast<TagRegistry*>(&p.GetTagRegistry()); }},
@@ -57,16 +68,30 @@ struct TagRow {
 // The plug-in registers its tag classes in one fixed order: html, head,
 // body, p, br, img, hr, input, csmblock, meta, table, tr, td, form, downurl,
 // select, textarea, a, pre, h1, h2, wml, card, postfield, go, anchor, do,
-// onevent, tavi. A class not written yet leaves its place out.
+// onevent, tavi, redirect, event. A class not written yet leaves its place
+// out.
 const TagRow kTagRows[] = {
     {u"html", true, HtmlElement::Create},
     {u"head", false, HeadElement::Create},
     {u"body", false, BodyElement::Create},
+    {u"p", false, ParagraphElement::Create},
+    {u"br", false, ParagraphElement::Create},
     {u"img", false, ImageElement::Create},
     {u"hr", false, ImageElement::Create},
+    {u"input", false, InputElement::Create},
+    {u"meta", false, MetaElement::Create},
+    {u"table", false, TableElement::Create},
+    {u"tr", false, TableRowElement::Create},
+    {u"td", false, TableCellElement::Create},
+    {u"form", false, FormElement::Create},
+    {u"select", false, SelectElement::Create},
+    {u"textarea", false, TextAreaElement::Create},
+    {u"a", false, LinkElement::Create},
     {u"pre", false, TextElement::Create},
     {u"h1", false, TextElement::Create},
     {u"h2", false, TextElement::Create},
+    {u"redirect", false, RedirectElement::Create},
+    {u"event", false, EventElement::Create},
 };
 
 // "Cookie\" under the host's save folder; empty without a save folder, and

@@ -21,8 +21,6 @@ struct World {
     World() {
         ui.AddPageSkin();
         BrowserPlugIn::RegisterTagClasses(registry);
-        RegisterProbeIfMissing(registry, u"a", LinkProbe::Create);
-        RegisterProbeIfMissing(registry, u"p", ParagraphProbe::Create);
         for (const char16_t* name : {u"input", u"table", u"td", u"b"})
             RegisterProbeIfMissing(registry, name, ContainerProbe::Create);
         host.registry = &registry;

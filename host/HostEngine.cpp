@@ -1,8 +1,10 @@
 #include "host/HostEngine.h"
 
 #include "core/host/HostUi.h"
+#include "core/host/HttpTransport.h"
 #include "core/host/PlugIn.h"
 #include "core/host/ServiceKeys.h"
+#include "host/CurlHttpTransport.h"
 
 HostEngine::HostEngine(const ZelString& iniPath, const ZelString& imageFolder, HostUi* ui)
     : m_iniPath(iniPath), m_imageFolder(imageFolder), m_ui(ui) {
@@ -21,7 +23,8 @@ void* HostEngine::QueryObject(const ObjectId* key) {
     // Each answer is converted from exactly the type its key documents.
     if (*key == SVC_IMAGE_FOLDER) return const_cast<void*>(static_cast<const void*>(&m_imageFolder));
     if (*key == SVC_HOST_UI) return m_ui;
-    // The plug-in loader, the short-message service and the transports come
-    // with the parts of the host that serve them.
+    if (*key == SVC_HTTP_TRANSPORT) return static_cast<HttpTransport*>(CurlHttpTransport::Create(m_caFile));
+    // The plug-in loader, the short-message service and the message
+    // transport come with the parts of the host that serve them.
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/host/ZelEngine.h"
 #include "zelcore/ZelString.h"
@@ -21,6 +22,9 @@ public:
 
     // The plug-in that answers its own keys (null: none answer).
     void SetPlugIn(PlugIn* plugIn) { m_plugIn = plugIn; }
+    // A file of CA certificates the HTTP transports trust beside the
+    // system's (a Linux path; empty for none).
+    void SetCaFile(const std::string& path) { m_caFile = path; }
 
     uint32_t GetVersion() override { return kVersion; }
     int32_t GetIniPath(ZelString& out) override;
@@ -31,4 +35,5 @@ private:
     ZelString m_imageFolder;
     HostUi* m_ui;
     PlugIn* m_plugIn = nullptr;
+    std::string m_caFile;
 };

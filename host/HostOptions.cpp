@@ -10,6 +10,7 @@ const char* HostOptions::Usage() {
            "  --script FILE    a script of commands, answers and settings\n"
            "  --do COMMAND     one command, run before the script's (repeatable)\n"
            "  --answer VALUE   the next answer of the host's dialogs (repeatable)\n"
+           "  --ca-file FILE   CA certificates trusted beside the system's for https\n"
            "  --help           this text and the script lines\n";
 }
 
@@ -62,7 +63,7 @@ bool HostOptions::Parse(const std::vector<std::string>& args, const std::string&
         if (eq != std::string::npos) {
             value = arg.substr(eq + 1);
         } else if (name == "--save-dir" || name == "--size" || name == "--png" || name == "--script" ||
-                   name == "--answer" || name == "--do" || name == "--font") {
+                   name == "--answer" || name == "--do" || name == "--font" || name == "--ca-file") {
             if (i + 1 >= args.size()) {
                 error = name + " needs a value";
                 return false;
@@ -80,6 +81,8 @@ bool HostOptions::Parse(const std::vector<std::string>& args, const std::string&
             pngPath = value;
         } else if (name == "--script" && !value.empty()) {
             scriptPath = value;
+        } else if (name == "--ca-file" && !value.empty()) {
+            caFile = value;
         } else if (name == "--answer") {
             answers.push_back(value);
         } else if (name == "--do" && !value.empty()) {

@@ -14,6 +14,7 @@ public:
     int32_t height = 320;
     std::string pngPath;
     std::string scriptPath;
+    std::string caFile;  // CA certificates trusted beside the system's, for https
     std::vector<std::string> commands;  // --do, in order (run before the script's)
     std::vector<std::string> answers;   // for the scripted host UI, in order
     bool fixedFont = false;             // --font fixed: the bitmap font; else DejaVu Sans

@@ -94,11 +94,12 @@ void HostPackage::MakeFrames() {
         VekKIVFrame* f = AddFrame(key, 11, 0);
         Box(f->items[0], 1, kGrey, key == FRAME_TOOLTIP ? 0xFFFFE0 : kWhite);
     }
-    // Radio buttons and check boxes: off in slot 1, on in slot 2.
+    // Radio buttons and check boxes, by state: off, on, then both disabled.
     for (int32_t key : {FRAME_RADIO, FRAME_CHECK_BOX}) {
         VekKIVFrame* f = AddFrame(key, 10, 0);
-        f->images[1] = Solid(10, 10, kLight);
-        f->images[2] = Solid(10, 10, kGrey);
+        f->images[0] = f->images[2] = Solid(10, 10, kLight);
+        f->images[1] = f->images[3] = Solid(10, 10, kGrey);
+        f->vAlign = 1;
         f->size.y = 12;
     }
     // The text of "pre" (and every run), "h1" and "h2".

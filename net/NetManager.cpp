@@ -1,6 +1,12 @@
 #include "net/NetManager.h"
 
+#include <algorithm>
+
+#include "core/PackedDateTime.h"
 #include "core/host/ZelEngine.h"
+#include "net/CacheCatalog.h"
+#include "net/CacheEntry.h"
+#include "net/CacheManager.h"
 #include "net/FileStream.h"
 #include "net/RequestDoneListener.h"
 #include "net/StreamListener.h"
@@ -26,6 +32,9 @@ ZelString ReadIniKey(const ZelString& path, const char16_t* key) {
 
 NetManager* NetManager::Create(ZelEngine* host) { return new NetManager(host); }
 
+NetManager::NetManager(ZelEngine* host)
+    : m_host(host), m_cache(ZelRef<CacheStore>::Adopt(CacheManager::Create())) {}
+
 NetManager::~NetManager() = default;
 
 void NetManager::Releasei() { delete this; }
@@ -50,6 +59,11 @@ int32_t NetManager::Init() {
 
     m_busy = nullptr;
     m_fileStream = ZelRef<FileStream>::Adopt(FileStream::Create(this));
+    if (!saveFolder.IsEmpty()) {
+        for (const ZelString* folder : {&m_cacheFolder, &m_downloadFolder}) ZelOSUtil::CreateFolder(*folder);
+        m_cache->OpenCache(m_cacheFolder, kCacheLimit);
+        m_cache->OpenDownloadStore(m_downloadFolder, kCacheLimit);
+    }
     m_queue.Clear();
     return 0;
 }
@@ -71,6 +85,10 @@ void NetManager::EmptyInstallFolder(const ZelString& folder) {
 void NetManager::Free() {
     m_busy = nullptr;
     m_fileStream.Reset();
+    // The streams go before the cache they store into.
+    for (ZelRef<HttpStream>& stream : m_httpStreams) stream->Destroy();
+    m_httpStreams.clear();
+    m_cache.Reset();
     m_queue.Clear();
 }
 
@@ -144,13 +162,77 @@ void NetManager::Refuse(RequestQueue::Node* node) {
     if (listener) listener->OnStreamEvent(STREAM_ERROR, 0, 0);
 }
 
+int32_t NetManager::OpenTempCache(const ZelString& folder, int32_t limit) {
+    m_cache->OpenTempCache(folder, limit);
+    return 0;
+}
+
+int32_t NetManager::CloseTempCache() {
+    m_cache->CloseTempCache();
+    return 0;
+}
+
+bool NetManager::ReapHttpStream() {
+    for (size_t i = 0; i < m_httpStreams.size(); ++i) {
+        ZelRef<HttpStream> stream = m_httpStreams[i];
+        if (!stream->Poll()) continue;
+        stream->Destroy();
+        auto at = std::find_if(m_httpStreams.begin(), m_httpStreams.end(),
+                               [&](const ZelRef<HttpStream>& s) { return s.Get() == stream.Get(); });
+        if (at != m_httpStreams.end()) m_httpStreams.erase(at);
+        return true;
+    }
+    return false;
+}
+
+bool NetManager::IsFetching(const ZelString& url) {
+    ZelString fetched;
+    for (ZelRef<HttpStream>& stream : m_httpStreams)
+        if (stream->GetUrl(fetched) == 0 && fetched == url) return true;
+    return false;
+}
+
+bool NetManager::TakeCachedCopy(NetRequest& request) {
+    // A download's own copy is its target file, which Download looked for.
+    if (!(request.flags & REQ_USE_CACHE) || (request.flags & REQ_DOWNLOAD)) return false;
+    CacheEntry entry;
+    if (!m_cache->Lookup(request.url, entry, CacheCatalog::kLookUpAndTouch)) return false;
+    request.path = entry.path;
+    request.type = NetRequest::kFile;
+    return true;
+}
+
+void NetManager::StartHttpStream(RequestQueue::Node* node) {
+    // Off the queue before the stream can call its listener back.
+    NetRequest request = node->request;
+    m_queue.Remove(node);
+    ZelRef<HttpStream> stream = ZelRef<HttpStream>::Adopt(HttpStream::Create(this));
+    stream->AttachTransport(m_host);
+    m_httpStreams.push_back(stream);
+    int32_t mode = (request.flags & REQ_DOWNLOAD)   ? HttpStream::kDownload
+                   : (request.flags & REQ_NO_CACHE) ? HttpStream::kPlain
+                                                    : HttpStream::kCached;
+    stream->Start(request.listener, request.url, request.path, mode);
+}
+
 int32_t NetManager::Tick() {
     // A listener may release its last hold on us from inside a callback.
     AddRef();
+    // A pass that reaps a stream starts nothing.
+    if (ReapHttpStream()) {
+        Release();
+        return 0;
+    }
     int32_t fileOpens = 0;
     for (RequestQueue::Node* node = m_queue.First(); node; node = m_queue.Next()) {
         switch (node->request.type) {
             case NetRequest::kHttp:
+                // A second request for a URL on its way waits for that transfer.
+                if (int32_t(m_httpStreams.size()) >= kMaxHttpStreams || IsFetching(node->request.url)) continue;
+                // A cached copy is opened as a file in a later pass.
+                if (TakeCachedCopy(node->request)) continue;
+                StartHttpStream(node);
+                break;
             case NetRequest::kPrivate:
                 Refuse(node);
                 continue;
@@ -175,6 +257,46 @@ int32_t NetManager::Tick() {
 int32_t NetManager::OnStreamDone(ResourceStream* stream) {
     if (stream == m_busy) m_busy = nullptr;
     return 0;
+}
+
+int32_t NetManager::LookupDownload(const ZelString& url, CacheEntry& entry) {
+    return m_cache->LookupDownload(url, entry);
+}
+
+int32_t NetManager::AddDownload(const ZelString& url, const PackedDateTime* date) {
+    ZELDATETIME unpacked{};
+    if (date) date->Unpack(&unpacked);
+    m_cache->AddDownload(url, unpacked);
+    return 0;
+}
+
+int32_t NetManager::RemoveDownload(const ZelString& url) {
+    m_cache->RemoveDownload(url);
+    return 0;
+}
+
+int32_t NetManager::InvalidateCache(const ZelString& url) {
+    CacheEntry scratch;
+    m_cache->Lookup(url, scratch, CacheCatalog::kInvalidate);
+    return 0;
+}
+
+void NetManager::DeliverToWaiting(const ZelString& url, ResourceStream* stream) {
+    for (RequestQueue::Node* node = m_queue.First(); node; node = m_queue.Next()) {
+        if (node->request.url != url) continue;
+        NetRequest request = node->request;
+        m_queue.Remove(node);
+        // A waiting download is done only once its target file is written.
+        bool failed = (request.flags & REQ_DOWNLOAD) && stream->SaveToFile(request.path) != 0;
+        if (!request.listener) continue;
+        if (failed) {
+            request.listener->OnStreamEvent(STREAM_ERROR, 0, 0);
+            continue;
+        }
+        stream->Seek(0, ZelStream::kSeekSet);
+        request.listener->OnStreamOpen(stream, 0, 0);
+        request.listener->OnStreamEvent(STREAM_COMPLETE, 0, 0);
+    }
 }
 
 int32_t NetManager::OnFetchDone(const PackedDateTime*) {

@@ -254,8 +254,12 @@ void ScrollBox::DrawEx() {
     canvas->GetClip(&saved);
     if (!Overlaps(rect, saved)) return;
     canvas->SetClipIn(rect);
-    for (VekUCNode* row = m_firstChild; row; row = row->GetNext()) row->DrawEx();
+    DrawContent();
     canvas->SetClip(saved);
+}
+
+void ScrollBox::DrawContent() {
+    for (VekUCNode* row = m_firstChild; row; row = row->GetNext()) row->DrawEx();
 }
 
 int32_t ScrollBox::Update() {

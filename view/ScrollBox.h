@@ -74,6 +74,8 @@ protected:
     void ReflowRows();
     // The box's base conversion (position and parents, no margins).
     ZelPoint BaseOrigin();
+    // What DrawEx draws inside the client area: the rows in order.
+    virtual void DrawContent();
     // Paints the visible bars, horizontal first.
     void PaintBars();
     // Shows or hides a bar, creating it from its frame on the first show;

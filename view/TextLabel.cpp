@@ -4,9 +4,9 @@
 
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
-#include "vekstdui/VekUCMessages.h"
 #include "vekstdui/VekUCTextWraper.h"
 #include "view/Geometry.h"
+#include "view/PressTracker.h"
 #include "view/TextClickListener.h"
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelFont.h"
@@ -111,18 +111,9 @@ int32_t TextLabel::HandleMsg(uint32_t msg, intptr_t p1, intptr_t) {
     // The listener may replace the page and free this label's tree; the
     // reference keeps the label until the state is written.
     AddRef();
-    if (msg == MSG_KEY_DOWN && p1 == KEY_SELECT) {
-        m_pressed = 1;
-    } else if (msg == MSG_KEY_UP && p1 == KEY_SELECT) {
-        if (m_pressed && m_listener) m_listener->OnTextClick(0, 1);
-        m_pressed = 0;
-    } else if (msg == MSG_PEN_DOWN && InClient(ZelPoint(PenX(p1), PenY(p1)))) {
-        m_pressed = 1;
-        if (m_listener) m_listener->OnTextClick(0, 0);
-    } else if (msg == MSG_PEN_UP) {
-        if (m_pressed && m_listener && InClient(ZelPoint(PenX(p1), PenY(p1)))) m_listener->OnTextClick(0, 1);
-        m_pressed = 0;
-    }
+    PressTracker::Handle(*this, m_pressed, msg, p1, [this](int32_t state) {
+        if (m_listener) m_listener->OnTextClick(0, state);
+    });
     Release();
     return 0;
 }

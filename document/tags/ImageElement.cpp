@@ -15,6 +15,7 @@
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
 #include "vekstdui/VekUCPanel.h"
+#include "view/ClickPanel.h"
 #include "view/PageView.h"
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelTextUtil.h"
@@ -89,7 +90,8 @@ bool ImageElement::Place(VekUCPanel* panel) {
 void ImageElement::ParseImage() {
     m_kind = KIND_IMG;
     if (!m_page || !m_view || !m_page->uiEngine) return;
-    VekUCPanel* panel = VekUCPanel::Create(m_page->uiEngine.Get(), nullptr);
+    // A link whose first child this is makes the panel report its presses.
+    VekUCPanel* panel = ClickPanel::Create(m_page->uiEngine.Get(), nullptr);
     panel->SetVisible(1);
     panel->SetEnabled(1);
     for (Element* e = m_parent; e; e = e->GetParent()) {

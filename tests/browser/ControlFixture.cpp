@@ -114,11 +114,12 @@ int32_t TimerProbe::Tick() {
 }
 
 int32_t ControlEngine::GetIniPath(ZelString& out) {
-    out.Clear();
+    out = iniPath;
     return 0;
 }
 
 void* ControlEngine::QueryObject(const ObjectId* key) {
+    if (*key == SVC_HTTP_TRANSPORT) return http ? static_cast<HttpTransport*>(http->NewTransport()) : nullptr;
     if (forwardToPlugIn && IsPlugInKey(*key)) {
         if (*key == SVC_NET_MANAGER) ++managerQueries;
         return TheBrowserPlugIn().QueryObject(key);
@@ -161,6 +162,10 @@ int32_t FakeStream::Read(void* buffer, int32_t size, int32_t count) {
 ControlWorld::ControlWorld(const Setup& setup)
     : canvas(ZelCanvas::Create()), font(ZelBitmapFont::Create()), package(TestPackage::Create()) {
     canvas->Reset(240, 320, 32);
+    if (setup.saveFolder) {
+        folder.Write("host.ini", "[System]\r\nSaveDir=" + ToUtf8(folder.Path("save")) + "\r\n");
+        engine.iniPath = folder.Path("host.ini");
+    }
     if (setup.plugIn) {
         BrowserPlugIn& plugIn = TheBrowserPlugIn();
         plugIn.hostEngine = &engine;

@@ -13,6 +13,7 @@
 #include "host/HostScript.h"
 #include "host/HostText.h"
 #include "net/ResourceStream.h"
+#include "support/ScriptedTransport.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
 #include "view/TextClickListener.h"
@@ -74,8 +75,9 @@ private:
     bool m_fired = false;
 };
 
-// Answers SVC_NET_MANAGER with a new manager over no save folder, and
-// SVC_TAG_REGISTRY with the registry (the parser asks for it); or, as a
+// Answers SVC_NET_MANAGER with a new manager over the ini file (none: no
+// save folder), SVC_TAG_REGISTRY with the registry (the parser asks for
+// it), SVC_HTTP_TRANSPORT with the scripted server's transports; or, as a
 // host does, forwards the plug-in's keys to the plug-in object.
 class ControlEngine : public ZelEngine {
 public:
@@ -85,6 +87,8 @@ public:
     int32_t GetIniPath(ZelString& out) override;
     void* QueryObject(const ObjectId* key) override;
     TagRegistry* registry;
+    ScriptedServer* http = nullptr;
+    ZelString iniPath;
     bool forwardToPlugIn = false;
     int managerQueries = 0;
 };
@@ -143,6 +147,9 @@ public:
         bool givenManager = false;  // never pumped: the test drives the streams
         CookieStore* cookies = nullptr;
         bool plugIn = false;
+        // The host's ini names "save" in the folder, so the manager keeps a page
+        // cache (not with the plug-in: its cookie store takes its folder once).
+        bool saveFolder = false;
     };
     ControlWorld() : ControlWorld(Setup{}) {}
     explicit ControlWorld(const Setup& setup);

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "ControlFixture.h"
+#include "document/Element.h"
+#include "vekstdui/ClickListener.h"
 #include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekUCMessages.h"
 #include "vekstdui/VekUCNodeDump.h"
 #include "view/PageView.h"
 
@@ -144,5 +147,39 @@ TEST(EndToEnd, ReleasedFromInsideANotification) {
         world.Navigate(world.PageUrl(code == EVT_LOAD_FAILED ? "none.html" : "a.html"));
         world.Load();
         EXPECT_EQ(world.control, nullptr);
+    }
+}
+
+// Actions that replace the page from inside the page's own input call or
+// tick (run under the sanitizers): the page that acted is not freed under it.
+TEST(EndToEnd, PageActionsThatReplaceThePageFromInsideItsOwnCalls) {
+    struct Case {
+        const char* what;
+        std::string body;
+        std::vector<int32_t> keys;
+        int ticks;
+        bool showsB = true;  // else the empty page
+    };
+    const Case cases[] = {
+        {"a link to a local page", "<a href=b.html onclick=cmd>go</a>", {KEY_SELECT}, 0},
+        {"a link that empties the page", "<a href=\"$nobody\">go</a>", {KEY_SELECT}, 0, false},
+        {"a button that submits", "<form method=post action=b.html><input type=text name=t value=1></input>"
+                                  "<input type=submit name=s></input></form>", {}, 0},
+        {"an event tag that opens a page", "<event href=b.html timeout=-1></event><pre>x</pre>", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlWorld world(PlugIn());
+        world.WritePage("b.html", "<html><body><pre>B</pre></body></html>");
+        world.Navigate(world.WritePage("a.html", "<html><body>" + c.body + "</body></html>"));
+        world.Load();
+        for (int32_t key : c.keys) world.Key(key);
+        // The test skin has no button frame: the submit button is pressed
+        // as its button would.
+        if (auto* submit = dynamic_cast<ClickListener*>(world.control->GetDocument()->FindFirstByName(u"s")))
+            submit->OnClick(0, 1, 0);
+        for (int i = 0; i < c.ticks; ++i) world.control->Update(0);
+        world.Load();
+        EXPECT_EQ(Layout(world).find("\"B\"") != std::string::npos, c.showsB) << Layout(world);
     }
 }

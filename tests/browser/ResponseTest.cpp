@@ -417,4 +417,12 @@ TEST(Response, PageMessagesAreRoutedToTheHostOrToTheControl) {
     EXPECT_EQ(request.body.GetLength(), 2);
     EXPECT_EQ(Lines(request.requestHeaders), Strings{"X: 1"});
     EXPECT_EQ(c->GetNavigationFlags(), 0);
+
+    // A POST with nothing to send is not turned into a GET.
+    PageRequest empty;
+    empty.url = b;
+    empty.post = 1;
+    c->OnUiMessage(EVT_NAVIGATE_REQUEST, &empty);
+    EXPECT_EQ(c->GetPageContext().request.post, 1);
+    EXPECT_EQ(c->GetPageContext().request.body.GetLength(), 0);
 }

@@ -1,6 +1,7 @@
 #include "DocumentFixtures.h"
 
 #include "core/host/EventCodes.h"
+#include "core/host/PageRequest.h"
 #include "zelcore/ZelStrings.h"
 
 int32_t RecordingListener::OnUiMessage(uint32_t code, void* arg) {
@@ -17,7 +18,20 @@ int32_t RecordingListener::OnUiMessage(uint32_t code, void* arg) {
             auto d = dynas.find(e.items[1]);
             if (d != dynas.end()) *list->GetAt(0) = Z(d->second);
         }
-    } else if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT || code == EVT_NAVIGATE_URL) && arg) {
+    } else if (code == EVT_NAVIGATE_REQUEST && arg) {
+        // URL, POST flag, header lines joined by "|", body bytes.
+        auto* request = static_cast<PageRequest*>(arg);
+        std::string headers;
+        for (int32_t i = 0; i < request->requestHeaders.GetCount(); ++i) {
+            if (i) headers += "|";
+            headers += ToUtf8(*request->requestHeaders.GetAt(i));
+        }
+        const auto* bytes = reinterpret_cast<const char*>(request->body.GetData());
+        e.items = {ToUtf8(request->url), std::to_string(request->post), headers,
+                   std::string(bytes ? bytes : "", size_t(request->body.GetLength()))};
+    } else if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT || code == EVT_NAVIGATE_URL || code == EVT_COMMAND ||
+                code == EVT_REDIRECT || code == EVT_CHANGE) &&
+               arg) {
         e.items.push_back(ToUtf8(*static_cast<ZelString*>(arg)));
     } else if (code == EVT_META && arg) {
         auto* list = static_cast<ZelStrings*>(arg);

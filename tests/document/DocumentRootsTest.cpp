@@ -8,6 +8,7 @@
 
 #include "PageWorld.h"
 #include "core/host/EventCodes.h"
+#include "document/tags/LinkElement.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCMessages.h"
 #include "view/PageView.h"
@@ -20,7 +21,7 @@ std::string Page(const std::string& body) { return "<html><body>" + body + "</bo
 
 // Releases the link named name as the select key would.
 void Activate(PageWorld& w, const std::string& name) {
-    auto* link = dynamic_cast<LinkProbe*>(w.Find(name));
+    auto* link = dynamic_cast<LinkElement*>(w.Find(name));
     ASSERT_NE(link, nullptr);
     link->OnTextClick(0, 1);
 }
@@ -133,7 +134,7 @@ TEST(HtmlElement, FillsManyReferencesInOneWalkOfThePage) {
     PageWorld w;
     RegisterProbe(w.registry, u"field", CountedNameProbe::Create);
     w.Load(Page(fields + "<a name=go href=\"" + href + "\">go</a>"));
-    auto* link = dynamic_cast<LinkProbe*>(w.Find("go"));
+    auto* link = dynamic_cast<LinkElement*>(w.Find("go"));
     ASSERT_NE(link, nullptr);
     CountedNameProbe::reads = 0;
     link->OnTextClick(0, 1);

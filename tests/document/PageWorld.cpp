@@ -10,17 +10,6 @@
 #include "view/TextLabel.h"
 #include "zelcore/ZelStrings.h"
 
-int32_t MetaProbe::ParseTag(const Markup& markup) {
-    Element::ParseTag(markup);
-    ZelString content;
-    GetOwnAttribute(u"content", content);
-    ZelStrings pair;
-    pair.Add(m_name);
-    pair.Add(content);
-    SendEvent(EVT_META, &pair);
-    return 0;
-}
-
 namespace {
 class RefusingBlock : public ScrollBox {
 public:
@@ -44,9 +33,9 @@ int32_t RefusingBlockProbe::ParseTag(const Markup& markup) {
 
 PageWorld::PageWorld(int32_t bitsPerPixel) : ui(240, 320, bitsPerPixel) {
     ui.AddPageSkin();
+    ui.AddFormSkin();
     BrowserPlugIn::RegisterTagClasses(registry);
     const std::pair<const char16_t*, ElementFactory> probes[] = {
-        {u"a", LinkProbe::Create},        {u"p", ParagraphProbe::Create},  {u"meta", MetaProbe::Create},
         {u"input", ContainerProbe::Create}, {u"refuse", RefusingBlockProbe::Create}, {u"span", ProbeElement::Create},
     };
     for (const auto& [name, factory] : probes) RegisterProbeIfMissing(registry, name, factory);

@@ -39,13 +39,6 @@ private:
     }
 };
 
-// A meta tag: sends [name, content] up.
-class MetaProbe : public Element {
-public:
-    static Element* Create() { return new MetaProbe(); }
-    int32_t ParseTag(const Markup& markup) override;
-};
-
 // Puts a block row into the page whose block takes nothing, as a table does
 // outside its cells, and parses its content into it.
 class RefusingBlockProbe : public ContainerProbe {
@@ -56,7 +49,7 @@ public:
 
 // A UI world with the page skin and the three text frames (8011 to 8013, the
 // bitmap font: 6 px a character, lines 16 high), the plug-in's tag classes
-// with probes for a, p, meta, input, refuse and span where no class has
+// with probes for input, refuse and span where no class has
 // landed, and a page context on them.
 class PageWorld {
 public:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/host/HostUi.h"
+#include "core/host/HttpTransport.h"
 #include "core/host/PlugIn.h"
 #include "core/host/ServiceKeys.h"
 #include "host/HostEngine.h"
@@ -47,7 +48,7 @@ TEST(HostEngine, AnswersItsOwnKeysAndForwardsThePlugInKeys) {
     // no other key does.
     EXPECT_EQ(engine.QueryObject(&SVC_TAG_REGISTRY), nullptr);
     engine.SetPlugIn(&plugIn);
-    const ObjectId others[] = {SVC_PLUGIN_LOADER, SVC_SHORT_MESSAGE, SVC_HTTP_TRANSPORT, SVC_MESSAGE_TRANSPORT,
+    const ObjectId others[] = {SVC_PLUGIN_LOADER, SVC_SHORT_MESSAGE, SVC_MESSAGE_TRANSPORT,
                                ObjectId(1, 258), ObjectId(8, 256), ObjectId(0, 0), ObjectId(256, 1)};
     for (const ObjectId& key : others) EXPECT_EQ(engine.QueryObject(&key), nullptr) << key.kind << "," << key.id;
     EXPECT_TRUE(plugIn.asked.empty());
@@ -61,4 +62,18 @@ TEST(HostEngine, AnswersItsOwnKeysAndForwardsThePlugInKeys) {
 TEST(HostEngine, ImageFolderKeepsASingleClosingSeparator) {
     HostEngine engine(u"\\i", u"\\images\\", nullptr);
     EXPECT_EQ(*static_cast<const ZelString*>(engine.QueryObject(&SVC_IMAGE_FOLDER)), ZelString(u"\\images\\"));
+}
+
+TEST(HostEngine, EachTransportQueryGivesANewTransport) {
+    std::ostringstream log;
+    ScriptedHostUi ui(log);
+    HostEngine engine(u"\\s\\vekhost.ini", u"\\opt\\vek\\images", &ui);
+    auto* a = static_cast<HttpTransport*>(engine.QueryObject(&SVC_HTTP_TRANSPORT));
+    auto* b = static_cast<HttpTransport*>(engine.QueryObject(&SVC_HTTP_TRANSPORT));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->GetRefCount(), 1);
+    EXPECT_EQ(a->Release(), 0);
+    EXPECT_EQ(b->Release(), 0);
 }

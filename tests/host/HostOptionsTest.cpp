@@ -15,6 +15,7 @@ TEST(HostOptions, Defaults) {
     EXPECT_EQ(o.height, 320);
     EXPECT_EQ(o.pngPath, "");
     EXPECT_EQ(o.scriptPath, "");
+    EXPECT_EQ(o.caFile, "");
     EXPECT_TRUE(o.answers.empty());
     EXPECT_TRUE(o.commands.empty());
     EXPECT_FALSE(o.fixedFont);
@@ -27,7 +28,7 @@ TEST(HostOptions, EveryOptionIsKept) {
     std::string error;
     ASSERT_TRUE(o.Parse({"--save-dir", "/s", "--size=176x208", "--png", "out.png", "--script", "run.txt", "--answer",
                          "yes", "--answer=", "http://h/a.wml", "--answer", "2", "--do", "key down", "--do=wait",
-                         "--font", "fixed", "--dump-layout"},
+                         "--font", "fixed", "--dump-layout", "--ca-file", "ca.pem"},
                         "/home/u", error))
         << error;
     EXPECT_EQ(o.commands, (std::vector<std::string>{"key down", "wait"}));
@@ -39,6 +40,7 @@ TEST(HostOptions, EveryOptionIsKept) {
     EXPECT_EQ(o.height, 208);
     EXPECT_EQ(o.pngPath, "out.png");
     EXPECT_EQ(o.scriptPath, "run.txt");
+    EXPECT_EQ(o.caFile, "ca.pem");
     EXPECT_EQ(o.answers, (std::vector<std::string>{"yes", "", "2"}));
     HostOptions dash;
     ASSERT_TRUE(dash.Parse({"--", "-odd-name.html"}, "/h", error));

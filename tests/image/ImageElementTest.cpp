@@ -7,17 +7,19 @@
 #include "core/UiMessageListener.h"
 #include "core/host/EventCodes.h"
 #include "core/host/ImageRequest.h"
+#include "document/Element.h"
 #include "document/PageBuilder.h"
 #include "document/PageContext.h"
 #include "document/TagRegistry.h"
 #include "net/NetManager.h"
 #include "support/FixedOwner.h"
 #include "support/PictureBuilder.h"
-#include "support/ProbeElements.h"
+#include "support/ScriptedTransport.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
 #include "support/UiWorld.h"
 #include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekUCMessages.h"
 #include "vekstdui/VekUCPanel.h"
 #include "view/PageView.h"
 #include "zelcore/ZelANKImage.h"
@@ -27,18 +29,20 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
-// Answers EVT_GET_IMAGE for number 3 with its picture.
+// Answers EVT_GET_IMAGE for number 3 with its picture; counts navigations.
 class ImageHandler : public UiMessageListener {
 public:
     ZelRef<ZelImage> third = ZelRef<ZelImage>::Adopt(UiWorld::SolidImage(7, 5, kBlue));
+    int navigations = 0;
     int32_t OnUiMessage(uint32_t code, void* arg) override {
+        if (code == EVT_NAVIGATE_URL) ++navigations;
         if (code == EVT_GET_IMAGE && static_cast<ImageRequest*>(arg)->id == 3)
             static_cast<ImageRequest*>(arg)->image = third.Get();
         return 0;
     }
 };
 
-// A page on the plug-in's tag classes (probes for a, p and td), with a manager
+// A page on the plug-in's tag classes, with a manager
 // that serves local files, the codec and URL images, and a folder of
 // built-in pictures.
 class ImagePage {
@@ -46,9 +50,6 @@ public:
     explicit ImagePage(int32_t bits = 32, bool builtIns = true) : ui(240, 320, bits) {
         ui.AddPageSkin();
         BrowserPlugIn::RegisterTagClasses(registry);
-        RegisterProbeIfMissing(registry, u"a", LinkProbe::Create);
-        RegisterProbeIfMissing(registry, u"td", CellProbe::Create);
-        RegisterProbeIfMissing(registry, u"p", ParagraphProbe::Create);
         host.registry = &registry;
         if (builtIns) {
             // 16 x 16 and 12 x 12: which one shows tells them apart.
@@ -88,21 +89,11 @@ public:
         return image ? image->GetInnerImage() : nullptr;
     }
 
-    // A td as a cell sees it: kind 28 with its content inside.
-    class CellProbe : public ContainerProbe {
-    public:
-        static Element* Create() { return new CellProbe(); }
-        int32_t ParseTag(const Markup& markup) override {
-            SetKind(KIND_TD);
-            return ContainerProbe::ParseTag(markup);
-        }
-    };
-
     UiWorld ui;
     TagRegistry registry;
     PictureHost host;
     TempFolder files, pictures;
-    FixedOwner owner{ZelPoint(240, 320)};
+    FixedOwner owner{240, 320};
     ImageHandler handler;
     PageContext page;
     Element* root = nullptr;
@@ -146,7 +137,7 @@ TEST(ImageElement, InACellThePictureShrinksToTheCellButNeverGrows) {
     for (int32_t naturalWidth : {400, 100}) {
         ImagePage p;
         p.files.Write("c.bmp", PictureBuilder::Bmp(PictureBuilder::Gradient(naturalWidth, 100), 24));
-        p.Load("<html><body><td><img name=i src=@c.bmp></td></body></html>");
+        p.Load("<html><body><table colwidth=\"200\"><tr><td><img name=i src=@c.bmp></td></tr></table></body></html>");
         ZelPoint size = p.PanelSize();
         if (naturalWidth == 100) {
             EXPECT_EQ(size, ZelPoint(100, 100));
@@ -219,15 +210,22 @@ TEST(ImageElement, HostImagesByNumberAndImagesInLinks) {
     ImagePage p;
     p.files.Write("w.bmp", kWide);
     p.Load("<html><body><img name=h id=3><img name=n id=4>"
-           "<a href=x><img name=l src=@w.bmp></a><a href=y><p><img name=deep src=@w.bmp></p></a></body></html>");
+           "<a href=x><img name=l src=@w.bmp></a><a href=y><p><img name=deep src=@w.bmp></p></a>"
+           "<a href=z>text<img name=second src=@w.bmp></a></body></html>");
     EXPECT_EQ(p.Panel(u"h")->GetGrpObject(), p.handler.third.Get());
     EXPECT_EQ(p.PanelSize(u"h"), ZelPoint(7, 5));
     EXPECT_EQ(p.Panel(u"n")->GetGrpObject(), nullptr);
     EXPECT_EQ(p.PanelSize(u"n"), ZelPoint(0, 0));
-    // Only an image directly inside a link is a focus entry.
-    ASSERT_EQ(p.view->GetFocusCount(), 1);
+    // An image directly inside a link is a focus entry; as the link's first
+    // child it reports its presses to the link.
+    ASSERT_EQ(p.view->GetFocusCount(), 3);  // the first image, the third link's text and its image
     p.view->SetFocusIndex(0);
     EXPECT_EQ(p.view->GetFocusedElement(), dynamic_cast<FocusElement*>(p.root->FindFirstByName(u"l")));
+    for (const char16_t* name : {u"l", u"second"}) {
+        p.Panel(name)->HandleMsg(MSG_KEY_DOWN, KEY_SELECT, 0);
+        p.Panel(name)->HandleMsg(MSG_KEY_UP, KEY_SELECT, 0);
+    }
+    EXPECT_EQ(p.handler.navigations, 1);
 }
 
 TEST(ImageElement, StoppingCancelsAndFreeingLeavesThePanelsImageQuiet) {
@@ -258,4 +256,32 @@ TEST(ImageElement, RulesTakeTheirOwnRowBetweenGaps) {
     EXPECT_GT(p.PanelSize(u"full").x, 200);  // stretched over the row
     EXPECT_EQ(p.root->FindFirstByName(u"r")->GetKind(), KIND_HR);
     EXPECT_EQ(p.view->GetFocusCount(), 0);
+}
+
+TEST(ImageElement, PicturesOverHttpAndOneThatIsNotFound) {
+    ImagePage p;
+    const std::string jpeg = PictureBuilder::Jpeg(PictureBuilder::Quarters(30, 20, kRed, kGreen, kBlue, kWhite));
+    ScriptedServer server([&](ScriptedTransport& t) {
+        ScriptedTransport::Response r;
+        if (t.url == u"http://h/a.jpg") {
+            r.body = jpeg;
+            r.headers = "Content-Type: image/jpeg\r\n";
+            r.pieces = 3;
+        } else {
+            r.status = 404;
+            r.body = "<html>not found</html>";
+        }
+        t.Answer(r);
+    });
+    p.host.newTransport = [&]() -> void* { return static_cast<HttpTransport*>(server.NewTransport()); };
+    p.root = PageBuilder::Build(&p.registry, Z("<html><body><img name=a src=a.jpg><img name=b src=missing.gif>"
+                                               "</body></html>"),
+                                p.page, &p.handler);
+    for (int i = 0; i < 200; ++i) p.page.manager->Tick();
+    EXPECT_EQ(p.PanelSize(u"a"), ZelPoint(30, 20));
+    ZelImage* a = p.Shown(u"a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetWidth(), 30);
+    EXPECT_NE(dynamic_cast<ZelRLEImage*>(p.Shown(u"b")), nullptr);  // the failure picture
+    EXPECT_EQ(p.PanelSize(u"b"), ZelPoint(12, 12));
 }

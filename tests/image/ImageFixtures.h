@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -63,6 +64,8 @@ public:
     ZelRef<SystemImageCodec> codec;  // reset for a host without one
     ZelString imageFolder;           // empty: none
     void* registry = nullptr;        // SVC_TAG_REGISTRY's answer
+    // Makes SVC_HTTP_TRANSPORT's answer (none without it).
+    std::function<void*()> newTransport;
 
     uint32_t GetVersion() override { return 1; }
     int32_t GetIniPath(ZelString& out) override {
@@ -74,6 +77,7 @@ public:
         if (*key == SVC_URL_IMAGE) return UrlImage::Create(this);
         if (*key == SVC_IMAGE_FOLDER) return imageFolder.IsEmpty() ? nullptr : &imageFolder;
         if (*key == SVC_TAG_REGISTRY) return registry;
+        if (*key == SVC_HTTP_TRANSPORT) return newTransport ? newTransport() : nullptr;
         return nullptr;
     }
 };

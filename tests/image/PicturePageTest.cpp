@@ -34,7 +34,7 @@ std::string RunCommand(const std::string& command) {
 
 std::vector<Box> Panels(const std::string& dump) {
     std::vector<Box> boxes;
-    std::regex line(R"(VekUCPanel @(-?\d+),(-?\d+) (\d+)x(\d+))");
+    std::regex line(R"((?:VekUCPanel|ClickPanel) @(-?\d+),(-?\d+) (\d+)x(\d+))");
     for (std::sregex_iterator i(dump.begin(), dump.end(), line), end; i != end; ++i)
         boxes.push_back({std::stoi((*i)[1]), std::stoi((*i)[2]), std::stoi((*i)[3]), std::stoi((*i)[4])});
     return boxes;

@@ -53,7 +53,7 @@ std::string LayOut(const std::string& markup) {
     BrowserPlugIn::RegisterTagClasses(registry);
     ProbeEngine host;
     host.registry = &registry;
-    FixedOwner owner(ZelPoint(120, 200));
+    FixedOwner owner(120, 200);
     PageContext page;
     page.hostEngine = &host;
     page.uiEngine.Set(ui.engine);

@@ -16,7 +16,6 @@
 namespace {
 
 const ZELDATETIME kMay6 = {2024, 5, 6, 1, 12, 0, 0};
-const ZELDATETIME kMay7 = {2024, 5, 7, 2, 1, 0, 0};
 const ZELDATETIME kNoDate = {};
 
 std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }

@@ -9,81 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/host/ZelEngine.h"
-#include "net/NetManager.h"
-#include "net/ResourceStream.h"
-#include "net/StreamListener.h"
-#include "support/TempFolder.h"
-#include "support/TestSupport.h"
+#include "NetFixture.h"
 
-namespace {
+using Strings = std::vector<std::string>;
 
-// An engine that knows only its ini file.
-class IniEngine : public ZelEngine {
-public:
-    explicit IniEngine(ZelString iniPath) : m_iniPath(std::move(iniPath)) {}
-    uint32_t GetVersion() override { return 1; }
-    int32_t GetIniPath(ZelString& out) override {
-        out = m_iniPath;
-        return 0;
-    }
-    void* QueryObject(const ObjectId*) override { return nullptr; }
-
-private:
-    ZelString m_iniPath;
-};
-
-// Logs what a stream reports, and runs a hook on each report.
-class RecordingListener final : public StreamListener {
-public:
-    explicit RecordingListener(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
-
-    int32_t OnStreamOpen(ResourceStream* stream, int32_t, int32_t) override {
-        m_log->push_back(m_name + ":open");
-        if (onOpen) onOpen(stream);
-        return 0;
-    }
-    int32_t OnStreamEvent(int32_t code, intptr_t, int32_t) override {
-        m_log->push_back(m_name + (code == STREAM_COMPLETE ? ":complete" : code == STREAM_ERROR ? ":error" : ":other"));
-        if (code == STREAM_COMPLETE && onComplete) onComplete();
-        if (code == STREAM_ERROR && onError) onError();
-        return 0;
-    }
-
-    std::function<void(ResourceStream*)> onOpen;
-    std::function<void()> onComplete;
-    std::function<void()> onError;
-
-private:
-    std::string m_name;
-    std::vector<std::string>* m_log;
-};
-
-class NetManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.Write("host.ini", "[System]\r\nSaveDir=" + ToUtf8(folder.Path("save")) + "\r\n");
-        std::filesystem::create_directories(folder.OsPath("save/Vek"));
-        std::filesystem::create_directories(folder.OsPath("save/Install"));
-        folder.Write("save/Vek/VekOnline.cfg", "[LumoInfo]\nIPStr=10.0.0.7\nPort=9000\n");
-    }
-    void TearDown() override {
-        if (manager) manager->Release();
-    }
-    NetManager* Start() {
-        engine = std::make_unique<IniEngine>(folder.Path("host.ini"));
-        manager = NetManager::Create(engine.get());
-        manager->Init();
-        return manager;
-    }
-
-    TempFolder folder;
-    std::unique_ptr<IniEngine> engine;
-    NetManager* manager = nullptr;
-    std::vector<std::string> log;
-};
-
-}  // namespace
+class NetManagerTest : public NetWorld {};
 
 TEST_F(NetManagerTest, StartUpReadsTheConfigurationAndEmptiesTheInstallFolder) {
     folder.Write("save/Install/old.sis", "x");
@@ -92,6 +22,9 @@ TEST_F(NetManagerTest, StartUpReadsTheConfigurationAndEmptiesTheInstallFolder) {
     EXPECT_EQ(manager->GetServerAddress(), ZelString(u"10.0.0.7:9000"));
     EXPECT_EQ(manager->GetCacheFolder(), folder.Path("save") * u"Catch");
     EXPECT_EQ(manager->GetDownloadFolder(), folder.Path("save") * u"Download");
+    // The page cache and the download store are open on them.
+    EXPECT_EQ(manager->GetCache()->GetCacheFolder(), folder.Path("save") * u"Catch\\");
+    EXPECT_EQ(manager->GetCache()->GetDownloadFolder(), folder.Path("save") * u"Download\\");
     EXPECT_FALSE(std::filesystem::exists(folder.OsPath("save/Install/old.sis")));
     EXPECT_TRUE(std::filesystem::exists(folder.OsPath("save/Install/VekCatch.DAT")));
 }
@@ -102,6 +35,8 @@ TEST_F(NetManagerTest, WithoutASaveFolderNothingIsTouched) {
     Start();
     EXPECT_EQ(manager->GetServerAddress(), ZelString(u":"));
     EXPECT_TRUE(manager->GetCacheFolder().IsEmpty());
+    EXPECT_TRUE(manager->GetCache()->GetCacheFolder().IsEmpty());
+    EXPECT_TRUE(manager->GetCache()->GetDownloadFolder().IsEmpty());
     EXPECT_TRUE(std::filesystem::exists(folder.OsPath("save/Install/keep")));
 }
 
@@ -216,15 +151,17 @@ TEST_F(NetManagerTest, CallbacksMayCancelAndQueueDuringThePass) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:open", "a:complete", "c:open", "c:complete"}));
 }
 
-TEST_F(NetManagerTest, NetworkRequestsWithoutATransportFailAtOnceAndWaitersAreDropped) {
+TEST_F(NetManagerTest, RequestsWithoutATransportFailAtOnceAndWaitersAreDropped) {
     Start();
+    engine->server = nullptr;
     RecordingListener http("http", &log), lumo("lumo", &log), waiting("wait", &log);
     EXPECT_EQ(manager->Request(&http, u"", 128, 0), -1);
     EXPECT_EQ(manager->Request(&http, u"http://h/", 128, 0), 0);
-    EXPECT_EQ(manager->Request(&lumo, u"lumo://s/x", 128, 0), 0);
-    EXPECT_EQ(manager->Request(&waiting, u"http://h/", 128, REQ_WAIT_ONLY), 0);
+    EXPECT_EQ(manager->Request(&lumo, u"lumo://s/x", 100, 0), 0);
+    EXPECT_EQ(manager->Request(&waiting, u"http://h/", 100, REQ_WAIT_ONLY), 0);
     manager->Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"http:error", "lumo:error"}));
+    // The host answers no HTTP transport: the stream fails as it starts.
+    EXPECT_EQ(log, (std::vector<std::string>{"lumo:error", "http:open", "http:error"}));
     EXPECT_EQ(manager->Cancel(&waiting), -1);  // the waiter was dropped by the pass
     EXPECT_EQ(manager->Request(&http, u"http://h/again", 128, 0), 0);
 }
@@ -237,9 +174,9 @@ TEST_F(NetManagerTest, RequestsQueuedFromAFailureWaitForTheNextPass) {
         // Each failure asks again: a pass that took up what was queued behind
         // its cursor would never end.
         listener->onError = [&, listener] {
-            if (++failures < 100) manager->Request(listener, u"http://h/again", 128, 0);
+            if (++failures < 100) manager->Request(listener, u"lumo://h/again", 128, 0);
         };
-        manager->Request(listener, u"http://h/", 128, 0);
+        manager->Request(listener, u"lumo://h/", 128, 0);
     }
     manager->Tick();
     EXPECT_EQ(log, (std::vector<std::string>{"a:error", "b:error"}));
@@ -321,4 +258,142 @@ TEST_F(NetManagerTest, EmptyingTheInstallFolderDeletesOnlyItsOwnFiles) {
     std::filesystem::create_directory_symlink(folder.OsPath("outside/dir"), folder.OsPath("save/Install"));
     Start();
     EXPECT_EQ(folder.Read("outside/dir/inner"), "kept");
+}
+
+namespace {
+
+ScriptedTransport::Response Page(const std::string& body) {
+    ScriptedTransport::Response r;
+    r.body = body;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(NetManagerTest, AtMostThreeTransfersAndOneStartPerPass) {
+    folder.Write("f", "file");
+    Start();  // the transports never answer by themselves
+    std::vector<std::unique_ptr<RecordingListener>> clients;
+    for (const char* name : {"h0", "h1", "h2", "h3"}) {
+        clients.push_back(std::make_unique<RecordingListener>(name, &log));
+        manager->Request(clients.back().get(), ZelString(u"http://h/") + Z(name), 100, 0);
+    }
+    RecordingListener file("file", &log);
+    manager->OpenFile(&file, folder.Path("f"), 128, 0);
+    std::vector<size_t> started;
+    for (int i = 0; i < 4; ++i) {
+        manager->Tick();
+        started.push_back(server.transports.size());
+    }
+    EXPECT_EQ(started, (std::vector<size_t>{1, 2, 3, 3}));
+    // Behind the three, the file was served in the fourth pass.
+    EXPECT_EQ(log, (Strings{"h0:open", "h1:open", "h2:open", "file:open", "file:complete"}));
+
+    Transport(1).Answer(Page("one"));
+    // The pass in which it completes reaps it and starts nothing.
+    TickUntil([&] { return clients[1]->body == "one"; });
+    EXPECT_EQ(server.transports.size(), 3u);
+    manager->Tick();
+    EXPECT_EQ(server.transports.size(), 4u);
+    EXPECT_EQ(ToUtf8(Transport(3).url), "http://h/h3");
+}
+
+TEST_F(NetManagerTest, ASecondRequestForAUrlOnItsWayIsServedByThatTransfer) {
+    Start();
+    server.respond = Redirecting(u"http://h/moved", 302, "http://h/page", "the page");
+    RecordingListener first("first", &log), second("second", &log);
+    manager->Request(&first, u"http://h/moved", 128, 0);
+    manager->Tick();
+    manager->Download(&second, u"http://h/moved", folder.Path("copy.html"), 128, 0);
+    TickUntil([&] { return !second.body.empty(); });
+    // The redirect's own end is the first's alone; the page is both's.
+    EXPECT_EQ(log, (Strings{"first:open", "first:complete", "first:complete", "second:open", "second:complete"}));
+    EXPECT_EQ(second.body, "the page");
+    EXPECT_EQ(folder.Read("copy.html"), "the page") << "a waiting download gets its file";
+    EXPECT_EQ(server.transports.size(), 1u);
+}
+
+TEST_F(NetManagerTest, AWaiterWhoseTransferFailsStartsItsOwn) {
+    Start();
+    int answers = 0;
+    server.respond = [&](ScriptedTransport& t) {
+        if (answers++ == 0) t.Send(NET_FAILED);
+        else t.Answer(Page("second try"));
+    };
+    RecordingListener first("first", &log), second("second", &log);
+    manager->Request(&first, u"http://h/x", 128, 0);
+    manager->Request(&second, u"http://h/x", 128, 0);
+    TickUntil([&] { return !second.body.empty(); });
+    EXPECT_EQ(log, (Strings{"first:open", "first:error", "second:open", "second:complete"}));
+    EXPECT_EQ(server.transports.size(), 2u);
+}
+
+TEST_F(NetManagerTest, ACachedCopyIsOpenedAsAFileOnePassLater) {
+    Start();
+    server.respond = [](ScriptedTransport& t) { t.Answer(Page("cached page")); };
+    RecordingListener first("first", &log), second("second", &log);
+    manager->Request(&first, u"http://h/p", 128, 0);
+    TickUntil([&] { return !first.body.empty(); });
+    manager->Tick();  // reaped
+    log.clear();
+    manager->Request(&second, u"http://h/p", 128, REQ_USE_CACHE);
+    manager->Tick();
+    EXPECT_TRUE(log.empty()) << "looked up in this pass";
+    manager->Tick();
+    EXPECT_EQ(log, (Strings{"second:open", "second:complete"}));
+    EXPECT_EQ(second.body, "cached page");
+    EXPECT_EQ(second.stream->GetKind(), 1);
+    EXPECT_EQ(server.transports.size(), 1u);
+
+    // Invalidated, the copy is gone and the request goes to the server.
+    manager->InvalidateCache(u"http://h/p");
+    manager->Request(&second, u"http://h/p", 128, REQ_USE_CACHE);
+    manager->Tick();
+    EXPECT_EQ(server.transports.size(), 2u);
+}
+
+TEST_F(NetManagerTest, AListenerMayAskAgainFromAFailingStart) {
+    folder.Write("error.html", "sorry");
+    Start();
+    engine->server = nullptr;
+    RecordingListener client("c", &log);
+    int32_t again = -2;
+    client.onError = [&] {
+        // As the control does for its error page.
+        manager->Cancel(&client);
+        again = manager->OpenFile(&client, folder.Path("error.html"), 128, 0);
+    };
+    manager->Request(&client, u"http://h/", 128, 0);
+    TickUntil([&] { return !client.body.empty(); });
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(client.body, "sorry");
+}
+
+TEST_F(NetManagerTest, CancelledAndAbortedTransfers) {
+    Start();
+    RecordingListener queued("queued", &log), started("started", &log);
+    manager->Request(&started, u"http://h/a", 100, 0);
+    manager->Request(&queued, u"http://h/b", 128, 0);
+    manager->Tick();
+    EXPECT_EQ(manager->Cancel(&queued), 0);
+    started.stream->Abort();
+    manager->Tick();  // reaps the aborted stream
+    manager->Tick();
+    EXPECT_EQ(server.transports.size(), 1u) << "the cancelled request never started";
+    EXPECT_EQ(Transport(0).aborts, 1);
+    EXPECT_EQ(log, (Strings{"started:open"}));
+}
+
+TEST_F(NetManagerTest, TheTemporaryCacheTakesResponsesWhileItIsOpen) {
+    std::filesystem::create_directories(folder.OsPath("temp"));
+    Start();
+    server.respond = [](ScriptedTransport& t) { t.Answer(Page("kept")); };
+    manager->OpenTempCache(folder.Path("temp"), NetManager::kCacheLimit);
+    RecordingListener client("c", &log);
+    manager->Request(&client, u"http://h/t", 128, 0);
+    TickUntil([&] { return !client.body.empty(); });
+    EXPECT_EQ(manager->GetCache()->GetTempSize(), 4);
+    EXPECT_EQ(manager->GetCache()->GetCacheSize(), 0);
+    manager->CloseTempCache();
+    EXPECT_TRUE(std::filesystem::exists(folder.OsPath("temp/VekCatch.DAT")));
 }

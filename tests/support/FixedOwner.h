@@ -2,16 +2,14 @@
 #include <cstdint>
 
 #include "core/PageOwner.h"
-#include "zelcore/ZelPoint.h"
-#include "zelcore/ZelString.h"
 
-// The control's side of a page: a fixed placement at (0, 0) and no
-// navigation.
+// The control's side for pages laid out on their own: a fixed placement at
+// the origin, the style bits given, and no navigation.
 class FixedOwner : public PageOwner {
 public:
-    explicit FixedOwner(ZelPoint size) : m_size(size) {}
+    FixedOwner(int32_t width, int32_t height, int32_t style = 0) : m_size(width, height), m_style(style) {}
 
-    int32_t GetStyle() override { return 0; }
+    int32_t GetStyle() override { return m_style; }
     void GetPlacement(ZelPoint& pos, ZelPoint& size) override {
         pos = ZelPoint(0, 0);
         size = m_size;
@@ -25,4 +23,5 @@ public:
 
 private:
     ZelPoint m_size;
+    int32_t m_style;
 };

@@ -1,14 +1,13 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "core/host/EventCodes.h"
+#include "core/host/HostUi.h"
 #include "core/host/ServiceKeys.h"
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
 #include "document/Markup.h"
 #include "document/TagRegistry.h"
-#include "view/TextClickListener.h"
 
 // Stand-ins for the tag classes, for tests, benchmarks and fuzz targets that
 // parse markup before (or without) the real classes.
@@ -45,55 +44,13 @@ public:
     }
 };
 
-// Stands in for the link element: kind 5 (6 for "#name", whose "#" goes),
-// the node its text gives it, and on a release its href sent up as a copy
-// (the root fills references in what it is given).
-class LinkProbe : public ContainerProbe, public TextClickListener {
-public:
-    static Element* Create() { return new LinkProbe(); }
-
-    std::vector<int32_t> clicks;
-    VekUCNode* node = nullptr;
-
-    int32_t ParseTag(const Markup& markup) override {
-        Element::ParseTag(markup);
-        SetKind(KIND_LINK);
-        if (!m_href.IsEmpty() && *m_href.GetAt(0) == u'#') {
-            m_href = m_href.Mid(1, ZelString::kRest);
-            SetKind(KIND_LINK_LOCAL);
-        }
-        Markup inner = markup;
-        GetInnerContent(inner);
-        return ParseContent(inner);
-    }
-    VekUCNode* GetNode() override { return node; }
-    void SetNode(VekUCNode* n) override { node = n; }
-    int32_t OnTextClick(int32_t, int32_t state) override {
-        clicks.push_back(state);
-        if (state == 1 && !m_href.IsEmpty()) {
-            ZelString url = m_href;
-            SendEvent(EVT_NAVIGATE_URL, &url);
-        }
-        return 0;
-    }
-};
-
-// A paragraph as text sees it: kind 11 with its own attributes.
-class ParagraphProbe : public ContainerProbe {
-public:
-    static Element* Create() { return new ParagraphProbe(); }
-
-    int32_t ParseTag(const Markup& markup) override {
-        SetKind(KIND_P);
-        return ContainerProbe::ParseTag(markup);
-    }
-};
-
 // A host engine that answers SVC_TAG_REGISTRY with the registry it is given
-// (or none) and counts the questions.
+// (or none), SVC_HOST_UI with the dialogs it is given (or none), and counts
+// the questions.
 class ProbeEngine : public ZelEngine {
 public:
     TagRegistry* registry = nullptr;
+    HostUi* ui = nullptr;
     int queries = 0;
 
     uint32_t GetVersion() override { return 1; }
@@ -103,6 +60,7 @@ public:
     }
     void* QueryObject(const ObjectId* key) override {
         ++queries;
+        if (*key == SVC_HOST_UI) return ui;
         return *key == SVC_TAG_REGISTRY ? registry : nullptr;
     }
 };

@@ -33,6 +33,20 @@ VekKIVFrame* UiWorld::AddFrame(int32_t key, int32_t kind) {
     return package->AddFrame(key, frame);
 }
 
+void UiWorld::AddFormSkin() {
+    for (int32_t key : {8001, 8008}) {
+        VekKIVFrame* button = AddFrame(key, 4);
+        button->size = ZelPoint(40, 20);
+        button->padding = ZelRect(4, 2, 4, 2);
+    }
+    for (int32_t key : {8005, 8009}) AddFrame(key, 11)->size = ZelPoint(60, 20);
+    for (int32_t key : {8006, 8007}) {
+        VekKIVFrame* box = AddFrame(key, 10);
+        box->size = ZelPoint(10, 12);
+        for (int32_t i = 0; i < VekKIVFrame::kSlots; ++i) box->images[i] = ZelRef<ZelImage>::Adopt(SolidImage(10, 10, 0x808080));
+    }
+}
+
 ZelImage* UiWorld::SolidImage(int32_t w, int32_t h, uint32_t rgb) {
     ZelRawImage* image = ZelRawImage::Create();
     image->Reset(w, h, 32);

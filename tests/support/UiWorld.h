@@ -23,6 +23,10 @@ public:
     // 8010 with 2-px borders, focus frame 8015 with 1-px cells, text 8011,
     // 8012 and 8013 (pre, h1, h2), the 2-px rule 8004.
     void AddPageSkin();
+    // The frames of form fields: buttons 8001 and selects 8008 (40 x 20,
+    // padding 4), fields 8005 and text areas 8009 (60 x 20), radio buttons
+    // 8006 and check boxes 8007 (10 x 12, a 10 x 10 image in every state).
+    void AddFormSkin();
     // A w x h image of one colour (0x00RRGGBB), count 1.
     static ZelImage* SolidImage(int32_t w, int32_t h, uint32_t rgb);
 

@@ -1,0 +1,12 @@
+#pragma once
+
+class ZelString;
+
+// Reading a start tag's text as attributes rather than as characters.
+class TagText {
+public:
+    // True when an attribute is named exactly name: outside quoted values,
+    // after a blank, followed by a blank, "=", "/" or the end. "unchecked"
+    // or a value "checked" does not count as "checked".
+    static bool HasAttribute(const ZelString& tagText, const char16_t* name);
+};

@@ -1,0 +1,48 @@
+#include "document/tags/EventElement.h"
+
+#include "core/PageOwner.h"
+#include "document/PageContext.h"
+#include "zelcore/ZelOSUtil.h"
+#include "zelcore/ZelTextUtil.h"
+
+Element* EventElement::Create() { return new EventElement(); }
+
+int32_t EventElement::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    ZelString value;
+    GetOwnAttribute(u"type", value);
+    if (value == u"back") m_type = kBack;
+    else if (value == u"gohome") m_type = kHome;
+    else if (value == u"refresh") m_type = kRefresh;
+    if (GetOwnAttribute(u"timeout", value) == 0) {
+        m_armed = 1;
+        m_timeout = ZelTextUtil::Atoi(value.GetBuffer());
+    }
+    m_start = ZelOSUtil::GetTimer();
+    return 0;
+}
+
+int32_t EventElement::Tick() {
+    AddRef();
+    if (m_armed && int32_t(ZelOSUtil::GetTimer() - m_start) > m_timeout) Fire();
+    Release();
+    return 0;
+}
+
+void EventElement::Fire() {
+    m_armed = 0;
+    PageOwner* owner = m_page ? m_page->owner : nullptr;
+    if (!owner) return;
+    switch (m_type) {
+        case kBack: owner->Back(); break;
+        case kHome: owner->GoHome(); break;
+        case kRefresh: owner->Refresh(); break;
+        default:
+            if (!m_href.IsEmpty()) {
+                // The control's navigation may drop this page: it gets a copy.
+                ZelString url(m_href), none;
+                owner->Navigate(url, 0, none, none, nullptr, 0);
+            }
+            break;
+    }
+}

@@ -1,0 +1,69 @@
+#include "document/tags/LinkElement.h"
+
+#include "core/host/EventCodes.h"
+#include "document/HostDialog.h"
+#include "document/Markup.h"
+#include "view/ClickPanel.h"
+#include "view/PageView.h"
+
+LinkElement::LinkElement() { m_kind = KIND_LINK; }
+
+Element* LinkElement::Create() { return new LinkElement(); }
+
+int32_t LinkElement::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    if (!m_href.IsEmpty() && *m_href.GetAt(0) == u'#') {
+        m_href = m_href.Mid(1, ZelString::kRest);
+        m_kind = KIND_LINK_LOCAL;
+    }
+    GetOwnAttribute(u"onclick", m_onclick);
+    GetOwnAttribute(u"enquiry", m_enquiry);
+    Markup inner = markup;
+    GetInnerContent(inner);
+    ParseContent(inner);
+    if (Element* first = m_firstChild) {
+        if (!m_title.IsEmpty()) first->SetTitle(m_title);
+        if (first->GetKind() == KIND_IMG) {
+            m_node = first->GetNode();
+            if (auto* panel = dynamic_cast<ClickPanel*>(m_node)) panel->SetClickListener(this);
+        }
+    }
+    return 0;
+}
+
+void LinkElement::SendCopy(uint32_t code, const ZelString& text) {
+    ZelString copy(text);
+    SendEvent(code, &copy);
+}
+
+void LinkElement::FocusTarget() {
+    if (m_href.IsEmpty()) return;
+    if (!m_targetNode) {
+        Element* root = this;
+        while (root->GetParent()) root = root->GetParent();
+        if (Element* found = root->FindFirstByName(m_href)) m_targetNode = found->GetNode();
+    }
+    if (m_view && m_targetNode) m_view->FocusNode(m_targetNode);
+}
+
+int32_t LinkElement::OnTextClick(int32_t zero, int32_t state) {
+    if (zero != 0) return 0;
+    // What the link sends may replace the page and release this element.
+    AddRef();
+    if (state == 0) {
+        if (m_view && m_node) m_view->FocusNode(m_node);
+    } else {
+        m_stopped = 0;
+        if (!m_onclick.IsEmpty() && (m_enquiry.IsEmpty() || HostDialog::Ask(m_page, m_enquiry)))
+            SendCopy(EVT_COMMAND, m_onclick);
+        if (m_stopped) {
+            // The command led away from this page.
+        } else if (m_kind == KIND_LINK_LOCAL) {
+            FocusTarget();
+        } else if (!m_href.IsEmpty() && (m_enquiry.IsEmpty() || HostDialog::Ask(m_page, m_enquiry))) {
+            SendCopy(EVT_NAVIGATE_URL, m_href);
+        }
+    }
+    Release();
+    return 0;
+}

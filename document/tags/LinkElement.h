@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+
+#include "document/Element.h"
+#include "view/PanelClickListener.h"
+#include "view/TextClickListener.h"
+
+// The element of "a": its text runs (and a leading image's panel) report
+// presses to it. A press focuses the link; a release sends its onclick as
+// a command and follows its href, each after the enquiry question when it
+// has one. A "#name" href moves the focus to the element of that name and
+// sends nothing.
+class LinkElement : public Element, public TextClickListener, public PanelClickListener {
+public:
+    static Element* Create();
+
+    void Releasei() override { delete this; }
+    int32_t ParseTag(const Markup& markup) override;
+    // A navigation stops the page first: what the link was about to do next
+    // belongs to a page that is going.
+    void Stop() override { m_stopped = 1; }
+    VekUCNode* GetNode() override { return m_node; }
+    void SetNode(VekUCNode* node) override { m_node = node; }
+
+    int32_t OnTextClick(int32_t zero, int32_t state) override;
+    int32_t OnPanelClick(int32_t zero, int32_t state) override { return OnTextClick(zero, state); }
+
+private:
+    LinkElement();
+    ~LinkElement() override = default;
+    // Sends code with a copy of text: the root fills the "$" references of
+    // what it is given, and the field must keep them for the next time.
+    void SendCopy(uint32_t code, const ZelString& text);
+    void FocusTarget();
+
+    ZelString m_onclick;
+    ZelString m_enquiry;
+    VekUCNode* m_node = nullptr;        // the page view's node tree owns it
+    VekUCNode* m_targetNode = nullptr;  // likewise
+    int32_t m_stopped = 0;
+};

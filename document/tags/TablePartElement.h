@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+#include "document/Element.h"
+
+class VekKIVEngine;
+
+// What a row and a cell element share: outside a table they are dropped with
+// their content; without a page view the content is read and no node is
+// made; otherwise the node goes to the nearest table above, and the content
+// is parsed only when the table takes it.
+class TablePartElement : public Element {
+public:
+    int32_t ParseTag(const Markup& markup) override;
+
+protected:
+    TablePartElement() = default;
+    ~TablePartElement() override = default;
+
+    // Makes the node and sends it to the table; false when it was refused.
+    virtual bool AddNode(VekKIVEngine* engine) = 0;
+    // After the content.
+    virtual void EndContent() {}
+
+private:
+    bool IsInTable() const;
+};

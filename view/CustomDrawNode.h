@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "vekstdui/VekUCNode.h"
+
+class BlockPainter;
+
+// A node that a host painter draws and animates, with the painter's own
+// parameter handed back on every call.
+class CustomDrawNode : public VekUCNode {
+public:
+    static CustomDrawNode* Create(VekKIVEngine* engine);
+
+    void Releasei() override { delete this; }
+    void Paint() override;
+    int32_t Update() override;
+
+    // painter null detaches it.
+    void SetPainter(BlockPainter* painter, intptr_t parameter);
+    BlockPainter* GetPainter() const { return m_painter; }
+
+private:
+    explicit CustomDrawNode(VekKIVEngine* engine) : VekUCNode(engine, nullptr) {}
+    ~CustomDrawNode() override = default;
+
+    BlockPainter* m_painter = nullptr;
+    intptr_t m_parameter = 0;
+};

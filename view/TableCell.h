@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+
+#include "view/BackgroundImage.h"
+#include "view/ScrollBox.h"
+
+class TableRow;
+
+// One column of a table row: a box whose own rows hold the cell's content,
+// inside the table's padding. A placeholder only stands in a column that a
+// span covers: it shows nothing and takes no content.
+class TableCell : public ScrollBox {
+public:
+    // Rows a cell may span; a larger rowspan is cut to it.
+    static constexpr int32_t kMaxRowSpan = 256;
+    // Layout value of a direction the markup leaves open.
+    static constexpr int32_t kAlignUnset = 3;
+
+    static TableCell* Create(VekKIVEngine* engine, bool placeholder);
+
+    void Free() override;
+    void Releasei() override { delete this; }
+    // Background, border and picture over the whole cell, padding included.
+    void Paint() override;
+    void GetLayout(VekKIVLayout* out) override { *out = m_layout; }
+    void SetLayout(const VekKIVLayout& layout) override { m_layout = layout; }
+    // Lays the content rows out by the cell's layout, grows the cell to its
+    // content and aligns the content in it.
+    void Reflow() override;
+    ZelString GetDumpText() const override;
+
+    // Spans are kept to [1, kMaxRowSpan] rows and [1, columns of a table].
+    void SetRowSpan(int32_t rows);
+    int32_t GetRowSpan() const { return m_rowSpan; }
+    void SetColSpan(int32_t columns);
+    int32_t GetColSpan() const { return m_colSpan; }
+    void SetBackgroundColor(uint32_t rgb);
+    void SetBorderColor(uint32_t rgb);
+    ZelImage* GetBackgroundImage() { return m_image.Get(m_engine); }
+    void SetRow(TableRow* row) { m_row = row; }
+    TableRow* GetRow() const { return m_row; }
+    bool IsPlaceholder() const { return m_placeholder; }
+    // Moves the content to the cell's vertical alignment within its height.
+    void AlignContent();
+
+private:
+    TableCell(VekKIVEngine* engine, bool placeholder);
+    ~TableCell() override = default;
+
+    int32_t m_rowSpan = 1;
+    int32_t m_colSpan = 1;
+    bool m_placeholder;
+    BackgroundImage m_image;
+    uint32_t m_background = 0;
+    bool m_hasBackground = false;
+    uint32_t m_border = 0;
+    bool m_hasBorder = false;
+    TableRow* m_row = nullptr;
+    VekKIVLayout m_layout;
+};
