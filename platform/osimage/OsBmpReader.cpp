@@ -26,6 +26,9 @@ struct Header {
     size_t pixelsAt = 0;  // offset of the pixel data
 };
 
+// The bytes of one uncompressed row, padded to 4.
+uint64_t Stride(const Header& h) { return (uint64_t(h.width) * h.bits + 31) / 32 * 4; }
+
 bool ReadHeader(const uint8_t* data, size_t size, Header* h) {
     if (size < kFileHeader + 4 || data[0] != 'B' || data[1] != 'M') return false;
     const uint32_t infoSize = U32(data + kFileHeader);
@@ -82,14 +85,15 @@ bool ReadHeader(const uint8_t* data, size_t size, Header* h) {
     const uint32_t offset = U32(data + 10);
     if (offset < kFileHeader + infoSize || offset >= size) return false;
     h->pixelsAt = offset;
-    return true;
+    // Rows that the file cannot hold are refused before anything is made
+    // for them.
+    return h->compression != kRgb || h->pixelsAt + Stride(*h) * uint64_t(h->height) <= size;
 }
 
 uint32_t Entry(const Header& h, uint32_t index) { return index < h.paletteCount ? h.palette[index] : 0; }
 
-bool DecodeRows(const uint8_t* data, size_t size, const Header& h, OsPicture* out) {
-    const uint64_t stride = (uint64_t(h.width) * h.bits + 31) / 32 * 4;
-    if (h.pixelsAt + stride * uint64_t(h.height) > size) return false;
+void DecodeRows(const uint8_t* data, const Header& h, OsPicture* out) {
+    const uint64_t stride = Stride(h);
     for (int64_t r = 0; r < h.height; ++r) {
         const uint8_t* src = data + h.pixelsAt + size_t(r) * stride;
         uint32_t* row = out->Row(int32_t(h.topDown ? r : h.height - 1 - r));
@@ -114,7 +118,6 @@ bool DecodeRows(const uint8_t* data, size_t size, const Header& h, OsPicture* ou
             }
         }
     }
-    return true;
 }
 
 // Run-length rows, bottom-up. Pixels the stream skips keep palette entry 0;
@@ -184,5 +187,7 @@ bool OsBmpReader::ReadSize(const uint8_t* data, size_t size, int32_t* width, int
 bool OsBmpReader::Decode(const uint8_t* data, size_t size, OsPicture* out) {
     Header h;
     if (!ReadHeader(data, size, &h) || !out->Allocate(h.width, h.height)) return false;
-    return h.compression == kRgb ? DecodeRows(data, size, h, out) : DecodeRle(data, size, h, out);
+    if (h.compression != kRgb) return DecodeRle(data, size, h, out);
+    DecodeRows(data, h, out);
+    return true;
 }

@@ -26,6 +26,8 @@ uint32_t Rgb(ZelRawImage* image, int32_t x, int32_t y) {
 // 4 x 4 of 2 x 2 blocks: any nearest sampling halves it to the four colours.
 const std::string kBlocks =
     PictureBuilder::Bmp(PictureBuilder::Quarters(4, 4, kRed, kGreen, kBlue, kWhite), 24);
+const std::string kRleBlocks =
+    PictureBuilder::BmpRle(PictureBuilder::Quarters(4, 4, kRed, kGreen, kBlue, kWhite), 8);
 
 }  // namespace
 
@@ -42,8 +44,9 @@ TEST(SystemImageCodec, ReportsInTheirOrder) {
         {"bytes that are no picture", "<html></html>", 0, {DECODE_FAILED}},
         {"nothing", "", 0, {DECODE_FAILED}},
         // The size is read from the header before the pixels are decoded.
-        {"a body cut short after a good header", kBlocks.substr(0, kBlocks.size() - 5), 0,
+        {"a run-length body cut short after a good header", kRleBlocks.substr(0, kRleBlocks.size() - 4), 0,
          {DECODE_PARAMS, DECODE_FAILED}},
+        {"rows the file cannot hold", kBlocks.substr(0, kBlocks.size() - 5), 0, {DECODE_FAILED}},
     };
     for (const auto& c : cases) {
         RecordingDecodeListener listener;

@@ -227,7 +227,7 @@ TEST(OsPictureLoader, DamagedBmpsFailCleanly) {
         return s;
     };
     const Damage cases[] = {
-        {"pixel rows cut short", good.substr(0, good.size() - 3), true},
+        {"pixel rows cut short", good.substr(0, good.size() - 3), false},
         {"cut inside the palette", good.substr(0, 14 + 40 + 6), false},
         {"cut inside the info header", good.substr(0, 30), false},
         {"pixels said to start past the end", with(good, 10, uint32_t(good.size() + 10)), false},
