@@ -1,6 +1,5 @@
 #include "image/SystemImageCodec.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,11 @@ ZelRef<ZelRawImage> To16(const OsPicture& picture) {
     if (image->Reset(picture.Width(), picture.Height(), 16) != 0) return {};
     for (int32_t y = 0; y < picture.Height(); ++y) {
         const uint32_t* src = picture.Row(y);
-        uint8_t* dst = image->LockData(0, y);
+        // Rows are 4-byte aligned, so 16-bit pixels can be written as such.
+        auto* dst = reinterpret_cast<uint16_t*>(image->LockData(0, y));
         for (int32_t x = 0; x < picture.Width(); ++x) {
             uint32_t p = src[x];
-            uint16_t v = uint16_t((p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F));
-            std::memcpy(dst + 2 * x, &v, 2);
+            dst[x] = uint16_t((p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F));
         }
     }
     return image;

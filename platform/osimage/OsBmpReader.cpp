@@ -120,15 +120,10 @@ void DecodeRows(const uint8_t* data, const Header& h, OsPicture* out) {
     }
 }
 
-// Run-length rows, bottom-up. Pixels the stream skips keep palette entry 0;
+// Run-length rows, bottom-up, over a picture filled with palette entry 0;
 // runs past the row's end are cut there.
 bool DecodeRle(const uint8_t* data, size_t size, const Header& h, OsPicture* out) {
     const bool four = h.compression == kRle4;
-    const uint32_t fill = Entry(h, 0);
-    for (int32_t y = 0; y < out->Height(); ++y) {
-        uint32_t* row = out->Row(y);
-        for (int32_t x = 0; x < out->Width(); ++x) row[x] = fill;
-    }
     size_t pos = h.pixelsAt;
     int64_t x = 0, y = 0;  // y counts rows from the bottom
     // Only the pixels inside the row are written; the rest of a run just
@@ -186,8 +181,10 @@ bool OsBmpReader::ReadSize(const uint8_t* data, size_t size, int32_t* width, int
 
 bool OsBmpReader::Decode(const uint8_t* data, size_t size, OsPicture* out) {
     Header h;
-    if (!ReadHeader(data, size, &h) || !out->Allocate(h.width, h.height)) return false;
-    if (h.compression != kRgb) return DecodeRle(data, size, h, out);
+    if (!ReadHeader(data, size, &h)) return false;
+    // Pixels a run-length stream skips keep palette entry 0.
+    if (h.compression != kRgb) return out->Allocate(h.width, h.height, Entry(h, 0)) && DecodeRle(data, size, h, out);
+    if (!out->Allocate(h.width, h.height)) return false;
     DecodeRows(data, h, out);
     return true;
 }
