@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "ImageFixtures.h"
 #include "core/BrowserPlugIn.h"
@@ -13,6 +15,8 @@
 #include "document/TagRegistry.h"
 #include "net/NetManager.h"
 #include "support/FixedOwner.h"
+#include "host/CurlHttpTransport.h"
+#include "support/NginxServer.h"
 #include "support/PictureBuilder.h"
 #include "support/ScriptedTransport.h"
 #include "support/TempFolder.h"
@@ -283,5 +287,31 @@ TEST(ImageElement, PicturesOverHttpAndOneThatIsNotFound) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetWidth(), 30);
     EXPECT_NE(dynamic_cast<ZelRLEImage*>(p.Shown(u"b")), nullptr);  // the failure picture
+    EXPECT_EQ(p.PanelSize(u"b"), ZelPoint(12, 12));
+}
+
+TEST(ImageElement, PicturesFromTheTestServer) {
+    if (!NginxServer::Available()) GTEST_SKIP() << "nginx is not installed";
+    NginxServer server;
+    server.WriteFile("pics/a.gif", PictureBuilder::Gif(PictureBuilder::Quarters(30, 20, kRed, kGreen, kBlue, kWhite), true));
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    ImagePage p;
+    p.host.newTransport = []() -> void* { return static_cast<HttpTransport*>(CurlHttpTransport::Create("")); };
+    p.page.baseUrl = Z(server.Url("/pics/"));
+    p.root = PageBuilder::Build(&p.registry, Z("<html><body><img name=a src=a.gif><img name=b src=missing.bmp>"
+                                               "</body></html>"),
+                                p.page, &p.handler);
+    auto done = [&] {
+        ZelImage* a = p.Shown(u"a");
+        return a && a->GetWidth() == 30 && dynamic_cast<ZelRLEImage*>(p.Shown(u"b"));
+    };
+    for (auto start = std::chrono::steady_clock::now();
+         !done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);) {
+        p.page.manager->Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(p.PanelSize(u"a"), ZelPoint(30, 20));
+    EXPECT_NE(dynamic_cast<ZelRLEImage*>(p.Shown(u"b")), nullptr);  // the failure picture for the 404
     EXPECT_EQ(p.PanelSize(u"b"), ZelPoint(12, 12));
 }
