@@ -95,7 +95,8 @@ void BM_PicturePageToFirstPaint(benchmark::State& state) {
     const std::string dir = folder;
     std::string page = "<html><body>";
     for (int i = 0; i < kPictures; ++i) {
-        PictureBuilder::Picture p = PictureBuilder::Quarters(64, 48, 0xFF0000 + uint32_t(i), 0x00FF00, 0x0000FF, 0xFFFF00);
+        PictureBuilder::Picture p =
+            PictureBuilder::Quarters(64, 48, 0xFF0000 + uint32_t(i), 0x00FF00, 0x0000FF, 0xFFFF00);
         const char* ext = i % 3 == 0 ? "jpg" : i % 3 == 1 ? "gif" : "bmp";
         std::string name = "p";
         name += std::to_string(i);

@@ -10,6 +10,7 @@
 #include "browser/HeaderLines.h"
 #include "browser/RequestHeaders.h"
 #include "browser/ResponseBody.h"
+#include "browser/SkinPackage.h"
 #include "core/host/EventCodes.h"
 #include "core/host/ServiceKeys.h"
 #include "core/host/ZelEngine.h"
@@ -26,6 +27,7 @@
 #include "view/PageView.h"
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelFont.h"
+#include "zelcore/ZelPalette.h"
 
 namespace {
 
@@ -76,6 +78,19 @@ void BrowserControl::Free() {
     if (Element* document = m_document.Detach()) document->DestroySiblings();
     m_page.manager.Reset();
     m_page.uiEngine.Reset();
+    m_skin.Reset();
+}
+
+int32_t BrowserControl::CreateControl(ZelEngine* host, NetManager* manager, intptr_t hostValue, ZelCanvas* canvas,
+                                      const ZelPoint& pos, const ZelPoint& size, ZelFont* font0, ZelFont* font1,
+                                      ZelFont* font2, int32_t style) {
+    Init(host, manager, hostValue, canvas, pos, size);
+    ModifyStyle(0, ~0);
+    ModifyStyle(style, 0);
+    m_skin = ZelRef<SkinPackage>::Adopt(SkinPackage::Create());
+    m_skin->AddTextFonts(font0, font1, font2);
+    m_page.uiEngine->AddPackage(m_skin.Get());
+    return 0;
 }
 
 int32_t BrowserControl::Init(ZelEngine* host, NetManager* manager, intptr_t hostValue, ZelCanvas* canvas,
@@ -190,6 +205,58 @@ int32_t BrowserControl::GetHistoryUrls(ZelStrings& out) {
     const HistoryList& history = m_page.history;
     for (int32_t i = 0; i < history.GetCount(); ++i) out.Add(history.GetAt(i).url);
     return history.GetCount();
+}
+
+void BrowserControl::ModifyStyle(int32_t add, int32_t remove) {
+    m_style = (m_style | add) & ~remove;
+    Relayout();
+}
+
+void BrowserControl::SetPageColor(int32_t index, uint32_t colour) {
+    if (index == 0) m_page.defaultBackgroundColor = colour;
+    else if (index == 1) m_page.defaultTextColor = colour;
+    else if (index == 2) m_page.defaultLinkColor = colour;
+}
+
+ZelPoint BrowserControl::GetViewSize() {
+    ZelPoint size = GetSize();
+    if (PageView* view = m_document ? m_document->GetView() : nullptr) view->GetClientSize(&size);
+    return size;
+}
+
+ZelPoint BrowserControl::GetContentSize() {
+    ZelPoint size = GetSize();
+    if (PageView* view = m_document ? m_document->GetView() : nullptr) view->GetContentSize(&size);
+    return size;
+}
+
+ZelPoint BrowserControl::GetScrollPos() {
+    ZelPoint pos(0, 0);
+    if (PageView* view = m_document ? m_document->GetView() : nullptr) view->GetScrollPos(&pos);
+    return pos;
+}
+
+int32_t BrowserControl::SetSkinImage(int32_t part, int32_t index) {
+    if (index < 0) return -1;
+    if (m_skin) m_skin->SetSkinImage(part, index);
+    return 0;
+}
+
+int32_t BrowserControl::SetImageManager(ZelFManager* images) {
+    if (images && m_skin) m_skin->SetImageManager(images);
+    return 0;
+}
+
+int32_t BrowserControl::SetFocusColor(int32_t type, uint32_t colour) {
+    if (type < 3) SetPageColor(type, colour);
+    else if ((type == 3 || type == 4) && m_skin && m_canvas) m_skin->AddFocusStep(*m_canvas, colour);
+    return 0;
+}
+
+int32_t BrowserControl::SetFocusColorRgb(int32_t type, uint32_t rgb) {
+    ZelPalette* palette = m_canvas ? m_canvas->GetPal() : nullptr;
+    if (!palette) return 0;
+    return SetFocusColor(type, uint32_t(palette->GetIndex(rgb)));
 }
 
 int32_t BrowserControl::GetProgress() {

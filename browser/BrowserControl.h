@@ -10,6 +10,7 @@
 
 class CookieStore;
 class Element;
+class SkinPackage;
 class ResourceStream;
 class TagRegistryInterface;
 struct TransportEvent;
@@ -38,9 +39,14 @@ public:
     void Paint() override;
     int32_t Update(int32_t unused) override;
     intptr_t HandleMsg(uint32_t code, intptr_t arg) override;
+    int32_t CreateControl(ZelEngine* host, NetManager* manager, intptr_t hostValue, ZelCanvas* canvas,
+                          const ZelPoint& pos, const ZelPoint& size, ZelFont* font0, ZelFont* font1, ZelFont* font2,
+                          int32_t style) override;
     int32_t Init(ZelEngine* host, NetManager* manager, intptr_t hostValue, ZelCanvas* canvas, const ZelPoint& pos,
                  const ZelPoint& size) override;
+    void ModifyStyle(int32_t add, int32_t remove) override;
     int32_t GetStyle() override { return m_style; }
+    void SetPageColor(int32_t index, uint32_t colour) override;
     VekKIVEngine* GetUiEngine() override { return m_page.uiEngine.Get(); }
     ZelString GetTitle() override { return m_page.title; }
     int32_t GetLoadState() override { return m_loadState; }
@@ -48,8 +54,13 @@ public:
     ZelString GetUrl() override { return m_page.request.url; }
     int32_t SetNamedValue(const ZelString& name, const ZelString& value) override;
     int32_t GetNamedValue(const ZelString& name, ZelString& value) override;
+    const ZelStrings* GetResponseHeaders() override { return &m_page.request.responseHeaders; }
+    const ByteBuffer* GetRequestBody() override { return &m_page.request.body; }
     // While the body arrives, the share received moves it from 50 to 100.
     int32_t GetProgress() override;
+    ZelPoint GetViewSize() override;
+    ZelPoint GetContentSize() override;
+    ZelPoint GetScrollPos() override;
     int32_t Back() override;
     int32_t Forward() override { return 0; }
     int32_t GoHome() override;
@@ -57,6 +68,10 @@ public:
     int32_t Stop() override;
     int32_t Navigate(const ZelString& url, int32_t flags, const ZelString& fragment, const ZelString& headerText,
                      const uint8_t* postData, int32_t postLength) override;
+    int32_t SetSkinImage(int32_t part, int32_t index) override;
+    int32_t SetImageManager(ZelFManager* images) override;
+    int32_t SetFocusColor(int32_t type, uint32_t colour) override;
+    int32_t SetFocusColorRgb(int32_t type, uint32_t rgb) override;
 
     // The stream listener: the current load's reports.
     int32_t OnStreamEvent(int32_t code, intptr_t value, int32_t extra) override;
@@ -110,6 +125,9 @@ private:
     CookieStore* m_cookies;
     TagRegistryInterface* m_registry;
     ZelRef<Element> m_document;
+    // Held, though the UI engine holds it too: the skin operations may come
+    // after the engine let it go.
+    ZelRef<SkinPackage> m_skin;
     LoadCarryOver m_carry;
 
     int32_t m_pageCalls = 0;      // calls into the page (and its events) on the stack

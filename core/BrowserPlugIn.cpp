@@ -4,6 +4,7 @@
 #include "core/host/ServiceKeys.h"
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
+#include "document/tags/BlockElement.h"
 #include "document/tags/BodyElement.h"
 #include "document/tags/EventElement.h"
 #include "document/tags/FormElement.h"
@@ -16,6 +17,7 @@
 #include "document/tags/ParagraphElement.h"
 #include "document/tags/RedirectElement.h"
 #include "document/tags/SelectElement.h"
+#include "document/tags/ShortMessageElement.h"
 #include "document/tags/TableCellElement.h"
 #include "document/tags/TableElement.h"
 #include "document/tags/TableRowElement.h"
@@ -79,6 +81,7 @@ const TagRow kTagRows[] = {
     {u"img", false, ImageElement::Create},
     {u"hr", false, ImageElement::Create},
     {u"input", false, InputElement::Create},
+    {u"csmblock", false, BlockElement::Create},
     {u"meta", false, MetaElement::Create},
     {u"table", false, TableElement::Create},
     {u"tr", false, TableRowElement::Create},
@@ -90,6 +93,7 @@ const TagRow kTagRows[] = {
     {u"pre", false, TextElement::Create},
     {u"h1", false, TextElement::Create},
     {u"h2", false, TextElement::Create},
+    {u"tavi", false, ShortMessageElement::Create},
     {u"redirect", false, RedirectElement::Create},
     {u"event", false, EventElement::Create},
 };

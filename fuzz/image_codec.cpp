@@ -40,7 +40,8 @@ public:
             auto* picture = static_cast<ZelRawImage*>(data);
             Check(picture->GetWidth() > 0 && picture->GetHeight() > 0);
             // An unusable wanted size (a side of 0) gives the natural one.
-            if (wanted.x > 0 && wanted.y > 0) Check(picture->GetWidth() == wanted.x && picture->GetHeight() == wanted.y);
+            if (wanted.x > 0 && wanted.y > 0)
+                Check(picture->GetWidth() == wanted.x && picture->GetHeight() == wanted.y);
         }
     }
 

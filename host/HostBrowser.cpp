@@ -9,6 +9,7 @@
 #include "core/host/ServiceKeys.h"
 #include "core/host/ShownPage.h"
 #include "core/host/ZelEngine.h"
+#include "host/HostEngine.h"
 #include "host/HostPackage.h"
 #include "host/HostText.h"
 #include "host/NotificationText.h"
@@ -51,8 +52,12 @@ bool HostBrowser::Open(ZelEngine& engine, int32_t width, int32_t height, bool fi
     }
     m_canvas = ZelRef<ZelCanvas>::Adopt(ZelCanvas::Create());
     m_canvas->Reset(width, height, 32);
+    m_blocks.emplace(m_log, m_canvas.Get());
+    m_engine = &engine;
     m_control->SetMessageSink(this);
-    m_control->Init(&engine, nullptr, 0, m_canvas.Get(), ZelPoint(0, 0), ZelPoint(width, height));
+    // The control's skin takes the fonts; the host's serves the rest.
+    m_control->CreateControl(&engine, nullptr, 0, m_canvas.Get(), ZelPoint(0, 0), ZelPoint(width, height),
+                             package->GetFont(0), package->GetFont(1), package->GetFont(2), kStyle);
     m_control->GetUiEngine()->AddPackage(package.Get());
     m_control->GetUiEngine()->SetTextEntry(this);
     return true;
@@ -77,7 +82,7 @@ bool HostBrowser::Navigate(const std::string& page, const std::string& folder, s
 bool HostBrowser::Wait() {
     auto start = std::chrono::steady_clock::now();
     for (int32_t ticks = 1;; ++ticks) {
-        m_control->Update(0);
+        TickOnce();
         if (m_control->GetLoadState() != PlugInControl::kLoading) return true;
         auto waited = std::chrono::steady_clock::now() - start;
         if (ticks >= kMaxTicks || waited > std::chrono::milliseconds(kMaxWaitMs)) {
@@ -101,7 +106,7 @@ void HostBrowser::Wheel(int32_t steps) {
 void HostBrowser::Tick(int64_t ms) {
     for (int64_t left = ms; left > 0; left -= kTickMs) {
         m_clock.Advance(uint32_t(left < kTickMs ? left : kTickMs));
-        m_control->Update(0);
+        TickOnce();
     }
 }
 
@@ -238,8 +243,14 @@ void HostBrowser::Track(uint32_t code, intptr_t arg) {
     }
 }
 
+void HostBrowser::TickOnce() {
+    m_control->Update(0);
+    if (auto* host = dynamic_cast<HostEngine*>(m_engine)) host->Tick();
+}
+
 intptr_t HostBrowser::OnControlMessage(ZelControl*, uint32_t code, intptr_t arg) {
     Track(code, arg);
+    if (code == EVT_GET_BLOCK && arg && m_blocks) reinterpret_cast<BlockRequest*>(arg)->painter = &*m_blocks;
     m_log << NotificationText::Line(code, arg, m_settings) << "\n";
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/host/PlugInControl.h"
+#include "host/HostBlockPainter.h"
 #include "host/HostClock.h"
 #include "host/HostScript.h"
 #include "vekstdui/VekTextEntry.h"
@@ -29,6 +30,8 @@ public:
     static constexpr int32_t kQuickTicks = 100;
     // What one scripted tick moves the host's clock on.
     static constexpr uint32_t kTickMs = 10;
+    // The control's style: the vertical scroll bar, key scrolling and 4.
+    static constexpr int32_t kStyle = 7;
 
     HostBrowser(std::ostream& log, const HostScript::Settings& settings);
     ~HostBrowser() override;
@@ -68,6 +71,8 @@ private:
     void Wheel(int32_t steps);
     // Ticks, moving the clock on by kTickMs each, for ms milliseconds.
     void Tick(int64_t ms);
+    // One tick of the control and of the host's own services.
+    void TickOnce();
     void Hold(int32_t key, int32_t ms);
     void Type(const std::string& text);
     // Follows the loads: which one is the last, and whether it failed.
@@ -83,4 +88,6 @@ private:
     std::string m_lastLoadUrl;
     ZelRef<ZelCanvas> m_canvas;
     ZelRef<PlugInControl> m_control;
+    std::optional<HostBlockPainter> m_blocks;  // draws on m_canvas
+    ZelEngine* m_engine = nullptr;
 };

@@ -24,7 +24,16 @@ void* HostEngine::QueryObject(const ObjectId* key) {
     if (*key == SVC_IMAGE_FOLDER) return const_cast<void*>(static_cast<const void*>(&m_imageFolder));
     if (*key == SVC_HOST_UI) return m_ui;
     if (*key == SVC_HTTP_TRANSPORT) return static_cast<HttpTransport*>(CurlHttpTransport::Create(m_caFile));
-    // The plug-in loader, the short-message service and the message
-    // transport come with the parts of the host that serve them.
+    if (*key == SVC_PLUGIN_LOADER) return static_cast<PlugInLoader*>(&m_loader);
+    // The service is the message plug-in's: there only while it is open.
+    if (*key == SVC_SHORT_MESSAGE && m_messages && m_loader.IsMessagePlugInOpen()) {
+        m_messages->AddRef();
+        return static_cast<ShortMessageService*>(m_messages.Get());
+    }
+    // The message transport comes with the part of the host that serves it.
     return nullptr;
+}
+
+void HostEngine::Tick() {
+    if (m_messages) m_messages->Tick();
 }

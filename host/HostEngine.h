@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "core/host/ZelEngine.h"
+#include "host/HostPlugInLoader.h"
+#include "host/HostShortMessages.h"
+#include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 
 class HostUi;
@@ -25,6 +29,10 @@ public:
     // A file of CA certificates the HTTP transports trust beside the
     // system's (a Linux path; empty for none).
     void SetCaFile(const std::string& path) { m_caFile = path; }
+    // The message plug-in's services, logging to log; asks through the UI.
+    void EnableMessages(std::ostream& log) { m_messages = ZelRef<HostShortMessages>::Adopt(HostShortMessages::Create(log, m_ui)); }
+    // Once per host tick: the outcomes of the messages sent.
+    void Tick();
 
     uint32_t GetVersion() override { return kVersion; }
     int32_t GetIniPath(ZelString& out) override;
@@ -36,4 +44,6 @@ private:
     HostUi* m_ui;
     PlugIn* m_plugIn = nullptr;
     std::string m_caFile;
+    HostPlugInLoader m_loader;
+    ZelRef<HostShortMessages> m_messages;
 };

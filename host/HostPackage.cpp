@@ -34,8 +34,9 @@ HostPackage* HostPackage::Create(bool fixedFont, std::string& error) {
     HostPackage* package = new HostPackage();
     if (fixedFont) {
         ZelRef<ZelFont> font = ZelRef<ZelFont>::Adopt(ZelBitmapFont::Create());
-        package->m_fonts.assign(3, font);
+        for (int32_t id = 0; id < 3; ++id) package->AddFont(id, font.Get());
     } else {
+        int32_t id = 0;
         for (int32_t size : {kTextSize, kH1Size, kH2Size}) {
             ZelFont* font = ZelFreeTypeFont::Create(ZelFreeTypeFont::kDejaVuSans, size);
             if (!font) {
@@ -43,30 +44,19 @@ HostPackage* HostPackage::Create(bool fixedFont, std::string& error) {
                 package->Release();
                 return nullptr;
             }
-            package->m_fonts.push_back(ZelRef<ZelFont>::Adopt(font));
+            package->AddFont(id++, ZelRef<ZelFont>::Adopt(font).Get());
         }
     }
     package->MakeFrames();
     return package;
 }
 
-void HostPackage::Free() {
-    for (VekKIVFrame* frame : m_frames) VekKIVFrame::DeleteFrame(frame);
-    m_frames.clear();
-    m_fonts.clear();
-}
-
-void HostPackage::Releasei() { delete this; }
-
 VekKIVFrame* HostPackage::AddFrame(int32_t key, int32_t kind, int32_t font) {
     VekKIVFrame* frame = VekKIVFrame::CreateFrame(kind);
-    frame->id = uint32_t(m_frames.size());
-    frame->key = key;
-    for (ZelRef<ZelFont>& slot : frame->fonts) slot = m_fonts[size_t(font)];
-    m_frames.push_back(frame);
+    for (ZelRef<ZelFont>& slot : frame->fonts) slot.Set(GetFont(uint32_t(font)));
+    VekKIVResourcePackage::AddFrame(key, frame);
     return frame;
 }
-
 void HostPackage::MakeFrames() {
     const uint32_t kGrey = 0x808080, kLight = 0xE0E0E0, kWhite = 0xFFFFFF, kFocus = 0xC02020;
     // Push buttons, select buttons and progress bars: one box per state.
@@ -102,9 +92,6 @@ void HostPackage::MakeFrames() {
         f->vAlign = 1;
         f->size.y = 12;
     }
-    // The text of "pre" (and every run), "h1" and "h2".
-    int32_t font = 0;
-    for (int32_t key : {FRAME_PRE_TEXT, FRAME_H1_TEXT, FRAME_H2_TEXT}) AddFrame(key, 0, font++);
     // The focus frame over the focused entry, and a faint one under it.
     VekKIVFrame* over = AddFrame(FRAME_FOCUS_OVER, 0, 0);
     over->mode = 2;
@@ -112,26 +99,4 @@ void HostPackage::MakeFrames() {
     VekKIVFrame* under = AddFrame(FRAME_FOCUS_UNDER, 0, 0);
     under->mode = 2;
     under->items[0]->SetCell(4, Solid(1, 1, 0xFFF0C0).Get());
-}
-
-int32_t HostPackage::GetFontIndex(uint32_t id) { return id < m_fonts.size() ? int32_t(id) : -1; }
-
-ZelFont* HostPackage::GetFontAt(int32_t position) {
-    return position >= 0 && size_t(position) < m_fonts.size() ? m_fonts[size_t(position)].Get() : nullptr;
-}
-
-int32_t HostPackage::FindFrameIndex(uint32_t id) {
-    for (size_t i = 0; i < m_frames.size(); ++i)
-        if (m_frames[i]->id == id) return int32_t(i);
-    return -1;
-}
-
-VekKIVFrame* HostPackage::GetFrameAt(int32_t position) {
-    return position >= 0 && size_t(position) < m_frames.size() ? m_frames[size_t(position)] : nullptr;
-}
-
-VekKIVFrame* HostPackage::FindFrameByKey(int32_t key) {
-    for (VekKIVFrame* frame : m_frames)
-        if (frame->key == key) return frame;
-    return nullptr;
 }

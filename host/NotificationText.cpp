@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/host/BlockPainter.h"
 #include "core/host/EventCodes.h"
 #include "core/host/PageRequest.h"
 #include "core/host/TransportEvent.h"
@@ -76,8 +77,9 @@ std::string NotificationText::Argument(uint32_t code, intptr_t arg, const HostSc
         case EVT_DOWNLOAD_DONE:
             return QuoteOrNull(arg);
         case EVT_GET_IMAGE:
-        case EVT_GET_BLOCK:
             return "(left unanswered)";
+        case EVT_GET_BLOCK:
+            return arg ? "block " + std::to_string(reinterpret_cast<const BlockRequest*>(arg)->block) : "null";
         default:
             return std::to_string(arg);
     }

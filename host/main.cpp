@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     if (!ProgramPath::FromLinux(folder + "/images", imageFolder)) return Fail("unusable install folder " + folder);
     // The engine outlives the library: the plug-in's destructor may still use it at unload.
     HostEngine engine(HostText::ToZel(saveFolder.GetIniProgramPath()), HostText::ToZel(imageFolder), &ui);
+    engine.EnableMessages(std::cout);
     engine.SetCaFile(options.caFile);
     PlugInLibrary library;
     if (!library.Open(folder + "/" + PlugInLibrary::kFileName, error)) return Fail(error);

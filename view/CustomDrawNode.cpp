@@ -4,21 +4,21 @@
 
 CustomDrawNode* CustomDrawNode::Create(VekKIVEngine* engine) { return new CustomDrawNode(engine); }
 
-void CustomDrawNode::SetPainter(BlockPainter* painter, intptr_t parameter) {
+void CustomDrawNode::SetPainter(BlockPainter* painter, uint32_t block) {
     m_painter = painter;
-    m_parameter = parameter;
+    m_block = block;
 }
 
 void CustomDrawNode::Paint() {
     if (!m_painter || !m_visible) return;
     ZelPoint p;
     ClientToScreen(&p);
-    m_painter->Paint(m_parameter, ZelRect(p.x, p.y, p.x + m_size.x, p.y + m_size.y));
+    m_painter->Paint(m_block, ZelRect(p.x, p.y, p.x + m_size.x, p.y + m_size.y));
 }
 
 int32_t CustomDrawNode::Update() {
     AddRef();
-    if (m_painter) m_painter->Update(m_parameter, 1);
+    if (m_painter) m_painter->Update(m_block, 1);
     int32_t result = VekUCNode::Update();
     Release();
     return result;

@@ -5,8 +5,8 @@
 
 class BlockPainter;
 
-// A node that a host painter draws and animates, with the painter's own
-// parameter handed back on every call.
+// A node that a host painter draws and animates, naming its block on every
+// call.
 class CustomDrawNode : public VekUCNode {
 public:
     static CustomDrawNode* Create(VekKIVEngine* engine);
@@ -16,7 +16,7 @@ public:
     int32_t Update() override;
 
     // painter null detaches it.
-    void SetPainter(BlockPainter* painter, intptr_t parameter);
+    void SetPainter(BlockPainter* painter, uint32_t block);
     BlockPainter* GetPainter() const { return m_painter; }
 
 private:
@@ -24,5 +24,5 @@ private:
     ~CustomDrawNode() override = default;
 
     BlockPainter* m_painter = nullptr;
-    intptr_t m_parameter = 0;
+    uint32_t m_block = 0;
 };

@@ -4,17 +4,19 @@
 #include "zelcore/ZelControl.h"
 #include "zelcore/ZelString.h"
 
+class ByteBuffer;
 class NetManager;
 class VekKIVEngine;
 class ZelEngine;
+class ZelFManager;
+class ZelFont;
 class ZelStrings;
 
 // The control a host embeds, as the host sees it: the core control plus the
 // visible, active and enabled flags and the browser's operations. The host
 // is built from this header alone and calls everything through the table;
 // the browser control implements it. Operations are declared in their slot
-// order (the slot numbers in the comments); the slots of the skin and of the
-// remaining accessors follow with the classes that serve them.
+// order (the slot numbers in the comments).
 class PlugInControl : public ZelControl {
 public:
     // Navigation flags.
@@ -42,10 +44,20 @@ public:
     virtual int32_t Update(int32_t unused) = 0;            // 17
     // Input messages and the host's control codes.
     virtual intptr_t HandleMsg(uint32_t, intptr_t) { return 0; }  // 18
+    // Init, then the style and the control's own skin: fonts 0 to 2 (a null
+    // one takes the one before it) for the text of "pre", "h1" and "h2".
+    virtual int32_t CreateControl(ZelEngine* host, NetManager* manager, intptr_t hostValue, ZelCanvas* canvas,
+                                  const ZelPoint& pos, const ZelPoint& size, ZelFont* font0, ZelFont* font1,
+                                  ZelFont* font2, int32_t style) = 0;  // 19
     // manager may be null: the control then asks the host for its own.
     virtual int32_t Init(ZelEngine* host, NetManager* manager, intptr_t hostValue, ZelCanvas* canvas,
                          const ZelPoint& pos, const ZelPoint& size) = 0;  // 20
+    // Style bits: 1 the vertical scroll bar (at once), 2 key scrolling and
+    // 4 (from the next page on).
+    virtual void ModifyStyle(int32_t add, int32_t remove) = 0;  // 21
     virtual int32_t GetStyle() = 0;                        // 22
+    // index 0 background, 1 text, 2 links: the colours of the next pages.
+    virtual void SetPageColor(int32_t index, uint32_t colour) = 0;  // 23
     virtual VekKIVEngine* GetUiEngine() = 0;               // 24
     virtual ZelString GetTitle() = 0;                      // 25
     virtual int32_t GetLoadState() = 0;                    // 26
@@ -54,7 +66,16 @@ public:
     virtual ZelString GetUrl() = 0;                        // 28
     virtual int32_t SetNamedValue(const ZelString& name, const ZelString& value) = 0;  // 29
     virtual int32_t GetNamedValue(const ZelString& name, ZelString& value) = 0;        // 30
+    // The current request's response lines; emptied when the page goes
+    // onto the history (read them before EVT_LOAD_DONE).
+    virtual const ZelStrings* GetResponseHeaders() = 0;    // 31
+    virtual const ByteBuffer* GetRequestBody() = 0;        // 32
     virtual int32_t GetProgress() = 0;                     // 33
+    // The page view's client size, content size and scroll position
+    // (without a view the control's size, and 0, 0).
+    virtual ZelPoint GetViewSize() = 0;                    // 34
+    virtual ZelPoint GetContentSize() = 0;                 // 35
+    virtual ZelPoint GetScrollPos() = 0;                   // 36
     virtual int32_t Back() = 0;                            // 37
     virtual int32_t Forward() = 0;                         // 38
     virtual int32_t GoHome() = 0;                          // 39
@@ -63,6 +84,17 @@ public:
     // headerText: lines separated by CR LF; postData may be null.
     virtual int32_t Navigate(const ZelString& url, int32_t flags, const ZelString& fragment,
                              const ZelString& headerText, const uint8_t* postData, int32_t postLength) = 0;  // 42
+    // The skin (controls made with CreateControl only). part: which frame
+    // image the image source's picture at index becomes; -1 for a negative
+    // index.
+    virtual int32_t SetSkinImage(int32_t part, int32_t index) = 0;  // 43
+    // The skin's image source; null is ignored.
+    virtual int32_t SetImageManager(ZelFManager* images) = 0;        // 44
+    // type 0 to 2: SetPageColor; 3 and 4: one more colour of the blinking
+    // focus frame, as a pixel value of the canvas.
+    virtual int32_t SetFocusColor(int32_t type, uint32_t colour) = 0;  // 45
+    // The same with 0x00RRGGBB, on a canvas with a palette only.
+    virtual int32_t SetFocusColorRgb(int32_t type, uint32_t rgb) = 0;  // 46
 
 protected:
     PlugInControl() = default;

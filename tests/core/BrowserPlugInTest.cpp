@@ -51,13 +51,14 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
     };
     EXPECT_EQ(names(registry.GetDocumentTypes()), std::vector<std::string>{"html"});
     EXPECT_EQ(names(registry.GetTags()),
-              (std::vector<std::string>{"a", "body", "br", "event", "form", "h1", "h2", "head", "hr", "img", "input",
-                                        "meta", "p", "pre", "redirect", "select", "table", "td", "textarea", "tr"}));
+              (std::vector<std::string>{"a", "body", "br", "csmblock", "event", "form", "h1", "h2", "head", "hr", "img",
+                                        "input", "meta", "p", "pre", "redirect", "select", "table", "tavi", "td",
+                                        "textarea", "tr"}));
     const std::pair<const char16_t*, int32_t> kinds[] = {
         {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE},   {u"h1", KIND_PRE},
         {u"h2", KIND_PRE},     {u"a", KIND_LINK},    {u"meta", KIND_META}, {u"form", KIND_FORM},
         {u"select", KIND_SELECT}, {u"table", KIND_TABLE}, {u"tr", KIND_TR}, {u"td", KIND_TD},
-        {u"img", KIND_IMG},       {u"hr", KIND_IMG}};
+        {u"csmblock", KIND_BLOCK}, {u"tavi", KIND_PLAIN}, {u"img", KIND_IMG}, {u"hr", KIND_IMG}};
     for (const auto& [name, kind] : kinds) {
         Element* e = registry.CreateByName(name);
         ASSERT_NE(e, nullptr);

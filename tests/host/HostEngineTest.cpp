@@ -48,7 +48,8 @@ TEST(HostEngine, AnswersItsOwnKeysAndForwardsThePlugInKeys) {
     // no other key does.
     EXPECT_EQ(engine.QueryObject(&SVC_TAG_REGISTRY), nullptr);
     engine.SetPlugIn(&plugIn);
-    const ObjectId others[] = {SVC_PLUGIN_LOADER, SVC_SHORT_MESSAGE, SVC_MESSAGE_TRANSPORT,
+    // The short-message service needs the message plug-in open.
+    const ObjectId others[] = {SVC_SHORT_MESSAGE, SVC_MESSAGE_TRANSPORT,
                                ObjectId(1, 258), ObjectId(8, 256), ObjectId(0, 0), ObjectId(256, 1)};
     for (const ObjectId& key : others) EXPECT_EQ(engine.QueryObject(&key), nullptr) << key.kind << "," << key.id;
     EXPECT_TRUE(plugIn.asked.empty());

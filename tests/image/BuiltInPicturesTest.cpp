@@ -84,7 +84,8 @@ TEST(BuiltInPictures, BothLoadAsTheirKinds) {
         PictureHost host;
         auto image = ZelRef<UrlImage>::Adopt(UrlImage::Create(&host));
         FakeStream stream(c.bytes);
-        EXPECT_EQ(image->LoadFromData(&stream, UrlImage::KindOf(ZelString(std::u16string(c.name, c.name + 5).c_str())), 32), 0);
+        const UrlImage::Kind kind = UrlImage::KindOf(ZelString(std::u16string(c.name, c.name + 5).c_str()));
+        EXPECT_EQ(image->LoadFromData(&stream, kind, 32), 0);
         EXPECT_EQ(image->GetWidth(), kSide) << c.name;
         EXPECT_EQ(image->GetHeight(), kSide) << c.name;
     }

@@ -293,7 +293,8 @@ TEST(ImageElement, PicturesOverHttpAndOneThatIsNotFound) {
 TEST(ImageElement, PicturesFromTheTestServer) {
     if (!NginxServer::Available()) GTEST_SKIP() << "nginx is not installed";
     NginxServer server;
-    server.WriteFile("pics/a.gif", PictureBuilder::Gif(PictureBuilder::Quarters(30, 20, kRed, kGreen, kBlue, kWhite), true));
+    server.WriteFile("pics/a.gif",
+                     PictureBuilder::Gif(PictureBuilder::Quarters(30, 20, kRed, kGreen, kBlue, kWhite), true));
     std::string error;
     ASSERT_TRUE(server.Start(error)) << error;
     ImagePage p;

@@ -96,7 +96,8 @@ std::string PictureBuilder::Jpeg(const Picture& p, int quality) {
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(&p.pixels[size_t(info.next_scanline) * size_t(p.width)]));
+        const uint32_t* pixels = &p.pixels[size_t(info.next_scanline) * size_t(p.width)];
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(pixels));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -113,7 +114,8 @@ std::string PictureBuilder::Gif(const Picture& p, bool interlaced, uint32_t tran
     GifFileType* gif = EGifOpen(&bytes, GifWrite, &error);
     ColorMapObject* map = GifMakeMapObject(256, nullptr);
     for (size_t i = 0; i < palette.size(); ++i)
-        map->Colors[i] = GifColorType{GifByteType(palette[i] >> 16), GifByteType(palette[i] >> 8), GifByteType(palette[i])};
+        map->Colors[i] =
+            GifColorType{GifByteType(palette[i] >> 16), GifByteType(palette[i] >> 8), GifByteType(palette[i])};
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, p.width, p.height, 8, 0, map);
     uint32_t index = IndexOf(palette, transparent);

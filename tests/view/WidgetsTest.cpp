@@ -213,20 +213,22 @@ TEST(Widgets, ClickPanelReportsPressAndRelease) {
     panel->Release();
 }
 
-TEST(Widgets, CustomDrawNodeHandsItsRectangleAndParameterToThePainter) {
+TEST(Widgets, CustomDrawNodeHandsItsRectangleAndBlockToThePainter) {
     struct Painter : BlockPainter {
         std::vector<ZelRect> painted;
-        std::vector<intptr_t> updated;
-        int32_t Paint(intptr_t parameter, const ZelRect& rect) override {
-            EXPECT_EQ(parameter, 42);
+        std::vector<uint32_t> updated;
+        int32_t Open(uint32_t, int32_t, int32_t) override { return 0; }
+        int32_t Paint(uint32_t block, const ZelRect& rect) override {
+            EXPECT_EQ(block, 42u);
             painted.push_back(rect);
             return 0;
         }
-        int32_t Update(intptr_t parameter, int32_t flag) override {
+        int32_t Update(uint32_t block, int32_t flag) override {
             EXPECT_EQ(flag, 1);
-            updated.push_back(parameter);
+            updated.push_back(block);
             return 0;
         }
+        int32_t Close(uint32_t) override { return 0; }
     } painter;
     UiWorld world;
     CustomDrawNode* node = CustomDrawNode::Create(world.engine);
@@ -237,7 +239,7 @@ TEST(Widgets, CustomDrawNodeHandsItsRectangleAndParameterToThePainter) {
     node->Paint();
     node->Update();
     EXPECT_EQ(painter.painted, (std::vector<ZelRect>{ZelRect(3, 4, 13, 24)}));
-    EXPECT_EQ(painter.updated, (std::vector<intptr_t>{42}));
+    EXPECT_EQ(painter.updated, (std::vector<uint32_t>{42}));
     node->SetPainter(nullptr, 0);
     node->Update();
     EXPECT_EQ(painter.updated.size(), 1u);
