@@ -10,6 +10,7 @@
 #include "document/tags/FormElement.h"
 #include "document/tags/HeadElement.h"
 #include "document/tags/HtmlElement.h"
+#include "document/tags/ImageElement.h"
 #include "document/tags/InputElement.h"
 #include "document/tags/LinkElement.h"
 #include "document/tags/MetaElement.h"
@@ -29,6 +30,8 @@
 #include "document/wml/OnEventElement.h"
 #include "document/wml/PostfieldElement.h"
 #include "document/wml/WmlElement.h"
+#include "image/SystemImageCodec.h"
+#include "image/UrlImage.h"
 #include "net/NetManager.h"
 #include "zelcore/ZelIniFile.h"
 
@@ -51,6 +54,8 @@ const ObjectRow kObjectRows[] = {
          manager->Init();
          return manager;
      }},
+    {SVC_IMAGE_CODEC, true, [](BrowserPlugIn& p) -> void* { return p.GetImageCodec(); }},
+    {SVC_URL_IMAGE, true, [](BrowserPlugIn& p) -> void* { return UrlImage::Create(p.hostEngine); }},
     // Every control sends and keeps its cookies in the plug-in's one store.
     {SVC_BROWSER_CONTROL, true,
      [](BrowserPlugIn& p) -> void* {
@@ -80,6 +85,8 @@ const TagRow kTagRows[] = {
     {u"body", false, BodyElement::Create},
     {u"p", false, ParagraphElement::Create},
     {u"br", false, ParagraphElement::Create},
+    {u"img", false, ImageElement::Create},
+    {u"hr", false, ImageElement::Create},
     {u"input", false, InputElement::Create},
     {u"csmblock", false, BlockElement::Create},
     {u"meta", false, MetaElement::Create},
@@ -159,7 +166,13 @@ int32_t BrowserPlugIn::Initialize() {
     return 0;
 }
 
+ImageCodec* BrowserPlugIn::GetImageCodec() {
+    if (!m_codec) m_codec = ZelRef<ImageCodec>::Adopt(SystemImageCodec::Create());
+    return m_codec.Get();
+}
+
 int32_t BrowserPlugIn::Shutdown() {
     m_cookieStore.Save();
+    m_codec.Reset();
     return 0;
 }

@@ -6,6 +6,7 @@ packages=(
   build-essential binutils cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libjpeg62-turbo-dev libgif-dev libjpeg-turbo-progs
   libcurl4-openssl-dev ca-certificates
   nginx-light openssl
 )

@@ -29,7 +29,7 @@ inline constexpr uint32_t EVT_REDIRECT = 0xC000000E;        // ZelString* URL
 // ZelStrings*: [name] (the host adds the value as item 1 or replaces item 0),
 // or [content, key] from a dyna tag (the host may replace item 0).
 inline constexpr uint32_t EVT_GET_VARIABLE = 0xC000000F;
-inline constexpr uint32_t EVT_GET_IMAGE = 0xC0000011;
+inline constexpr uint32_t EVT_GET_IMAGE = 0xC0000011;       // ImageRequest*
 inline constexpr uint32_t EVT_GET_BLOCK = 0xC0000012;
 inline constexpr uint32_t EVT_NAVIGATE_REQUEST = 0xC1000001;  // PageRequest*, or null
 inline constexpr uint32_t EVT_COMMAND = 0xC1000003;           // ZelString* command text

@@ -52,15 +52,15 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
     EXPECT_EQ(names(registry.GetDocumentTypes()), (std::vector<std::string>{"html", "wml"}));
     EXPECT_EQ(names(registry.GetTags()),
               (std::vector<std::string>{"a", "anchor", "body", "br", "card", "csmblock", "do", "event", "form", "go",
-                                        "h1", "h2", "head", "input", "meta", "onevent", "p", "postfield", "pre",
-                                        "redirect", "select", "table", "tavi", "td", "textarea", "tr"}));
+                                        "h1", "h2", "head", "hr", "img", "input", "meta", "onevent", "p", "postfield",
+                                        "pre", "redirect", "select", "table", "tavi", "td", "textarea", "tr"}));
     const std::pair<const char16_t*, int32_t> kinds[] = {
         {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE},   {u"h1", KIND_PRE},
         {u"h2", KIND_PRE},     {u"a", KIND_LINK},    {u"meta", KIND_META}, {u"form", KIND_FORM},
         {u"select", KIND_SELECT}, {u"table", KIND_TABLE}, {u"tr", KIND_TR}, {u"td", KIND_TD},
         {u"card", KIND_CARD}, {u"anchor", KIND_ANCHOR}, {u"go", KIND_GO},
         {u"postfield", KIND_POSTFIELD}, {u"do", KIND_DO}, {u"onevent", KIND_ONEVENT},
-        {u"csmblock", KIND_BLOCK}, {u"tavi", KIND_PLAIN}};
+        {u"csmblock", KIND_BLOCK}, {u"tavi", KIND_PLAIN}, {u"img", KIND_IMG}, {u"hr", KIND_IMG}};
     for (const auto& [name, kind] : kinds) {
         Element* e = registry.CreateByName(name);
         ASSERT_NE(e, nullptr);

@@ -16,6 +16,7 @@
 #include "host/HostText.h"
 #include "host/PlugInLibrary.h"
 #include "host/ScriptedHostUi.h"
+#include "image/UrlImage.h"
 #include "net/NetManager.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
@@ -40,12 +41,13 @@ struct KeyCase {
 // keys come one by one; each turns its row from kNull to what it answers.
 ZelObject* AsManager(void* p) { return static_cast<NetManager*>(p); }
 ZelObject* AsControl(void* p) { return static_cast<PlugInControl*>(p); }
+ZelObject* AsUrlImage(void* p) { return static_cast<UrlImage*>(p); }
 
 const KeyCase kKeys[] = {
     {SVC_NET_MANAGER, Answer::kNew, AsManager},      {SVC_IMAGE_LIBRARY, Answer::kNull},
     {SVC_RLE_IMAGE, Answer::kNull},                  {SVC_RAW_IMAGE, Answer::kNull},
-    {SVC_ANIMATED_IMAGE, Answer::kNull},             {SVC_IMAGE_CODEC, Answer::kNull},
-    {SVC_URL_IMAGE, Answer::kNull},                  {SVC_BROWSER_CONTROL, Answer::kNew, AsControl},
+    {SVC_ANIMATED_IMAGE, Answer::kNull},             {SVC_IMAGE_CODEC, Answer::kShared},
+    {SVC_URL_IMAGE, Answer::kNew, AsUrlImage},       {SVC_BROWSER_CONTROL, Answer::kNew, AsControl},
     {SVC_TAG_REGISTRY, Answer::kShared},             {SVC_COOKIE_STORE, Answer::kShared},
     {ObjectId(1, 258), Answer::kNull},               {ObjectId(8, 256), Answer::kNull},
     {ObjectId(0, 0), Answer::kNull},                 {ObjectId(256, 1), Answer::kNull},

@@ -70,4 +70,10 @@ void UiWorld::AddPageSkin() {
     }
     border->Release();
     dot->Release();
+    // The rule of hr: a grey bar 2 px high.
+    VekKIVFrame* rule = AddFrame(8004, 0);
+    rule->size = ZelPoint(8, 2);
+    ZelImage* grey = SolidImage(1, 1, 0x808080);
+    rule->items[0]->SetCell(4, grey);
+    grey->Release();
 }

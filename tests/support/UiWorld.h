@@ -21,7 +21,7 @@ public:
     VekKIVFrame* AddFrame(int32_t key, int32_t kind);
     // The skin the page view looks for: scroll bar 8002 (6 wide), tooltip
     // 8010 with 2-px borders, focus frame 8015 with 1-px cells, text 8011,
-    // 8012 and 8013 (pre, h1, h2).
+    // 8012 and 8013 (pre, h1, h2), the 2-px rule 8004.
     void AddPageSkin();
     // The frames of form fields: buttons 8001 and selects 8008 (40 x 20,
     // padding 4), fields 8005 and text areas 8009 (60 x 20), radio buttons

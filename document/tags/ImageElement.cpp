@@ -1,0 +1,242 @@
+#include "document/tags/ImageElement.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/host/EventCodes.h"
+#include "core/host/ImageRequest.h"
+#include "core/host/ServiceKeys.h"
+#include "core/host/SkinFrames.h"
+#include "core/host/ZelEngine.h"
+#include "document/PageContext.h"
+#include "image/DecodeInfo.h"
+#include "image/UrlImage.h"
+#include "net/NetManager.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekKIVFrame.h"
+#include "vekstdui/VekUCPanel.h"
+#include "view/ClickPanel.h"
+#include "view/PageView.h"
+#include "zelcore/ZelCanvas.h"
+#include "zelcore/ZelTextUtil.h"
+
+namespace {
+
+bool SideValid(int64_t side) { return side >= 1 && side <= ImageElement::kMaxSide; }
+
+// The two proportional rules: a missing side follows the given one.
+void Proportion(int64_t& width, int64_t& height, const ZelPoint& natural) {
+    if (width <= 0 && height > 0 && natural.y != 0) width = natural.x * height / natural.y;
+    if (width > 0 && height <= 0 && natural.x != 0) height = natural.y * width / natural.x;
+}
+
+}  // namespace
+
+ImageElement::ImageElement() { m_kind = KIND_IMG; }
+
+Element* ImageElement::Create() { return new ImageElement(); }
+
+VekUCNode* ImageElement::GetNode() { return m_node; }
+
+void ImageElement::Free() {
+    Stop();
+    if (m_image) {
+        // The panel may keep the image after us and after the page's
+        // manager: it must call neither back.
+        m_image->SetLoadListener(nullptr);
+        m_image->SetDownloader(nullptr);
+        m_image.Reset();
+    }
+    m_node = nullptr;
+    Element::Free();
+}
+
+void ImageElement::Stop() {
+    if (m_kind == KIND_IMG && m_image) m_image->Cancel();
+}
+
+int32_t ImageElement::GetOwnAttribute(const char16_t* name, ZelString& out) {
+    int32_t found = Element::GetOwnAttribute(name, out);
+    if (found == 0 && ZelString(name) == u"src" && out.GetFirstFolder() == u"dir") ResolveUrl(out);
+    return found;
+}
+
+int32_t ImageElement::ParseTag(const Markup& markup) {
+    Element::ParseTag(markup);
+    ZelString tag;
+    GetTagName(markup, tag, 0);
+    if (tag == u"img") ParseImage();
+    else if (tag == u"hr") ParseRule();
+    return 0;
+}
+
+int32_t ImageElement::CanvasBits() const {
+    ZelCanvas* canvas = m_page && m_page->uiEngine ? m_page->uiEngine->GetCanvas() : nullptr;
+    return canvas ? canvas->GetBitsPerPixel() : 16;
+}
+
+ZelString ImageElement::ImageFolder() const {
+    if (!m_page || !m_page->hostEngine) return ZelString();
+    auto* folder = static_cast<const ZelString*>(m_page->hostEngine->QueryObject(&SVC_IMAGE_FOLDER));
+    return folder ? *folder : ZelString();
+}
+
+bool ImageElement::Place(VekUCPanel* panel) {
+    if (m_view->AddInline(panel) == 0) return true;
+    panel->Release();
+    return false;
+}
+
+void ImageElement::ParseImage() {
+    m_kind = KIND_IMG;
+    if (!m_page || !m_view || !m_page->uiEngine) return;
+    // A link whose first child this is makes the panel report its presses.
+    VekUCPanel* panel = ClickPanel::Create(m_page->uiEngine.Get(), nullptr);
+    panel->SetVisible(1);
+    panel->SetEnabled(1);
+    for (Element* e = m_parent; e; e = e->GetParent()) {
+        if (e->GetKind() != KIND_TD) continue;
+        // A negative width stretches the panel over the rest of the row.
+        m_size = ZelPoint(-1, -1);
+        panel->SetSize(m_size);
+        m_sizeMode = kSizeCell;
+        break;
+    }
+    ZelString value;
+    if (GetOwnAttribute(u"id", value) == 0) {
+        ImageRequest request;
+        request.id = ZelTextUtil::Atou(value.GetBuffer());
+        SendEvent(EVT_GET_IMAGE, &request);
+        panel->SetGrpObject(request.image);
+        if (request.image) panel->SetSize(ZelPoint(request.image->GetWidth(), request.image->GetHeight()));
+    }
+    if (GetOwnAttribute(u"width", value) == 0) {
+        m_sizeMode = kSizeAttributes;
+        m_size.x = ZelTextUtil::Atoi(value.GetBuffer());
+    }
+    if (GetOwnAttribute(u"height", value) == 0) {
+        m_sizeMode = kSizeAttributes;
+        m_size.y = ZelTextUtil::Atoi(value.GetBuffer());
+    }
+    const bool inLink = m_parent && (m_parent->GetKind() == KIND_LINK || m_parent->GetKind() == KIND_LINK_LOCAL);
+    if (!Place(panel)) return;
+    m_node = panel;
+    if (inLink) m_view->AddFocusEntry(panel, this, nullptr, nullptr);
+    if (m_sizeMode == kSizeCell) m_size = panel->GetSize();
+
+    if (GetOwnAttribute(u"src", value) != 0) return;
+    ResolveUrl(value);
+    ZelString folder = ImageFolder();
+    if (value.GetLength() > 7 && value.Left(7).ToLower() == u"http://" && CanvasBits() != 8 && !folder.IsEmpty()) {
+        m_pendingUrl = value;
+        value = folder + kPlaceholderName;
+        m_placeholderShown = 1;
+    }
+    LoadImage(value);
+}
+
+void ImageElement::AddGapRow() {
+    m_view->NewRow(nullptr);
+    ScrollBox* gap = ScrollBox::Create(m_page->uiEngine.Get());
+    gap->SetSize(ZelPoint(-1, kGapHeight));
+    if (m_view->AddInline(gap) != 0) gap->Release();
+    m_view->NewRow(nullptr);
+}
+
+void ImageElement::ParseRule() {
+    m_kind = KIND_HR;
+    if (!m_page || !m_page->uiEngine) return;
+    VekKIVFrame* frame = m_page->uiEngine->FindFrameByKey(FRAME_RULE);
+    if (!frame) return;
+    frame->pos = ZelPoint(0, 0);
+    VekUCPanel* panel = VekUCPanel::Create(m_page->uiEngine.Get(), frame);
+    panel->SetVisible(1);
+    panel->SetEnabled(1);
+    panel->SetMode(VekUCNode::kMode3x3);
+    if (m_view) AddGapRow();
+    ZelPoint size(-1, panel->GetSize().y);
+    // Kept to what the layout can hold, as every size a page gives.
+    size.y = GetOwnSize(u"size", size.y);
+    size.x = GetOwnSize(u"width", size.x);
+    panel->SetSize(size);
+    if (!m_view) {
+        panel->Release();
+        return;
+    }
+    if (Place(panel)) m_node = panel;
+    AddGapRow();
+}
+
+int32_t ImageElement::LoadImage(const ZelString& url) {
+    if (!m_image) {
+        if (!m_page || !m_page->hostEngine || !m_node) return -1;
+        m_image = ZelRef<UrlImage>::Adopt(static_cast<UrlImage*>(m_page->hostEngine->QueryObject(&SVC_URL_IMAGE)));
+        if (!m_image) return -1;
+        m_image->SetDownloader(m_page->manager.Get());
+        m_image->SetLoadListener(this);
+        m_node->SetGrpObject(m_image.Get());
+    }
+    return m_image->Load(url, CanvasBits(), m_page->imageRequestFlags);
+}
+
+void ImageElement::AnswerSizeQuery(DecodeInfo* info) {
+    const ZelPoint natural = *info->GetSize();
+    int64_t width = m_size.x, height = m_size.y;
+    bool write = true;
+    if (m_placeholderShown) {
+        width = natural.x;
+        height = natural.y;
+        write = false;
+    } else if (m_sizeMode == kSizeAttributes) {
+        Proportion(width, height, natural);
+    } else if (m_sizeMode == kSizeCell) {
+        width = std::min<int64_t>(width, natural.x);
+        height = std::min<int64_t>(height, natural.y);
+        Proportion(width, height, natural);
+    } else {
+        width = natural.x;
+        height = natural.y;
+        write = false;
+    }
+    if (!SideValid(width) || !SideValid(height)) {
+        width = natural.x;
+        height = natural.y;
+    }
+    const ZelPoint shown{int32_t(width), int32_t(height)};
+    if (write) *info->GetSize() = shown;
+    if (m_sizeMode == kSizeCell && !m_placeholderShown) m_size = shown;
+    m_node->SetSize(shown);
+}
+
+int32_t ImageElement::OnImageEvent(int32_t code, intptr_t argument) {
+    // A reload of the page may let us go from inside a report.
+    ZelRef<ImageElement> hold(this);
+    switch (code) {
+        case IMAGE_SIZE_QUERY:
+            if (argument && m_node) AnswerSizeQuery(reinterpret_cast<DecodeInfo*>(argument));
+            break;
+        case IMAGE_READY:
+            if (m_node && m_image) m_node->SetSize(ZelPoint(m_image->GetWidth(), m_image->GetHeight()));
+            if (m_view) m_view->Reflow();
+            if (!m_pendingUrl.IsEmpty()) {
+                m_placeholderShown = 0;
+                LoadImage(std::exchange(m_pendingUrl, ZelString()));
+            }
+            break;
+        case IMAGE_FAILED: {
+            if (m_view) m_view->Reflow();
+            ZelString folder = ImageFolder();
+            if (!m_placeholderShown && CanvasBits() != 8 && !folder.IsEmpty()) {
+                m_placeholderShown = 1;
+                LoadImage(folder + kFailureName);
+            } else if (!m_pendingUrl.IsEmpty()) {
+                m_placeholderShown = 0;
+                LoadImage(std::exchange(m_pendingUrl, ZelString()));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return 0;
+}
