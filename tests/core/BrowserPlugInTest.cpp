@@ -51,8 +51,8 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
     };
     EXPECT_EQ(names(registry.GetDocumentTypes()), std::vector<std::string>{"html"});
     EXPECT_EQ(names(registry.GetTags()),
-              (std::vector<std::string>{"a", "body", "br", "event", "form", "h1", "h2", "head", "input", "meta", "p",
-                                        "pre", "redirect", "select", "table", "td", "textarea", "tr"}));
+              (std::vector<std::string>{"a", "body", "br", "downurl", "event", "form", "h1", "h2", "head", "input", "meta",
+                                        "p", "pre", "redirect", "select", "table", "td", "textarea", "tr"}));
     const std::pair<const char16_t*, int32_t> kinds[] = {
         {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE},   {u"h1", KIND_PRE},
         {u"h2", KIND_PRE},     {u"a", KIND_LINK},    {u"meta", KIND_META}, {u"form", KIND_FORM},
