@@ -134,9 +134,12 @@ int32_t DownloadElement::ParseTag(const Markup& markup) {
         started = m_page->manager->Download(this, m_href, m_file, kPriority, kDownloadFlags) == 0;
     }
 
+    // Both are pages of this one's site, like every other URL of the page.
     GetOwnAttribute(u"onclick", m_onclick);
+    if (!m_onclick.IsEmpty()) ResolveUrl(m_onclick);
     GetOwnAttribute(u"successmsg", m_successMessage);
     GetOwnAttribute(u"successhref", m_successHref);
+    if (!m_successHref.IsEmpty()) ResolveUrl(m_successHref);
     if (GetOwnAttribute(u"failmessage", m_failMessage) != 0) m_failMessage = u"Download failed";
     GetOwnAttribute(u"donemessage", m_doneMessage);
     ZelString buttonText;
