@@ -6,6 +6,7 @@
 #include "document/Element.h"
 #include "document/tags/BlockElement.h"
 #include "document/tags/BodyElement.h"
+#include "document/tags/DownloadElement.h"
 #include "document/tags/EventElement.h"
 #include "document/tags/FormElement.h"
 #include "document/tags/HeadElement.h"
@@ -94,6 +95,7 @@ const TagRow kTagRows[] = {
     {u"tr", false, TableRowElement::Create},
     {u"td", false, TableCellElement::Create},
     {u"form", false, FormElement::Create},
+    {u"downurl", false, DownloadElement::Create},
     {u"select", false, SelectElement::Create},
     {u"textarea", false, TextAreaElement::Create},
     {u"a", false, LinkElement::Create},

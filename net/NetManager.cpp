@@ -52,7 +52,8 @@ int32_t NetManager::Init() {
         m_downloadFolder = saveFolder * u"Download";
         ZelString config = saveFolder * u"Vek\\VekOnline.cfg";
         m_serverAddress = ReadIniKey(config, u"LumoInfo\\IPStr") + u":" + ReadIniKey(config, u"LumoInfo\\Port");
-        EmptyInstallFolder(saveFolder * u"Install");
+        m_installFolder = saveFolder * u"Install";
+        EmptyInstallFolder(m_installFolder);
     } else {
         m_serverAddress = u":";
     }

@@ -62,6 +62,9 @@ public:
     const ZelString& GetServerAddress() const { return m_serverAddress; }
     const ZelString& GetCacheFolder() const { return m_cacheFolder; }
     const ZelString& GetDownloadFolder() const { return m_downloadFolder; }
+    // The save folder's "Install", where the download tags write; empty
+    // without a save folder.
+    const ZelString& GetInstallFolder() const { return m_installFolder; }
 
 private:
     explicit NetManager(ZelEngine* host);
@@ -87,6 +90,7 @@ private:
     ZelString m_serverAddress;
     ZelString m_cacheFolder;
     ZelString m_downloadFolder;
+    ZelString m_installFolder;
     ResourceStream* m_busy = nullptr;
     ZelRef<FileStream> m_fileStream;
     std::vector<ZelRef<HttpStream>> m_httpStreams;  // in the order they started

@@ -51,9 +51,10 @@ TEST(BrowserPlugInTest, RegistersTheTagClassesThatExist) {
     };
     EXPECT_EQ(names(registry.GetDocumentTypes()), (std::vector<std::string>{"html", "wml"}));
     EXPECT_EQ(names(registry.GetTags()),
-              (std::vector<std::string>{"a", "anchor", "body", "br", "card", "csmblock", "do", "event", "form", "go",
-                                        "h1", "h2", "head", "hr", "img", "input", "meta", "onevent", "p", "postfield",
-                                        "pre", "redirect", "select", "table", "tavi", "td", "textarea", "tr"}));
+              (std::vector<std::string>{"a", "anchor", "body", "br", "card", "csmblock", "do", "downurl", "event", "form",
+                                        "go", "h1", "h2", "head", "hr", "img", "input", "meta", "onevent", "p",
+                                        "postfield", "pre", "redirect", "select", "table", "tavi", "td", "textarea",
+                                        "tr"}));
     const std::pair<const char16_t*, int32_t> kinds[] = {
         {u"head", KIND_HEAD}, {u"body", KIND_BODY}, {u"pre", KIND_PRE},   {u"h1", KIND_PRE},
         {u"h2", KIND_PRE},     {u"a", KIND_LINK},    {u"meta", KIND_META}, {u"form", KIND_FORM},
