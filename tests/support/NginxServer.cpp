@@ -87,7 +87,9 @@ bool NginxServer::WriteConfig(std::string& error) {
     std::string d = m_folder.OsPath();
     std::ofstream conf(d + "/nginx.conf");
     conf << m_main << "daemon off;\nmaster_process off;\nworker_processes 1;\npid " << d << "/nginx.pid;\nerror_log " << d
-         << "/error.log warn;\nevents { worker_connections 64; }\nhttp {\n  access_log off;\n"
+         << "/error.log warn;\nevents { worker_connections 64; }\nhttp {\n"
+         << "  log_format vek '$request $status ims=\"$http_if_modified_since\" ius=\"$http_if_unmodified_since\" "
+            "range=\"$http_range\" cookie=\"$http_cookie\"';\n  access_log " << d << "/access.log vek;\n"
          << "  client_body_temp_path " << d << "/tmp/body;\n  proxy_temp_path " << d << "/tmp/proxy;\n"
          << "  fastcgi_temp_path " << d << "/tmp/fastcgi;\n  uwsgi_temp_path " << d << "/tmp/uwsgi;\n"
          << "  scgi_temp_path " << d << "/tmp/scgi;\n"

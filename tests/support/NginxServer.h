@@ -22,6 +22,8 @@ public:
 
     // A file under the document root (folders made as needed).
     void WriteFile(const std::string& path, const std::string& bytes);
+    // The document root (a Linux path).
+    std::string Root() const { return m_folder.OsPath("www"); }
     // Configuration text added inside the server block before Start, such
     // as "location /old { return 302 /new.html; }".
     void AddConfig(const std::string& text) { m_extra += text + "\n"; }
@@ -42,6 +44,11 @@ public:
     std::string CaFile() const { return m_folder.OsPath("tls/ca.crt"); }
     // nginx's error log, for a failure's message.
     std::string ErrorLog() const { return m_folder.Read("error.log"); }
+    // One line per request served so far: the request line, the status and
+    // the request's If-Modified-Since, If-Unmodified-Since, Range and Cookie
+    // lines ("-" where it had none), as in
+    // "GET /a.html HTTP/1.1 304 ims=\"...\" ius=\"-\" range=\"-\" cookie=\"-\"".
+    std::string AccessLog() const { return m_folder.Read("access.log"); }
 
 private:
     bool WriteConfig(std::string& error);
