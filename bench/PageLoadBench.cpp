@@ -10,23 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "BenchPage.h"
 #include "core/host/PlugInControl.h"
 #include "core/BrowserPlugIn.h"
 #include "host/HostBrowser.h"
 #include "host/HostEngine.h"
 
 namespace {
-
-// Sections of a heading and a paragraph of words, up to about bytes.
-std::string MakePage(int64_t bytes) {
-    std::string page = "<html><head><title>Bench</title></head><body>";
-    for (int n = 0; int64_t(page.size()) < bytes; ++n) {
-        page += "<h2>Section " + std::to_string(n) + "</h2>";
-        for (int w = 0; w < 60; ++w) page += "word" + std::to_string(w % 7) + " ";
-        page += "<pre>a line of preformatted text\n</pre>";
-    }
-    return page + "</body></html>";
-}
 
 void BM_LoadAndPaint(benchmark::State& state) {
     char folder[] = "/tmp/vekbench-XXXXXX";
@@ -35,7 +25,7 @@ void BM_LoadAndPaint(benchmark::State& state) {
         return;
     }
     std::string path = std::string(folder) + "/page.html";
-    std::string page = MakePage(state.range(0));
+    std::string page = MakeBenchPage(state.range(0));
     std::ofstream(path, std::ios::binary) << page;
 
     HostEngine engine(u"", u"\\images", nullptr);
