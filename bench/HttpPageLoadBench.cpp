@@ -4,7 +4,9 @@
 // fresh fetch (a URL with a query, which the page cache leaves alone), the
 // same page as a local file, and "curl -s -o /dev/null" of the URL (process
 // start included). Its counters give each in ms and the ratios; "net_share"
-// is the fresh fetch less the local load, over curl's time.
+// is the fresh fetch less the local load, over curl's time. Each timed load
+// follows a blank page: every tick of a load also ticks the page still
+// shown, and a fetch takes several ticks where a local file takes one.
 // BM_RevalidatedAgainstFresh times a load answered 304 from the page cache
 // against a fresh fetch.
 #include <benchmark/benchmark.h>
@@ -52,6 +54,7 @@ struct World {
     bool Start() {
         nginx.WriteFile("page.html", page);
         folder.Write("page.html", page);
+        folder.Write("blank.html", "<html><body></body></html>");
         std::string error;
         if (!nginx.Start(error)) return false;
         plugIn.hostEngine = &engine;
@@ -59,11 +62,17 @@ struct World {
         return plugIn.Initialize() == 0 && browser.Open(engine, 240, 320, true, error);
     }
     // Navigates, waits for the load and paints: whether the page loaded.
-    bool Load(const std::string& page) {
+    // The page before it is a blank one (its load untimed), since every tick
+    // of a load also ticks the page still shown.
+    bool Load(const std::string& page, double& seconds) {
         std::string error;
+        browser.Navigate(folder.OsPath("blank.html"), "/", error);
+        browser.Wait();
+        auto start = std::chrono::steady_clock::now();
         browser.Navigate(page, "/", error);
         browser.Wait();
         browser.GetControl()->Paint();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         log.str("");
         return browser.GetControl()->GetLoadState() == PlugInControl::kLoaded;
     }
@@ -91,13 +100,9 @@ void BM_HttpAgainstLocalAndCurl(benchmark::State& state) {
     int n = 0;
     bool ok = true;
     for (auto _ : state) {
+        ok = w->Load(url + "?" + std::to_string(n++), http) && ok;
+        ok = w->Load(local, file) && ok;
         auto start = std::chrono::steady_clock::now();
-        ok = w->Load(url + "?" + std::to_string(n++)) && ok;
-        http += Since(start);
-        start = std::chrono::steady_clock::now();
-        ok = w->Load(local) && ok;
-        file += Since(start);
-        start = std::chrono::steady_clock::now();
         ok = Curl(url) && ok;
         curl += Since(start);
     }
@@ -116,17 +121,14 @@ void BM_RevalidatedAgainstFresh(benchmark::State& state) {
     World* w = TheWorld();
     std::string url = w ? w->nginx.Url("/page.html") : "";
     // The first load puts the page in the cache.
-    if (!w || !w->Load(url)) return state.SkipWithError("the page did not load");
     double revalidated = 0, fresh = 0;
+    if (!w || !w->Load(url, fresh)) return state.SkipWithError("the page did not load");
+    fresh = 0;
     int n = 0;
     bool ok = true;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        ok = w->Load(url) && ok;
-        revalidated += Since(start);
-        start = std::chrono::steady_clock::now();
-        ok = w->Load(url + "?f" + std::to_string(n++)) && ok;
-        fresh += Since(start);
+        ok = w->Load(url, revalidated) && ok;
+        ok = w->Load(url + "?f" + std::to_string(n++), fresh) && ok;
     }
     if (!ok) return state.SkipWithError("a load failed");
     std::string served = w->nginx.AccessLog();
