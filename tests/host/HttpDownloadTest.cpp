@@ -1,7 +1,6 @@
 // Downloads through the resource manager and the host's transport against
 // nginx, from a partial file left in the download store.
 #include <gtest/gtest.h>
-#include <utime.h>
 
 #include <ctime>
 #include <filesystem>
@@ -35,12 +34,6 @@ public:
     int32_t last = 0;
 };
 
-std::string HttpDate(std::time_t t) {
-    char text[64];
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", std::gmtime(&t));
-    return text;
-}
-
 std::string OsPath(const ZelString& path) {
     std::string os = ToUtf8(path);
     for (char& c : os) c = c == '\\' ? '/' : c;
@@ -60,8 +53,7 @@ TEST(HttpDownload, ResumesRestartsOrEndsFromThePartialFile) {
     const std::time_t modified = std::time(nullptr) - 3600;
     NginxServer nginx;
     nginx.WriteFile("f.bin", whole);
-    utimbuf times{modified, modified};
-    ASSERT_EQ(utime((nginx.Root() + "/f.bin").c_str(), &times), 0);
+    ASSERT_TRUE(nginx.SetModified("f.bin", modified));
     std::string error;
     ASSERT_TRUE(nginx.Start(error)) << error;
 
@@ -78,7 +70,7 @@ TEST(HttpDownload, ResumesRestartsOrEndsFromThePartialFile) {
         std::time_t date;  // of the partial file
         Strings served;    // the access log's lines for it
     };
-    const std::string date = HttpDate(modified), before = HttpDate(modified - 86400);
+    const std::string date = NginxServer::HttpDate(modified), before = NginxServer::HttpDate(modified - 86400);
     const std::string none = "ims=\"-\" ius=\"-\" range=\"-\" cookie=\"-\"";
     const Case cases[] = {
         {"resumed", whole.substr(0, 1000), modified,
@@ -95,7 +87,7 @@ TEST(HttpDownload, ResumesRestartsOrEndsFromThePartialFile) {
         ASSERT_FALSE(entry.path.IsEmpty());
         std::ofstream(OsPath(entry.path), std::ios::binary) << c.partial;
         ZELDATETIME stamp;
-        ASSERT_EQ(ParseHttpDate(Z(HttpDate(c.date)), &stamp), 0);
+        ASSERT_EQ(ParseHttpDate(Z(NginxServer::HttpDate(c.date)), &stamp), 0);
         ZelOSUtil::SetPathDateTime(entry.path, &stamp);
         PackedDateTime packed(stamp);
         ASSERT_EQ(manager->AddDownload(url, &packed), 0);

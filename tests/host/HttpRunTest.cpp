@@ -1,7 +1,6 @@
 // Whole vekhost runs against nginx started by the test, and against the
 // scripted server for what nginx will not do.
 #include <gtest/gtest.h>
-#include <utime.h>
 
 #include <ctime>
 #include <filesystem>
@@ -47,20 +46,15 @@ protected:
     // The page's file under nginx's root, with its modification time.
     void WritePage(const std::string& path, const std::string& bytes, std::time_t time) {
         nginx.WriteFile(path, bytes);
-        utimbuf times{time, time};
-        ASSERT_EQ(utime((root + "/" + path).c_str(), &times), 0);
+        ASSERT_TRUE(nginx.SetModified(path, time));
     }
 
     TempFolder temp;
     NginxServer nginx;
-    std::string root = nginx.Root();
 };
 
-std::string HttpDate(std::time_t t) {
-    char text[64];
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", std::gmtime(&t));
-    return text;
-}
+// The built-in network error page's first words, as the layout dump shows them.
+const char* const kErrorText = "\"Can not find this page. ";
 
 bool Has(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
 
@@ -90,8 +84,8 @@ TEST_F(HttpRun, APageIsFetchedRevalidatedFromTheCacheAndFetchedAgainWhenChanged)
     EXPECT_TRUE(Has(output, "\"second text\"\n")) << output;
     const std::string rest = "ius=\"-\" range=\"-\" cookie=\"-\"";
     EXPECT_EQ(Served("/page.html"), (Strings{"GET /page.html HTTP/1.1 200 ims=\"-\" " + rest,
-                                            "GET /page.html HTTP/1.1 304 ims=\"" + HttpDate(old) + "\" " + rest,
-                                            "GET /page.html HTTP/1.1 200 ims=\"" + HttpDate(old) + "\" " + rest}));
+                                            "GET /page.html HTTP/1.1 304 ims=\"" + NginxServer::HttpDate(old) + "\" " + rest,
+                                            "GET /page.html HTTP/1.1 200 ims=\"" + NginxServer::HttpDate(old) + "\" " + rest}));
 }
 
 // Relative and absolute Location lines: the target is the page, and its
@@ -144,8 +138,9 @@ TEST_F(HttpRun, HttpsIsTrustedThroughTheCaFileAndRefusedWithoutIt) {
     ASSERT_EQ(url.rfind("https://", 0), 0u);
     EXPECT_EQ(Run("--ca-file '" + nginx.CaFile() + "' " + url, output), 0) << output;
     EXPECT_TRUE(Has(output, "<pre>over tls</pre>")) << output;
-    EXPECT_EQ(Run(url, output), 1) << output;
+    EXPECT_EQ(Run("--dump-layout " + url, output), 1) << output;
     EXPECT_TRUE(Has(output, "EVT_NETWORK_ERROR \"\"\n")) << output;
+    EXPECT_TRUE(Has(output, kErrorText)) << output;
     EXPECT_FALSE(Has(output, "over tls")) << output;
     EXPECT_TRUE(Has(output, "vekhost: the page did not load: " + url + "\n")) << output;
     EXPECT_EQ(Served("/secure.html").size(), 1u) << "the refused run sent no request";
@@ -200,9 +195,10 @@ TEST(HttpRunFaults, BrokenAnswersEndOnTheNetworkErrorPage) {
         TempFolder temp;
         ScriptedHttpServer server({c.reply});
         std::string url = server.Url("/page.html"), output;
-        EXPECT_EQ(RunHost("--save-dir '" + temp.OsPath("save") + "' " + url, output), 1) << output;
+        EXPECT_EQ(RunHost("--save-dir '" + temp.OsPath("save") + "' --dump-layout " + url, output), 1) << output;
         EXPECT_TRUE(Has(output, "EVT_NETWORK_ERROR \"\"\n")) << output;
         EXPECT_TRUE(Has(output, "EVT_LOAD_FAILED ")) << output;
+        EXPECT_TRUE(Has(output, kErrorText)) << output;
         EXPECT_FALSE(Has(output, "never shown")) << output;
         EXPECT_EQ(server.Requests().size(), 1u);
     }

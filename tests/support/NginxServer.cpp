@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -63,6 +64,19 @@ void NginxServer::WriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::path file = m_folder.OsPath("www/" + path);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+bool NginxServer::SetModified(const std::string& path, std::time_t when) {
+    utimbuf times{when, when};
+    return utime(m_folder.OsPath("www/" + path).c_str(), &times) == 0;
+}
+
+std::string NginxServer::HttpDate(std::time_t when) {
+    char text[64];
+    std::tm parts{};
+    gmtime_r(&when, &parts);
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+    return text;
 }
 
 bool NginxServer::EnableTls(std::string& error, const std::string& names) {

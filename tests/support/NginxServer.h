@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <ctime>
 #include <string>
 
 #include "support/TempFolder.h"
@@ -22,8 +23,11 @@ public:
 
     // A file under the document root (folders made as needed).
     void WriteFile(const std::string& path, const std::string& bytes);
-    // The document root (a Linux path).
-    std::string Root() const { return m_folder.OsPath("www"); }
+    // Sets the modification time of a file under the document root, which
+    // nginx sends as its Last-Modified.
+    bool SetModified(const std::string& path, std::time_t when);
+    // A time as an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT").
+    static std::string HttpDate(std::time_t when);
     // Configuration text added inside the server block before Start, such
     // as "location /old { return 302 /new.html; }".
     void AddConfig(const std::string& text) { m_extra += text + "\n"; }
