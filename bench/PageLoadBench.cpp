@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchPage.h"
 #include "core/host/PlugInControl.h"
 #include "core/BrowserPlugIn.h"
 #include "host/HostBrowser.h"
@@ -18,17 +19,6 @@
 #include "support/PictureBuilder.h"
 
 namespace {
-
-// Sections of a heading and a paragraph of words, up to about bytes.
-std::string MakePage(int64_t bytes) {
-    std::string page = "<html><head><title>Bench</title></head><body>";
-    for (int n = 0; int64_t(page.size()) < bytes; ++n) {
-        page += "<h2>Section " + std::to_string(n) + "</h2>";
-        for (int w = 0; w < 60; ++w) page += "word" + std::to_string(w % 7) + " ";
-        page += "<pre>a line of preformatted text\n</pre>";
-    }
-    return page + "</body></html>";
-}
 
 // Runs the page at path through a host browser for every iteration: the
 // load, then updates more control updates (for what loads after the page),
@@ -69,7 +59,7 @@ void BM_LoadAndPaint(benchmark::State& state) {
         return;
     }
     std::string path = std::string(folder) + "/page.html";
-    std::string page = MakePage(state.range(0));
+    std::string page = MakeBenchPage(state.range(0));
     std::ofstream(path, std::ios::binary) << page;
     bool ran = LoadAndPaint(state, path, 0);
     std::remove(path.c_str());

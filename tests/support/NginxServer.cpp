@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -65,6 +66,19 @@ void NginxServer::WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+bool NginxServer::SetModified(const std::string& path, std::time_t when) {
+    utimbuf times{when, when};
+    return utime(m_folder.OsPath("www/" + path).c_str(), &times) == 0;
+}
+
+std::string NginxServer::HttpDate(std::time_t when) {
+    char text[64];
+    std::tm parts{};
+    gmtime_r(&when, &parts);
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+    return text;
+}
+
 bool NginxServer::EnableTls(std::string& error, const std::string& names) {
     std::string dir = m_folder.OsPath("tls");
     std::ofstream(dir + "/server.ext") << "subjectAltName=" << names
@@ -87,7 +101,9 @@ bool NginxServer::WriteConfig(std::string& error) {
     std::string d = m_folder.OsPath();
     std::ofstream conf(d + "/nginx.conf");
     conf << m_main << "daemon off;\nmaster_process off;\nworker_processes 1;\npid " << d << "/nginx.pid;\nerror_log " << d
-         << "/error.log warn;\nevents { worker_connections 64; }\nhttp {\n  access_log off;\n"
+         << "/error.log warn;\nevents { worker_connections 64; }\nhttp {\n"
+         << "  log_format vek '$request $status ims=\"$http_if_modified_since\" ius=\"$http_if_unmodified_since\" "
+            "range=\"$http_range\" cookie=\"$http_cookie\"';\n  access_log " << d << "/access.log vek;\n"
          << "  client_body_temp_path " << d << "/tmp/body;\n  proxy_temp_path " << d << "/tmp/proxy;\n"
          << "  fastcgi_temp_path " << d << "/tmp/fastcgi;\n  uwsgi_temp_path " << d << "/tmp/uwsgi;\n"
          << "  scgi_temp_path " << d << "/tmp/scgi;\n"

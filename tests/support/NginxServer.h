@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <ctime>
 #include <string>
 
 #include "support/TempFolder.h"
@@ -22,6 +23,11 @@ public:
 
     // A file under the document root (folders made as needed).
     void WriteFile(const std::string& path, const std::string& bytes);
+    // Sets the modification time of a file under the document root, which
+    // nginx sends as its Last-Modified.
+    bool SetModified(const std::string& path, std::time_t when);
+    // A time as an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT").
+    static std::string HttpDate(std::time_t when);
     // Configuration text added inside the server block before Start, such
     // as "location /old { return 302 /new.html; }".
     void AddConfig(const std::string& text) { m_extra += text + "\n"; }
@@ -42,6 +48,11 @@ public:
     std::string CaFile() const { return m_folder.OsPath("tls/ca.crt"); }
     // nginx's error log, for a failure's message.
     std::string ErrorLog() const { return m_folder.Read("error.log"); }
+    // One line per request served so far: the request line, the status and
+    // the request's If-Modified-Since, If-Unmodified-Since, Range and Cookie
+    // lines ("-" where it had none), as in
+    // "GET /a.html HTTP/1.1 304 ims=\"...\" ius=\"-\" range=\"-\" cookie=\"-\"".
+    std::string AccessLog() const { return m_folder.Read("access.log"); }
 
 private:
     bool WriteConfig(std::string& error);
