@@ -323,4 +323,16 @@ TEST(HostRun, ShortMessagesAskSendAndReportToTheirOwnButton) {
         << no;
     EXPECT_EQ(no.find("sms sent"), std::string::npos) << no;
     EXPECT_EQ(no.find("EVT_NAVIGATE_URL"), std::string::npos) << no;
+
+    // The page, then the whole control, let go while the message is under
+    // way: the outcome reaches nobody (the sanitizer build checks how).
+    for (const std::string& after : {std::string("--do 'navigate done.html' --do wait --do 'tick 10' "), std::string()}) {
+        std::string gone;
+        ASSERT_EQ(RunHost(run + "--answer yes --do 'key next' --do 'key select' " + after + "m.html", gone,
+                          temp.OsPath()),
+                  0)
+            << gone;
+        EXPECT_NE(gone.find("sms sent\n"), std::string::npos) << gone;
+        EXPECT_EQ(gone.find("arg4=0"), std::string::npos) << gone;
+    }
 }
