@@ -202,7 +202,9 @@ TEST(SkinImages, EachPartFillsItsFramesCells) {
         // Frames of fields, buttons and boxes write with font 0.
         VekKIVFrame* frame = s.package->FindFrameByKey(c.places[0].key);
         ASSERT_NE(frame, nullptr);
-        if (c.places[0].key != 8002) EXPECT_EQ(frame->fonts[0].Get(), s.font.Get());
+        if (c.places[0].key != 8002) {
+            EXPECT_EQ(frame->fonts[0].Get(), s.font.Get());
+        }
     }
     for (const int32_t part : {21, 23, 24}) {
         SCOPED_TRACE(part);

@@ -272,8 +272,11 @@ TEST(HostRun, DrawsAFocusedBlockAndSendsFromTheButtonNextReaches) {
     for (uint32_t y = 0; y < 24; ++y)
         for (uint32_t x = 0; x < 44; ++x) {
             const bool inside = x >= 2 && x < 38 && y >= 2 && y < 18;
-            if (inside) EXPECT_EQ(left.At(x, y), png.At(x, y)) << x << "," << y;
-            else frame += left.At(x, y) != png.At(x, y);
+            if (inside) {
+                EXPECT_EQ(left.At(x, y), png.At(x, y)) << x << "," << y;
+            } else {
+                frame += left.At(x, y) != png.At(x, y);
+            }
         }
     EXPECT_GT(frame, 20);
 }
