@@ -249,9 +249,15 @@ TEST(HostRun, DrawsAFocusedBlockAndSendsFromTheButtonNextReaches) {
         << next;
     EXPECT_NE(next.find("block 7 close\n"), std::string::npos) << next;
 
-    // The block's pattern at its place, its border, and the page beside it.
+    // Next from the button comes round to the block again: its pattern at
+    // its place, its border, and the page beside it.
     std::string focused;
-    ASSERT_EQ(RunHost(run + "--png '" + temp.OsPath() + "/f.png' b.html", focused, temp.OsPath()), 0) << focused;
+    ASSERT_EQ(RunHost(run + "--do 'key next' --do 'key next' --do 'key next' --dump-layout --png '" + temp.OsPath() +
+                          "/f.png' b.html",
+                      focused, temp.OsPath()),
+              0)
+        << focused;
+    EXPECT_NE(focused.find("focus 0 of 3: CustomDrawNode @0,0 40x20\n"), std::string::npos) << focused;
     PngImage png;
     ASSERT_TRUE(png.Read(temp.OsPath() + "/f.png"));
     struct Probe {
