@@ -80,7 +80,9 @@ const HostScript::LineKind* FindKind(const std::string& verb) {
 
 const std::vector<HostScript::LineKind>& HostScript::Lines() {
     static const std::vector<LineKind> kLines = {
-        {"key", Argument::kKey, "a key press: KEY is up, down, select or next"},
+        {"key", Argument::kKey,
+         "a key press: KEY is up, down, select or next; up and down scroll the page (the focus follows only once its "
+         "entry leaves the screen), next moves the focus to the next entry"},
         {"hold", Argument::kHeldKey,
          "KEY (up, down or select) pressed and held while MS milliseconds of ticks pass, the page's key repeats among "
          "them, then let go"},

@@ -111,7 +111,8 @@ int32_t TextPainter::DrawText(const ZelString& text, const ZelRect& rect, int32_
     if (!m_canvas) return -1;
     ZelRect saved;
     m_canvas->GetClip(&saved);
-    m_canvas->SetClipIn(rect);
+    // The clip's right and bottom are inclusive, the rectangle's are not.
+    m_canvas->SetClipIn(ZelRect(rect.left, rect.top, rect.right - 1, rect.bottom - 1));
     const int32_t step = LineStep();
     int32_t y = dy + rect.top;
     int32_t lines = 0;
@@ -130,7 +131,7 @@ int32_t TextPainter::DrawText(const ZelString& text, const ZelRect& rect, int32_
         }
         const int32_t width = Width(line);
         int32_t x = dx + rect.left;
-        if (last || paragraph || (justify && CountSpaces(line) == 0)) {
+        if (last || (justify && (paragraph || CountSpaces(line) == 0))) {
             // left-aligned
         } else if (justify) {
             DrawJustified(line, rect, x, y);

@@ -38,8 +38,8 @@ public:
     // Leading and trailing spaces off; a line left empty becomes "\n".
     static void TrimSpaces(ZelString& line);
     // Draws the text's lines from (rect.left + dx, rect.top + dy) inside
-    // rect; bottom and count (when given) get the final y and the number of
-    // lines. -1 without a canvas.
+    // rect (right and bottom exclusive); bottom and count (when given) get
+    // the final y and the number of lines. -1 without a canvas.
     int32_t DrawText(const ZelString& text, const ZelRect& rect, int32_t dy, int32_t dx, int32_t align, bool justify,
                      int32_t* bottom, int32_t* count);
 

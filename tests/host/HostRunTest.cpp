@@ -202,3 +202,130 @@ TEST(HostRun, DrawsATablesCellColoursBordersAndSpans) {
     EXPECT_GT(text, 5) << "the cell's text inside its padding";
     EXPECT_NE(output.find("      TableRow @0,50 100x20 kind 0\n"), std::string::npos) << output;
 }
+
+// The down key scrolls the page and moves the focus only once its entry
+// leaves the screen; on a page that fits, the focus stays on the block and
+// select sends nothing. Next walks the block, the field and the button.
+TEST(HostRun, DrawsAFocusedBlockAndSendsFromTheButtonNextReaches) {
+    TempFolder temp;
+    temp.Write("b.html", "<html><body><csmblock id=7 width=40 height=20 actblock=1></csmblock>"
+                         "<form><input type=text name=to value=\"+123\"><tavi text=Send address=[to] content=hi>"
+                         "</tavi></form></body></html>");
+    const std::string run = "--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x60 --answer yes ";
+    std::string down;
+    ASSERT_EQ(RunHost(run + "--do 'key down' --do 'key down' --do 'key select' --do 'tick 20' --dump-layout b.html",
+                      down, temp.OsPath()),
+              0)
+        << down;
+    EXPECT_EQ(down.find("sms"), std::string::npos) << down;
+    EXPECT_NE(down.find("focus 0 of 3: CustomDrawNode @0,0 40x20\n"), std::string::npos) << down;
+
+    std::string next;
+    ASSERT_EQ(RunHost(run + "--do 'key next' --do 'key next' --do 'key select' --do 'tick 20' --png '" +
+                          temp.OsPath() + "/b.png' b.html",
+                      next, temp.OsPath()),
+              0)
+        << next;
+    EXPECT_NE(next.find("EVT_GET_BLOCK block 7\nblock 7 open 40x20\n"), std::string::npos) << next;
+    EXPECT_NE(next.find("sms to \"+123\" text \"hi\"\nui message-box \"Send a short message to +123?\\nhi\" arg4=2 -> "
+                        "1\nsms sent\n"),
+              std::string::npos)
+        << next;
+    EXPECT_NE(next.find("block 7 close\n"), std::string::npos) << next;
+
+    // Next from the button comes round to the block again: its pattern at
+    // its place, its border, and the page beside it.
+    std::string focused;
+    ASSERT_EQ(RunHost(run + "--do 'key next' --do 'key next' --do 'key next' --dump-layout --png '" + temp.OsPath() +
+                          "/f.png' b.html",
+                      focused, temp.OsPath()),
+              0)
+        << focused;
+    EXPECT_NE(focused.find("focus 0 of 3: CustomDrawNode @0,0 40x20\n"), std::string::npos) << focused;
+    PngImage png;
+    ASSERT_TRUE(png.Read(temp.OsPath() + "/f.png"));
+    struct Probe {
+        uint32_t x, y, rgb;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {2, 2, 0x2040C0, "first square"},      {6, 2, 0xF0D020, "second square"},
+        {6, 6, 0x2040C0, "diagonal square"},   {20, 10, 0xF0D020, "square inside"},
+        {20, 19, 0x000000, "bottom border"},   {39, 10, 0x000000, "right border"},
+        {20, 40, 0xFFFFFF, "below the block"},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(png.At(p.x, p.y), p.rgb) << p.what << " at " << p.x << "," << p.y;
+    // The focus frame shows at the block's edge only while it has the focus.
+    PngImage left;
+    ASSERT_TRUE(left.Read(temp.OsPath() + "/b.png"));
+    int frame = 0;
+    for (uint32_t y = 0; y < 24; ++y)
+        for (uint32_t x = 0; x < 44; ++x) {
+            const bool inside = x >= 2 && x < 38 && y >= 2 && y < 18;
+            if (inside) {
+                EXPECT_EQ(left.At(x, y), png.At(x, y)) << x << "," << y;
+            } else {
+                frame += left.At(x, y) != png.At(x, y);
+            }
+        }
+    EXPECT_GT(frame, 20);
+}
+
+// Two buttons on one page: each result reaches the button whose message it
+// answers (its own texts and follow-up page); no sends nothing.
+TEST(HostRun, ShortMessagesAskSendAndReportToTheirOwnButton) {
+    TempFolder temp;
+    temp.Write("m.html", "<html><body><form><input type=text name=to value=\"+4512\">"
+                         "<tavi text=One address=[to] content=first waitingmsg=Sending successmsg=\"Sent one\" "
+                         "failedmsg=\"One failed\" successhref=done.html></tavi>"
+                         "<tavi text=Two address=nobody content=[to] failedmsg=\"Two failed\" failedhref=failed.html>"
+                         "</tavi></form></body></html>");
+    temp.Write("done.html", "<html><title>Done</title></html>");
+    temp.Write("failed.html", "<html><title>Failed</title></html>");
+    const std::string run = "--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x160 ";
+    std::string both;
+    ASSERT_EQ(RunHost(run + "--answer yes --answer yes --do 'key next' --do 'key select' --do 'key next' "
+                            "--do 'key select' --do 'tick 10' --do wait m.html",
+                      both, temp.OsPath()),
+              0)
+        << both;
+    const std::string url = "\"file\\" + ToUtf8(temp.Path()) + "\\";
+    const size_t sends = both.find("ui wait-note \"Sending\" arg4=2\nsms to \"+4512\" text \"first\"\n"
+                                   "ui message-box \"Send a short message to +4512?\\nfirst\" arg4=2 -> 1\n"
+                                   "sms sent\n");
+    EXPECT_NE(sends, std::string::npos) << both;
+    EXPECT_NE(both.find("ui wait-note \"\" arg4=2\nsms to \"nobody\" text \"+4512\"\n"
+                        "ui message-box \"Send a short message to nobody?\\n+4512\" arg4=2 -> 1\n"
+                        "sms failed: not a number\n"
+                        "ui wait-note \"Sending\" arg4=0\nui message-box \"Sent one\" arg4=0 -> 0\n"
+                        "EVT_NAVIGATE_URL " + url + "done.html\"\n"
+                        "EVT_NAVIGATE_START " + url + "done.html\"\n"
+                        "ui wait-note \"\" arg4=0\nui message-box \"Two failed\" arg4=0 -> 0\n"
+                        "EVT_NAVIGATE_URL " + url + "failed.html\"\n",
+                        sends),
+              std::string::npos)
+        << both;
+
+    std::string no;
+    ASSERT_EQ(RunHost(run + "--answer no --do 'key next' --do 'key select' --do 'tick 10' m.html", no, temp.OsPath()),
+              0)
+        << no;
+    EXPECT_NE(no.find("arg4=2 -> 0\nsms declined\nui wait-note \"Sending\" arg4=0\n"
+                      "ui message-box \"One failed\" arg4=0 -> 0\n"),
+              std::string::npos)
+        << no;
+    EXPECT_EQ(no.find("sms sent"), std::string::npos) << no;
+    EXPECT_EQ(no.find("EVT_NAVIGATE_URL"), std::string::npos) << no;
+
+    // The page, then the whole control, let go while the message is under
+    // way: the outcome reaches nobody (the sanitizer build checks how).
+    for (const std::string& after : {std::string("--do 'navigate done.html' --do wait --do 'tick 10' "), std::string()}) {
+        std::string gone;
+        ASSERT_EQ(RunHost(run + "--answer yes --do 'key next' --do 'key select' " + after + "m.html", gone,
+                          temp.OsPath()),
+                  0)
+            << gone;
+        EXPECT_NE(gone.find("sms sent\n"), std::string::npos) << gone;
+        EXPECT_EQ(gone.find("arg4=0"), std::string::npos) << gone;
+    }
+}
