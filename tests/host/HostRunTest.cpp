@@ -213,7 +213,7 @@ TEST(HostRun, DrawsAFocusedBlockAndSendsFromTheButtonNextReaches) {
                          "</tavi></form></body></html>");
     const std::string run = "--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x60 --answer yes ";
     std::string down;
-    ASSERT_EQ(RunHost(run + "--do 'key down' --do 'key down' --do 'key select' --do 'tick 20' --dump-layout b.html",
+    ASSERT_EQ(HostProcess::Run(run + "--do 'key down' --do 'key down' --do 'key select' --do 'tick 20' --dump-layout b.html",
                       down, temp.OsPath()),
               0)
         << down;
@@ -221,7 +221,7 @@ TEST(HostRun, DrawsAFocusedBlockAndSendsFromTheButtonNextReaches) {
     EXPECT_NE(down.find("focus 0 of 3: CustomDrawNode @0,0 40x20\n"), std::string::npos) << down;
 
     std::string next;
-    ASSERT_EQ(RunHost(run + "--do 'key next' --do 'key next' --do 'key select' --do 'tick 20' --png '" +
+    ASSERT_EQ(HostProcess::Run(run + "--do 'key next' --do 'key next' --do 'key select' --do 'tick 20' --png '" +
                           temp.OsPath() + "/b.png' b.html",
                       next, temp.OsPath()),
               0)
@@ -236,7 +236,7 @@ TEST(HostRun, DrawsAFocusedBlockAndSendsFromTheButtonNextReaches) {
     // Next from the button comes round to the block again: its pattern at
     // its place, its border, and the page beside it.
     std::string focused;
-    ASSERT_EQ(RunHost(run + "--do 'key next' --do 'key next' --do 'key next' --dump-layout --png '" + temp.OsPath() +
+    ASSERT_EQ(HostProcess::Run(run + "--do 'key next' --do 'key next' --do 'key next' --dump-layout --png '" + temp.OsPath() +
                           "/f.png' b.html",
                       focused, temp.OsPath()),
               0)
@@ -284,7 +284,7 @@ TEST(HostRun, ShortMessagesAskSendAndReportToTheirOwnButton) {
     temp.Write("failed.html", "<html><title>Failed</title></html>");
     const std::string run = "--save-dir '" + temp.OsPath() + "/save' --font fixed --size 120x160 ";
     std::string both;
-    ASSERT_EQ(RunHost(run + "--answer yes --answer yes --do 'key next' --do 'key select' --do 'key next' "
+    ASSERT_EQ(HostProcess::Run(run + "--answer yes --answer yes --do 'key next' --do 'key select' --do 'key next' "
                             "--do 'key select' --do 'tick 10' --do wait m.html",
                       both, temp.OsPath()),
               0)
@@ -307,7 +307,7 @@ TEST(HostRun, ShortMessagesAskSendAndReportToTheirOwnButton) {
         << both;
 
     std::string no;
-    ASSERT_EQ(RunHost(run + "--answer no --do 'key next' --do 'key select' --do 'tick 10' m.html", no, temp.OsPath()),
+    ASSERT_EQ(HostProcess::Run(run + "--answer no --do 'key next' --do 'key select' --do 'tick 10' m.html", no, temp.OsPath()),
               0)
         << no;
     EXPECT_NE(no.find("arg4=2 -> 0\nsms declined\nui wait-note \"Sending\" arg4=0\n"
@@ -321,7 +321,7 @@ TEST(HostRun, ShortMessagesAskSendAndReportToTheirOwnButton) {
     // way: the outcome reaches nobody (the sanitizer build checks how).
     for (const std::string& after : {std::string("--do 'navigate done.html' --do wait --do 'tick 10' "), std::string()}) {
         std::string gone;
-        ASSERT_EQ(RunHost(run + "--answer yes --do 'key next' --do 'key select' " + after + "m.html", gone,
+        ASSERT_EQ(HostProcess::Run(run + "--answer yes --do 'key next' --do 'key select' " + after + "m.html", gone,
                           temp.OsPath()),
                   0)
             << gone;
