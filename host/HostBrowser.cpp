@@ -11,6 +11,7 @@
 #include "core/host/ZelEngine.h"
 #include "host/HostPackage.h"
 #include "host/HostText.h"
+#include "host/MessageTransportPool.h"
 #include "host/NotificationText.h"
 #include "host/ProgramPath.h"
 #include "vekstdui/VekKIVEngine.h"
@@ -77,7 +78,7 @@ bool HostBrowser::Navigate(const std::string& page, const std::string& folder, s
 bool HostBrowser::Wait() {
     auto start = std::chrono::steady_clock::now();
     for (int32_t ticks = 1;; ++ticks) {
-        m_control->Update(0);
+        Update();
         if (m_control->GetLoadState() != PlugInControl::kLoading) return true;
         auto waited = std::chrono::steady_clock::now() - start;
         if (ticks >= kMaxTicks || waited > std::chrono::milliseconds(kMaxWaitMs)) {
@@ -101,8 +102,13 @@ void HostBrowser::Wheel(int32_t steps) {
 void HostBrowser::Tick(int64_t ms) {
     for (int64_t left = ms; left > 0; left -= kTickMs) {
         m_clock.Advance(uint32_t(left < kTickMs ? left : kTickMs));
-        m_control->Update(0);
+        Update();
     }
+}
+
+void HostBrowser::Update() {
+    m_control->Update(0);
+    if (m_transports) m_transports->Poll();
 }
 
 void HostBrowser::Hold(int32_t key, int32_t ms) {

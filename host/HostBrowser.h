@@ -12,6 +12,7 @@
 #include "zelcore/ZelControlSink.h"
 #include "zelcore/ZelRef.h"
 
+class MessageTransportPool;
 class ZelEngine;
 
 // One browser control on an off-screen 32-bit canvas, driven by the host's
@@ -57,6 +58,9 @@ public:
     bool LastLoadFailed() const { return m_lastLoadFailed; }
     const std::string& GetLastLoadUrl() const { return m_lastLoadUrl; }
 
+    // The transports pumped with every tick of the control (null: none).
+    void SetMessageTransports(MessageTransportPool* transports) { m_transports = transports; }
+
     PlugInControl* GetControl() const { return m_control.Get(); }
 
     intptr_t OnControlMessage(ZelControl* control, uint32_t code, intptr_t arg) override;
@@ -68,6 +72,8 @@ private:
     void Wheel(int32_t steps);
     // Ticks, moving the clock on by kTickMs each, for ms milliseconds.
     void Tick(int64_t ms);
+    // One turn of the host's loop: the control, then the transports.
+    void Update();
     void Hold(int32_t key, int32_t ms);
     void Type(const std::string& text);
     // Follows the loads: which one is the last, and whether it failed.
@@ -83,4 +89,5 @@ private:
     std::string m_lastLoadUrl;
     ZelRef<ZelCanvas> m_canvas;
     ZelRef<PlugInControl> m_control;
+    MessageTransportPool* m_transports = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/host/HostUi.h"
 #include "core/host/HttpTransport.h"
+#include "core/host/MessageTransport.h"
 #include "core/host/PlugIn.h"
 #include "core/host/ServiceKeys.h"
 #include "host/CurlHttpTransport.h"
@@ -24,7 +25,8 @@ void* HostEngine::QueryObject(const ObjectId* key) {
     if (*key == SVC_IMAGE_FOLDER) return const_cast<void*>(static_cast<const void*>(&m_imageFolder));
     if (*key == SVC_HOST_UI) return m_ui;
     if (*key == SVC_HTTP_TRANSPORT) return static_cast<HttpTransport*>(CurlHttpTransport::Create(m_caFile));
-    // The plug-in loader, the short-message service and the message
-    // transport come with the parts of the host that serve them.
+    if (*key == SVC_MESSAGE_TRANSPORT) return static_cast<MessageTransport*>(m_messageTransports.Create());
+    // The plug-in loader and the short-message service come with the parts
+    // of the host that serve them.
     return nullptr;
 }

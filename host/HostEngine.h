@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/host/ZelEngine.h"
+#include "host/MessageTransportPool.h"
 #include "zelcore/ZelString.h"
 
 class HostUi;
@@ -26,6 +27,9 @@ public:
     // system's (a Linux path; empty for none).
     void SetCaFile(const std::string& path) { m_caFile = path; }
 
+    // The private-protocol transports handed out, for the host's loop to pump.
+    MessageTransportPool& GetMessageTransports() { return m_messageTransports; }
+
     uint32_t GetVersion() override { return kVersion; }
     int32_t GetIniPath(ZelString& out) override;
     void* QueryObject(const ObjectId* key) override;
@@ -36,4 +40,5 @@ private:
     HostUi* m_ui;
     PlugIn* m_plugIn = nullptr;
     std::string m_caFile;
+    MessageTransportPool m_messageTransports;
 };

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         HostBrowser browser(std::cout, script.GetSettings());
+        browser.SetMessageTransports(&engine.GetMessageTransports());
         std::string page = options.page.empty() ? folder + "/examples/welcome.html" : options.page;
         if (plugIn->Initialize() != 0) {
             status = Fail("the plug-in failed to initialise");
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         browser.Close();
     }
     std::cout.flush();
+    // The sessions the transports hold are the plug-in's.
+    engine.GetMessageTransports().CloseAll();
     plugIn->Shutdown();
     engine.SetPlugIn(nullptr);
     library.Close();
