@@ -75,7 +75,8 @@ int32_t FetchSession::GetRequest(const uint8_t** data, int32_t* length) {
         m_message.WriteInt(0);
         m_state = kRequested;
         Notify(SESSION_REQUEST_SENT, 1);
-    } else if (m_state == kReceiving) {
+    } else if (m_state == kReceiving && m_continuationDue) {
+        m_continuationDue = false;
         m_message.Reset();
         m_message.WriteInt(m_received);
         m_message.WriteInt(0);
@@ -159,5 +160,6 @@ int32_t FetchSession::AppendData(const uint8_t* data, int32_t count, int32_t par
     if (m_owner) m_owner->OnProgress(part == kPartLast);
     // The owner may have cancelled the session meanwhile.
     if (m_state != kReceiving) return kEnded;
-    return part == kPartAsked ? kRequestReady : kMoreComing;
+    m_continuationDue = part == kPartAsked;
+    return m_continuationDue ? kRequestReady : kMoreComing;
 }

@@ -18,7 +18,8 @@ class FetchOwner;
 // bytes, a count beyond the message, a total over kMaxTotal, more data than
 // the total, an unknown part, too many empty parts in a row) end the session
 // with SESSION_ERROR / SESSION_ERR_DAMAGED; nothing is copied beyond the
-// buffers.
+// buffers. Each continuation is handed out once, after the part that asks
+// for it.
 class FetchSession final : public MessageSession {
 public:
     enum State : int32_t { kIdle = 0, kStarted = 1, kRequested = 2, kReceiving = 3, kDone = 4, kCancelled = 6 };
@@ -77,4 +78,5 @@ private:
     PackedDateTime m_cachedDate;
     int32_t m_resume = 0;
     int32_t m_emptyParts = 0;  // empty parts in a row that are not the last
+    bool m_continuationDue = false;  // handed out once per part that asks for it
 };
