@@ -1,33 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/HostRun.h"
 #include "support/PngImage.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
-
-namespace {
-
-// Runs vekhost with arguments (in folder, when given); gives its exit
-// status and what it printed.
-int RunHost(const std::string& arguments, std::string& output, const std::string& folder = "") {
-    std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + std::string(VEK_HOST_PATH) + " " +
-                          arguments + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
 
 TEST(HostRun, ShowsTheBundledExampleWithoutAPage) {
     TempFolder temp;
