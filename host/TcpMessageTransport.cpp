@@ -155,18 +155,23 @@ bool TcpMessageTransport::TakeRequests() {
 
 void TcpMessageTransport::Exchange() {
     if (!WriteOut()) return;
+    if (m_in.empty()) m_in.resize(4 + size_t(kMaxMessage) + kReadChunk);
     size_t taken = 0;
     while (m_phase == Phase::kOpen && taken < kReadPerPoll) {
-        size_t old = m_in.size();
-        m_in.resize(old + kReadChunk);
-        ssize_t n = ::recv(m_socket, m_in.data() + old, kReadChunk, 0);
-        m_in.resize(old + size_t(n > 0 ? n : 0));
+        if (m_in.size() - m_inEnd < kReadChunk) {
+            // Only the start of one frame is left to move.
+            memmove(m_in.data(), m_in.data() + m_inStart, m_inEnd - m_inStart);
+            m_inEnd -= m_inStart;
+            m_inStart = 0;
+        }
+        ssize_t n = ::recv(m_socket, m_in.data() + m_inEnd, m_in.size() - m_inEnd, 0);
         if (n == 0) return End(true);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) return End(true);
             break;
         }
+        m_inEnd += size_t(n);
         taken += size_t(n);
         m_since = ZelOSUtil::GetTimer();
         if (!Deliver()) return;
@@ -193,14 +198,14 @@ bool TcpMessageTransport::WriteOut() {
 }
 
 bool TcpMessageTransport::Deliver() {
-    while (m_phase == Phase::kOpen && m_in.size() - m_inStart >= 4) {
+    while (m_phase == Phase::kOpen && m_inEnd - m_inStart >= 4) {
         const uint8_t* at = m_in.data() + m_inStart;
         uint32_t length = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
         if (length > uint32_t(kMaxMessage)) {
             End(true);
             return false;
         }
-        if (m_in.size() - m_inStart < 4 + size_t(length)) break;
+        if (m_inEnd - m_inStart < 4 + size_t(length)) break;
         ZelRef<MessageSession> session = m_session;
         int32_t answer = session->OnReply(at + 4, int32_t(length));
         m_inStart += 4 + length;
@@ -213,13 +218,6 @@ bool TcpMessageTransport::Deliver() {
         }
         if (answer == MessageSession::kRequestReady && !TakeRequests()) return false;
     }
-    // What is left is the start of the next message.
-    if (m_inStart == m_in.size()) {
-        m_in.clear();
-        m_inStart = 0;
-    } else if (m_inStart > m_in.size() / 2) {
-        m_in.erase(m_in.begin(), m_in.begin() + ptrdiff_t(m_inStart));
-        m_inStart = 0;
-    }
+    if (m_inStart == m_inEnd) m_inStart = m_inEnd = 0;
     return true;
 }

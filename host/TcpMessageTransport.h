@@ -62,6 +62,7 @@ private:
     uint32_t m_since = 0;  // the connect's start, then the last byte either way
     std::vector<uint8_t> m_out;
     size_t m_outSent = 0;
-    std::vector<uint8_t> m_in;
-    size_t m_inStart = 0;  // the first byte not delivered yet
+    std::vector<uint8_t> m_in;  // room for the longest frame and a read
+    size_t m_inStart = 0;       // the first byte not delivered yet
+    size_t m_inEnd = 0;         // the end of what was read
 };

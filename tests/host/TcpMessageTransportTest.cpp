@@ -88,30 +88,40 @@ TEST_F(TcpMessageTransportTest, DrivesTheSessionOnlyFromPollAndStopsAtItsEnd) {
     EXPECT_EQ(session->GetRefCount(), 1);
 }
 
+// A listener that never accepts: connects succeed, and nothing is said.
+class QuietPort {
+public:
+    QuietPort() {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t n = sizeof a;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &n);
+        ::listen(m_socket, 4);
+        port = ntohs(a.sin_port);
+    }
+    ~QuietPort() { ::close(m_socket); }
+    int port = 0;
+
+private:
+    int m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+};
+
 TEST_F(TcpMessageTransportTest, ClosingSilencesTheSession) {
-    PrivateServer server;
-    PrivateServer::File file;
-    file.body = "abc";
-    server.Put("p", file);
-    TcpMessageTransport* t = Connect(server.Port());
+    QuietPort quiet;
+    TcpMessageTransport* t = Connect(quiet.port);
     PollUntil(3);
     t->Close();
-    for (int i = 0; i < 50; ++i) pool.Poll();
+    g_now += TcpMessageTransport::kIdleTimeout + 1;
+    for (int i = 0; i < 5; ++i) pool.Poll();
     EXPECT_EQ(session->log, (std::vector<std::string>{"open", "start", "request"}));
     EXPECT_EQ(session->GetRefCount(), 1);
 }
 
 TEST_F(TcpMessageTransportTest, TimeoutsAndRefusedConnectionsCloseOnce) {
-    // A listener that never accepts: the connect succeeds, nothing is said.
-    int quiet = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(quiet, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(quiet, reinterpret_cast<sockaddr*>(&a), &n);
-    ::listen(quiet, 4);
-    Connect(ntohs(a.sin_port));
+    QuietPort quiet;
+    Connect(quiet.port);
     PollUntil(3);
     g_now += TcpMessageTransport::kIdleTimeout - 1;
     pool.Poll();
@@ -120,7 +130,6 @@ TEST_F(TcpMessageTransportTest, TimeoutsAndRefusedConnectionsCloseOnce) {
     pool.Poll();
     pool.Poll();
     EXPECT_EQ(session->log, (std::vector<std::string>{"open", "start", "request", "close"}));
-    ::close(quiet);
 
     // Nobody listens on port 1.
     session = ZelRef<LoggingSession>::Adopt(new LoggingSession());

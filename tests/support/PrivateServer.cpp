@@ -80,7 +80,7 @@ PrivateServer::~PrivateServer() {
 
 void PrivateServer::Put(const std::string& path, File file) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_files[path] = std::move(file);
+    m_files[path] = std::make_shared<const File>(std::move(file));
 }
 
 std::vector<PrivateServer::Request> PrivateServer::Requests() const {
@@ -124,23 +124,22 @@ void PrivateServer::Answer(int c) {
     request.date = uint32_t(Word(message, at));
     request.time = uint32_t(Word(message, at + 4));
     request.resume = Word(message, at + 12);
-    File file;
-    bool known;
+    std::shared_ptr<const File> served;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);
         auto found = m_files.find(request.path);
-        known = found != m_files.end();
-        if (known) file = found->second;
+        if (found != m_files.end()) served = found->second;
     }
     auto record = [this](int32_t received) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.back().continuations.push_back(received);
     };
-    if (!known || file.refuse) {
+    if (!served || served->refuse) {
         SendAll(c, Frame(Reply(-1, 0, 0, 1, 0, "")));
         return;
     }
+    const File& file = *served;
     int32_t size = int32_t(file.body.size());
     bool sameDate = request.date == file.date && request.time == file.time;
     if (sameDate && request.resume == size) {

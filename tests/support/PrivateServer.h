@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -70,7 +71,7 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
-    std::map<std::string, File> m_files;
+    std::map<std::string, std::shared_ptr<const File>> m_files;  // shared: a big body is not copied per request
     std::vector<Request> m_requests;
     std::thread m_thread;
 };
