@@ -86,7 +86,7 @@ void BM_PrivateTransfer(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * size);
     manager->Release();
 }
-BENCHMARK(BM_PrivateTransfer)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrivateTransfer)->Arg(4)->Arg(16)->Arg(32)->Arg(48)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
