@@ -52,12 +52,18 @@ void FetchStream::Setup(ZelEngine* host, const ZelString& server) {
     m_state = kIdle;
 }
 
-void FetchStream::Reset() {
-    if (m_session) m_session->Cancel();
+void FetchStream::LetGo(bool cancel) {
+    // Nothing the session or the transport still does reaches a request.
+    if (m_session && cancel) m_session->Cancel();
+    if (m_session) m_session->Detach();
     if (m_transport) m_transport->Close();
     m_transport.Reset();
     m_session.Reset();
     m_sessionId = 0;
+}
+
+void FetchStream::Reset() {
+    LetGo(true);
     m_listener = nullptr;
     m_state = kReset;
     m_cachedDate = m_resourceDate = PackedDateTime();
@@ -312,12 +318,7 @@ void FetchStream::Fail(int32_t code) {
 
 void FetchStream::Finish() {
     if (m_state == kAborting || m_state == kIdle) return;
-    // Nothing the session or the transport still does reaches this request.
-    if (m_session) m_session->Detach();
-    if (m_transport) m_transport->Close();
-    m_transport.Reset();
-    m_session.Reset();
-    m_sessionId = 0;
+    LetGo(false);
     m_listener = nullptr;
     m_state = kIdle;
     m_owner->OnStreamDone(this);
@@ -327,11 +328,7 @@ int32_t FetchStream::Abort() {
     if (m_state != kReceiving && m_state != kWaiting) return -1;
     m_state = kAborting;
     m_listener = nullptr;
-    if (m_session) m_session->Cancel();
-    if (m_transport) m_transport->Close();
-    m_transport.Reset();
-    m_session.Reset();
-    m_sessionId = 0;
+    LetGo(true);
     m_state = kIdle;
     m_owner->OnStreamDone(this);
     return 0;
@@ -339,15 +336,7 @@ int32_t FetchStream::Abort() {
 
 int32_t FetchStream::SaveToFile(const ZelString& path) {
     if (m_state != kComplete || !m_session || path.IsEmpty()) return -1;
-    ZelStream* out = ZelStream::Create(path, ZelStream::kCreate);
-    if (!out) return -1;
-    int32_t n = m_session->GetReceived();
-    bool whole = n == 0 || out->Write(m_session->GetBuffer(), 1, n) == n;
-    whole = out->Close() == 0 && whole;
-    out->Release();
-    if (whole) return 0;
-    ZelOSUtil::DeleteFile(path);
-    return -1;
+    return WriteNewFile(path, m_session->GetBuffer(), m_session->GetReceived());
 }
 
 int32_t FetchStream::Close() { return 0; }

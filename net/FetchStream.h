@@ -109,6 +109,9 @@ private:
     void Fail(int32_t code);
     int32_t Tell(int32_t code, intptr_t value);
     void Finish();
+    // Lets the session (cancelled, or only detached) and the transport
+    // (closed) go.
+    void LetGo(bool cancel);
 
     int32_t m_state = kReset;
     ZelString m_url;
