@@ -11,35 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "core/host/ServiceKeys.h"
-#include "core/host/ZelEngine.h"
-#include "host/MessageTransportPool.h"
 #include "net/NetManager.h"
 #include "net/NetRequest.h"
 #include "net/ResourceStream.h"
 #include "net/StreamListener.h"
+#include "support/PoolEngine.h"
 #include "support/PrivateServer.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-class Engine final : public ZelEngine {
-public:
-    explicit Engine(ZelString ini) : m_ini(std::move(ini)) {}
-    uint32_t GetVersion() override { return 1; }
-    int32_t GetIniPath(ZelString& out) override {
-        out = m_ini;
-        return 0;
-    }
-    void* QueryObject(const ObjectId* key) override {
-        return *key == SVC_MESSAGE_TRANSPORT ? static_cast<MessageTransport*>(pool.Create()) : nullptr;
-    }
-    MessageTransportPool pool;
-
-private:
-    ZelString m_ini;
-};
 
 class Sink final : public StreamListener {
 public:
@@ -70,7 +51,7 @@ void BM_PrivateTransfer(benchmark::State& state) {
     std::filesystem::create_directories(folder.OsPath("save/Vek"));
     folder.Write("save/Vek/VekOnline.cfg", "[LumoInfo]\r\nIPStr=127.0.0.1\r\nPort=" +
                                                std::to_string(server.Port()) + "\r\n");
-    Engine engine(folder.Path("host.ini"));
+    PoolEngine engine(folder.Path("host.ini"));
     NetManager* manager = NetManager::Create(&engine);
     manager->Init();
     for (auto _ : state) {
