@@ -22,7 +22,6 @@ FetchSession::FetchSession(int32_t sessionId, FetchOwner* owner, SessionListener
                            const PackedDateTime* cachedDate, int32_t resume)
     : MessageSession(sessionId, listener, kKind), m_owner(owner), m_resume(resume < 0 ? 0 : resume) {
     if (cachedDate) m_cachedDate = *cachedDate;
-    m_buffer.resize(1024);
     ReserveBuffer(10240);
 }
 
@@ -30,9 +29,13 @@ void FetchSession::Releasei() { delete this; }
 
 bool FetchSession::ReserveBuffer(int64_t n) {
     if (n > kMaxTotal) return false;
-    int64_t capacity = m_buffer.empty() ? 1024 : int64_t(m_buffer.size());
+    int64_t capacity = m_capacity > 0 ? m_capacity : 1024;
     while (capacity < n) capacity *= 2;
-    if (capacity > int64_t(m_buffer.size())) m_buffer.resize(size_t(capacity));
+    if (capacity == m_capacity) return true;
+    auto grown = std::make_unique_for_overwrite<uint8_t[]>(size_t(capacity));
+    if (m_received > 0) memcpy(grown.get(), m_buffer.get(), size_t(m_received));
+    m_buffer = std::move(grown);
+    m_capacity = int32_t(capacity);
     return true;
 }
 
@@ -149,7 +152,7 @@ int32_t FetchSession::AppendData(const uint8_t* data, int32_t count, int32_t par
     } else {
         m_emptyParts = 0;
     }
-    if (count > 0) memcpy(m_buffer.data() + m_received, data, size_t(count));
+    if (count > 0) memcpy(m_buffer.get() + m_received, data, size_t(count));
     m_received += count;
     if (part == kPartLast && m_received != m_total) {
         m_state = kDone;

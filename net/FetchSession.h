@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "core/PackedDateTime.h"
 #include "core/host/ByteBuffer.h"
@@ -49,8 +49,8 @@ public:
     bool ReserveBuffer(int64_t n);
 
     int32_t GetState() const { return m_state; }
-    uint8_t* GetBuffer() { return m_buffer.data(); }
-    int32_t GetCapacity() const { return int32_t(m_buffer.size()); }
+    uint8_t* GetBuffer() { return m_buffer.get(); }
+    int32_t GetCapacity() const { return m_capacity; }
     int32_t GetReceived() const { return m_received; }
     int32_t GetTotal() const { return m_total; }
     int32_t GetResume() const { return m_resume; }
@@ -69,7 +69,10 @@ private:
 
     FetchOwner* m_owner;
     int32_t m_state = kIdle;
-    std::vector<uint8_t> m_buffer;
+    // Not cleared when it grows: only bytes received or read from a copy
+    // are ever handed out.
+    std::unique_ptr<uint8_t[]> m_buffer;
+    int32_t m_capacity = 0;
     int32_t m_received = 0;
     int32_t m_position = 0;
     ZelString m_path;
