@@ -3,7 +3,11 @@
 // as the host's loop does (manager tick, then the transports). Sizes from
 // 4 to 64 MiB in parts of 1 MiB, each asked for with a continuation: the
 // bytes per second must stay flat as the size grows (no copy of the whole
-// buffer per part).
+// buffer per part). Above 16 MiB the receive buffer comes fresh from the
+// system in every iteration (the allocator maps blocks that large anew), and
+// its first touch costs more per byte; with MALLOC_MMAP_THRESHOLD_ and
+// MALLOC_TRIM_THRESHOLD_ set high the heap keeps it and the figures show
+// the transfer alone.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
