@@ -2,6 +2,7 @@
 
 #include "core/host/HostUi.h"
 #include "core/host/HttpTransport.h"
+#include "core/host/MessageTransport.h"
 #include "core/host/PlugIn.h"
 #include "core/host/ServiceKeys.h"
 #include "host/CurlHttpTransport.h"
@@ -30,10 +31,11 @@ void* HostEngine::QueryObject(const ObjectId* key) {
         m_messages->AddRef();
         return static_cast<ShortMessageService*>(m_messages.Get());
     }
-    // The message transport comes with the part of the host that serves it.
+    if (*key == SVC_MESSAGE_TRANSPORT) return static_cast<MessageTransport*>(m_messageTransports.Create());
     return nullptr;
 }
 
 void HostEngine::Tick() {
     if (m_messages) m_messages->Tick();
+    m_messageTransports.Poll();
 }

@@ -7,6 +7,7 @@
 #include "host/HostPlugInLoader.h"
 #include "host/HostShortMessages.h"
 #include "zelcore/ZelRef.h"
+#include "host/MessageTransportPool.h"
 #include "zelcore/ZelString.h"
 
 class HostUi;
@@ -31,8 +32,12 @@ public:
     void SetCaFile(const std::string& path) { m_caFile = path; }
     // The message plug-in's services, logging to log; asks through the UI.
     void EnableMessages(std::ostream& log) { m_messages = ZelRef<HostShortMessages>::Adopt(HostShortMessages::Create(log, m_ui)); }
-    // Once per host tick: the outcomes of the messages sent.
+    // Once per host tick: the outcomes of the messages sent, and the
+    // private-protocol transports pumped.
     void Tick();
+
+    // The private-protocol transports handed out, for the host's loop to pump.
+    MessageTransportPool& GetMessageTransports() { return m_messageTransports; }
 
     uint32_t GetVersion() override { return kVersion; }
     int32_t GetIniPath(ZelString& out) override;
@@ -46,4 +51,5 @@ private:
     std::string m_caFile;
     HostPlugInLoader m_loader;
     ZelRef<HostShortMessages> m_messages;
+    MessageTransportPool m_messageTransports;
 };

@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
         browser.Close();
     }
     std::cout.flush();
+    // The sessions the transports hold are the plug-in's.
+    engine.GetMessageTransports().CloseAll();
     plugIn->Shutdown();
     engine.SetPlugIn(nullptr);
     library.Close();

@@ -443,15 +443,6 @@ int32_t HttpStream::Abort() {
     return 0;
 }
 
-int32_t HttpStream::SaveToFile(const ZelString& path) {
-    ZelStream* out = ZelStream::Create(path, ZelStream::kCreate);
-    if (!out) return -1;
-    bool whole = m_received == 0 || out->Write(m_buffer.data(), 1, m_received) == m_received;
-    whole = out->Close() == 0 && whole;
-    out->Release();
-    if (whole) return 0;
-    ZelOSUtil::DeleteFile(path);
-    return -1;
-}
+int32_t HttpStream::SaveToFile(const ZelString& path) { return WriteNewFile(path, m_buffer.data(), m_received); }
 
 ChunkDecoder* HttpStream::CreateDecoder() { return m_owner->CreateDecoder(); }

@@ -59,6 +59,8 @@ int32_t NetManager::Init() {
     }
 
     m_busy = nullptr;
+    if (!m_fetchStream) m_fetchStream = ZelRef<FetchStream>::Adopt(FetchStream::Create(this));
+    m_fetchStream->Setup(m_host, m_serverAddress);
     m_fileStream = ZelRef<FileStream>::Adopt(FileStream::Create(this));
     if (!saveFolder.IsEmpty()) {
         for (const ZelString* folder : {&m_cacheFolder, &m_downloadFolder}) ZelOSUtil::CreateFolder(*folder);
@@ -85,6 +87,10 @@ void NetManager::EmptyInstallFolder(const ZelString& folder) {
 
 void NetManager::Free() {
     m_busy = nullptr;
+    // The fetch is cancelled and its transport closed before anything it
+    // stores into goes.
+    if (m_fetchStream) m_fetchStream->Destroy();
+    m_fetchStream.Reset();
     m_fileStream.Reset();
     // The streams go before the cache they store into.
     for (ZelRef<HttpStream>& stream : m_httpStreams) stream->Destroy();
@@ -155,14 +161,6 @@ int32_t NetManager::Cancel(StreamListener* listener) {
     return 0;
 }
 
-void NetManager::Refuse(RequestQueue::Node* node) {
-    // Taken off the queue before the listener hears of it, so that it may
-    // queue its next request (an error page) from inside the callback.
-    StreamListener* listener = node->request.listener;
-    m_queue.Remove(node);
-    if (listener) listener->OnStreamEvent(STREAM_ERROR, 0, 0);
-}
-
 int32_t NetManager::OpenTempCache(const ZelString& folder, int32_t limit) {
     m_cache->OpenTempCache(folder, limit);
     return 0;
@@ -216,6 +214,31 @@ void NetManager::StartHttpStream(RequestQueue::Node* node) {
     stream->Start(request.listener, request.url, request.path, mode);
 }
 
+void NetManager::StartFetch(RequestQueue::Node* node) {
+    m_busyRequest = node->request;
+    PackedDateTime cachedDate;
+    int32_t resume = 0;
+    CacheEntry entry;
+    bool download = (m_busyRequest.flags & REQ_DOWNLOAD) != 0;
+    if (!download) {
+        if (m_cache->Lookup(m_busyRequest.url, entry, CacheCatalog::kLookUpAndTouch)) {
+            resume = entry.size;
+            cachedDate = PackedDateTime(entry.date);
+            m_busyRequest.path = entry.path;
+        } else if (m_cache->GetFilePath(m_busyRequest.url, m_busyRequest.path) != 0) {
+            m_busyRequest.path = ZelString();
+        }
+    } else if (m_cache->LookupDownload(m_busyRequest.url, entry)) {
+        resume = entry.size;
+        cachedDate = PackedDateTime(entry.date);
+    }
+    m_busy = m_fetchStream.Get();
+    // Off the queue before the stream can call its listener back.
+    m_queue.Remove(node);
+    m_fetchStream->Open(m_busyRequest.listener, m_busyRequest.url, m_busyRequest.path, &cachedDate, resume,
+                        (m_busyRequest.flags & REQ_KEEP_PARTIAL) != 0, download);
+}
+
 int32_t NetManager::Tick() {
     // A listener may release its last hold on us from inside a callback.
     AddRef();
@@ -235,8 +258,8 @@ int32_t NetManager::Tick() {
                 StartHttpStream(node);
                 break;
             case NetRequest::kPrivate:
-                Refuse(node);
-                continue;
+                if (!m_busy) StartFetch(node);
+                break;
             case NetRequest::kFile:
                 if (m_busy) break;
                 m_busyRequest = node->request;
@@ -300,9 +323,24 @@ void NetManager::DeliverToWaiting(const ZelString& url, ResourceStream* stream) 
     }
 }
 
-int32_t NetManager::OnFetchDone(const PackedDateTime*) {
+int32_t NetManager::OnFetchDone(const PackedDateTime* date) {
+    int32_t result = 0;
+    const NetRequest& request = m_busyRequest;
+    bool download = (request.flags & REQ_DOWNLOAD) != 0;
+    if (request.type == NetRequest::kPrivate && !(request.flags & REQ_WAIT_ONLY) &&
+        (download || !(request.flags & REQ_NO_CACHE))) {
+        // Recorded only once its file is written: an entry must not vouch
+        // for an older file.
+        if (m_fetchStream->SaveToFile(request.path) != 0) {
+            result = download ? -1 : 0;
+        } else if (!download) {
+            ZELDATETIME unpacked{};
+            if (date) date->Unpack(&unpacked);
+            m_cache->Add(request.url, unpacked);
+        }
+    }
     StreamListener* requester = m_busyRequest.listener;
     for (int32_t i = 0; i < m_doneListeners.GetCount(); ++i)
         static_cast<RequestDoneListener*>(m_doneListeners.GetAt(i))->OnRequestDone(requester);
-    return 0;
+    return result;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "net/CacheStore.h"
+#include "net/FetchStream.h"
 #include "net/FileStream.h"
 #include "net/HttpStream.h"
 #include "net/ListenerHost.h"
@@ -41,6 +42,9 @@ public:
     int32_t CloseTempCache() override;
     int32_t Tick() override;
     int32_t OnStreamDone(ResourceStream* stream) override;
+    // Writes a completed private-protocol transfer to its request's file
+    // and records a page in the cache; -1 when a download's target cannot
+    // be written.
     int32_t OnFetchDone(const PackedDateTime* date) override;
 
     // What the streams use of the download store and the cache.
@@ -75,8 +79,6 @@ private:
     // Queues request unless its listener has one queued already.
     int32_t Enqueue(const NetRequest& request);
     void EmptyInstallFolder(const ZelString& folder);
-    // A request whose transport is not available fails at once.
-    void Refuse(RequestQueue::Node* node);
     // Destroys the first HTTP stream that is done: false when none is.
     bool ReapHttpStream();
     // Whether a transfer of url is on its way (or done and not reaped).
@@ -85,6 +87,9 @@ private:
     // that file.
     bool TakeCachedCopy(NetRequest& request);
     void StartHttpStream(RequestQueue::Node* node);
+    // Offers the copy the client holds: a page's cached copy, or a
+    // download's partial data.
+    void StartFetch(RequestQueue::Node* node);
 
     ZelEngine* m_host;
     ZelString m_serverAddress;
@@ -93,6 +98,7 @@ private:
     ZelString m_installFolder;
     ResourceStream* m_busy = nullptr;
     ZelRef<FileStream> m_fileStream;
+    ZelRef<FetchStream> m_fetchStream;
     std::vector<ZelRef<HttpStream>> m_httpStreams;  // in the order they started
     RequestQueue m_queue;
     ZelRef<CacheStore> m_cache;

@@ -41,5 +41,9 @@ public:
     virtual ChunkDecoder* CreateDecoder();
 
 protected:
+    // Writes n bytes to a new file at path: 0, or -1 (and no file) when it
+    // cannot be written whole.
+    static int32_t WriteNewFile(const ZelString& path, const uint8_t* data, int32_t n);
+
     NetManager* m_owner;
 };

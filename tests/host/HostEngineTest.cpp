@@ -5,6 +5,7 @@
 
 #include "core/host/HostUi.h"
 #include "core/host/HttpTransport.h"
+#include "core/host/MessageTransport.h"
 #include "core/host/PlugIn.h"
 #include "core/host/ServiceKeys.h"
 #include "host/HostEngine.h"
@@ -49,7 +50,7 @@ TEST(HostEngine, AnswersItsOwnKeysAndForwardsThePlugInKeys) {
     EXPECT_EQ(engine.QueryObject(&SVC_TAG_REGISTRY), nullptr);
     engine.SetPlugIn(&plugIn);
     // The short-message service needs the message plug-in open.
-    const ObjectId others[] = {SVC_SHORT_MESSAGE, SVC_MESSAGE_TRANSPORT,
+    const ObjectId others[] = {SVC_SHORT_MESSAGE,
                                ObjectId(1, 258), ObjectId(8, 256), ObjectId(0, 0), ObjectId(256, 1)};
     for (const ObjectId& key : others) EXPECT_EQ(engine.QueryObject(&key), nullptr) << key.kind << "," << key.id;
     EXPECT_TRUE(plugIn.asked.empty());
@@ -77,4 +78,17 @@ TEST(HostEngine, EachTransportQueryGivesANewTransport) {
     EXPECT_EQ(a->GetRefCount(), 1);
     EXPECT_EQ(a->Release(), 0);
     EXPECT_EQ(b->Release(), 0);
+
+    // A message transport is the caller's and the host loop's, which keeps
+    // it until it is done.
+    auto* m = static_cast<MessageTransport*>(engine.QueryObject(&SVC_MESSAGE_TRANSPORT));
+    auto* n = static_cast<MessageTransport*>(engine.QueryObject(&SVC_MESSAGE_TRANSPORT));
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(m, n);
+    EXPECT_EQ(engine.GetMessageTransports().GetCount(), 2u);
+    m->Close();
+    EXPECT_EQ(m->Release(), 1);
+    engine.GetMessageTransports().Poll();
+    EXPECT_EQ(engine.GetMessageTransports().GetCount(), 1u);
+    n->Release();
 }

@@ -15,6 +15,7 @@
 #include "net/NetManager.h"
 #include "net/ResourceStream.h"
 #include "net/StreamListener.h"
+#include "support/FakeMessageTransport.h"
 #include "support/ScriptedTransport.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
@@ -30,6 +31,7 @@ public:
         return 0;
     }
     void* QueryObject(const ObjectId* key) override {
+        if (*key == SVC_MESSAGE_TRANSPORT) return messages ? messages->New() : nullptr;
         return *key == SVC_HTTP_TRANSPORT && server ? static_cast<HttpTransport*>(server->NewTransport()) : nullptr;
     }
 
@@ -38,6 +40,7 @@ private:
 
 public:
     ScriptedServer* server;
+    FakeMessageTransports* messages = nullptr;  // none without
 };
 
 // A server that redirects from with status to the URL to, and answers every
@@ -79,19 +82,23 @@ public:
         }
         m_log->push_back(m_name + (code == STREAM_COMPLETE ? ":complete"
                                    : code == STREAM_ERROR  ? ":error"
+                                   : code == STREAM_FAILED ? ":failed"
                                    : code == STREAM_DATA   ? ":data " + std::to_string(value)
                                                            : ":other"));
         if (code == STREAM_COMPLETE) {
+            completeValue = value;
             if (onComplete) onComplete();
             body.assign(size_t(std::max(stream->GetLength(), 0)), '\0');
             body.resize(size_t(stream->Read(body.data(), 1, int32_t(body.size()))));
         }
         if (code == STREAM_ERROR && onError) onError();
-        return 0;
+        return code == STREAM_COMPLETE ? completeAnswer : 0;
     }
 
     ResourceStream* stream = nullptr;
     std::string body;                    // as read at the last completion
+    intptr_t completeValue = 0;          // the last completion's value
+    int32_t completeAnswer = 0;          // what completions are answered
     std::vector<int32_t> events;         // the NET_ codes passed on
     std::map<int32_t, int32_t> answers;  // by NET_ code
     std::function<void(ResourceStream*)> onOpen;

@@ -160,13 +160,16 @@ TEST_F(NetManagerTest, RequestsWithoutATransportFailAtOnceAndWaitersAreDropped) 
     EXPECT_EQ(manager->Request(&lumo, u"lumo://s/x", 100, 0), 0);
     EXPECT_EQ(manager->Request(&waiting, u"http://h/", 100, REQ_WAIT_ONLY), 0);
     manager->Tick();
-    // The host answers no HTTP transport: the stream fails as it starts.
-    EXPECT_EQ(log, (std::vector<std::string>{"lumo:error", "http:open", "http:error"}));
+    // The host answers no transport: each stream fails as it starts (the
+    // private fetch ends the pass).
+    EXPECT_EQ(log, (std::vector<std::string>{"lumo:open", "lumo:error"}));
+    manager->Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"lumo:open", "lumo:error", "http:open", "http:error"}));
     EXPECT_EQ(manager->Cancel(&waiting), -1);  // the waiter was dropped by the pass
     EXPECT_EQ(manager->Request(&http, u"http://h/again", 128, 0), 0);
 }
 
-TEST_F(NetManagerTest, RequestsQueuedFromAFailureWaitForTheNextPass) {
+TEST_F(NetManagerTest, PrivateFetchesStartOnePerPassAndRequeuesWait) {
     Start();
     RecordingListener a("a", &log), b("b", &log);
     int32_t failures = 0;
@@ -179,9 +182,10 @@ TEST_F(NetManagerTest, RequestsQueuedFromAFailureWaitForTheNextPass) {
         manager->Request(listener, u"lumo://h/", 128, 0);
     }
     manager->Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:error", "b:error"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:open", "a:error"}));
     manager->Tick();
-    EXPECT_EQ(log.size(), 4u);
+    manager->Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:open", "a:error", "b:open", "b:error", "a:open", "a:error"}));
 }
 
 namespace {
