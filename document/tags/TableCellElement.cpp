@@ -45,6 +45,7 @@ bool TableCellElement::AddNode(VekKIVEngine* engine) {
         return false;
     }
     m_cell = cell;
+    LoadBackground(cell->GetBackgroundImage());
     return true;
 }
 

@@ -9,7 +9,10 @@ Element* TableRowElement::Create() { return new TableRowElement(); }
 
 bool TableRowElement::AddNode(VekKIVEngine* engine) {
     TableRow* row = TableRow::Create(engine);
-    if (SendEvent(TableElement::kRowEvent, row) == 0) return true;
-    row->Release();
-    return false;
+    if (SendEvent(TableElement::kRowEvent, row) != 0) {
+        row->Release();
+        return false;
+    }
+    LoadBackground(row->GetBackgroundImage());
+    return true;
 }
