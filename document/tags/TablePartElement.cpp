@@ -25,9 +25,7 @@ int32_t TablePartElement::ParseTag(const Markup& markup) {
     return 0;
 }
 
-void TablePartElement::LoadBackground(ZelImage* image) {
-    ZelString url;
-    if (GetOwnAttribute(u"background", url) != 0) return;
+void TablePartElement::LoadBackground(ZelImage* image, ZelString url) {
     // The host's answer is an image by URL; any other kind is only drawn.
     auto* loadable = dynamic_cast<LoadableImage*>(image);
     if (!loadable || !m_page) return;

@@ -26,9 +26,9 @@ protected:
     virtual bool AddNode(VekKIVEngine* engine) = 0;
     // After the content.
     virtual void EndContent() {}
-    // Loads the "background" URL into image (the node's, null when the host
-    // gives none).
-    void LoadBackground(ZelImage* image);
+    // Loads url, resolved against the page, into image (the node's, null
+    // when the host gives none).
+    void LoadBackground(ZelImage* image, ZelString url);
 
 private:
     bool IsInTable() const;

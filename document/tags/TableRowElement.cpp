@@ -13,6 +13,8 @@ bool TableRowElement::AddNode(VekKIVEngine* engine) {
         row->Release();
         return false;
     }
-    LoadBackground(row->GetBackgroundImage());
+    // The node makes its image on the first ask: only when there is one.
+    ZelString url;
+    if (GetOwnAttribute(u"background", url) == 0) LoadBackground(row->GetBackgroundImage(), url);
     return true;
 }
