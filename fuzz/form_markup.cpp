@@ -11,16 +11,12 @@
 
 #include <unistd.h>
 
-#include "core/BrowserPlugIn.h"
-#include "core/UiMessageListener.h"
 #include "core/host/HostUi.h"
-#include "document/PageBuilder.h"
+#include "document/Element.h"
 #include "document/PageContext.h"
-#include "support/UiWorld.h"
-#include "tests/support/ProbeElements.h"
-#include "vekstdui/VekKIVEngine.h"
+#include "fuzz/FuzzMarkup.h"
+#include "fuzz/FuzzPage.h"
 #include "vekstdui/VekUCMessages.h"
-#include "view/PageView.h"
 #include "zelcore/ZelString.h"
 
 namespace {
@@ -46,11 +42,8 @@ public:
     }
 };
 
-struct World {
+struct World : FuzzPage {
     World() {
-        ui.AddPageSkin();
-        BrowserPlugIn::RegisterTagClasses(registry);
-        host.registry = &registry;
         host.ui = &dialogs;
         // A small file to upload, in the program's form of its path; gone
         // when the fuzzer exits.
@@ -64,31 +57,16 @@ struct World {
         for (const char* c = path; *c; ++c) program += *c == '/' ? '\\' : *c;
         dialogs.file = ZelString::FromUtf8String(program);
     }
-    UiWorld ui{120, 160};
-    TagRegistry registry;
     ByteDialogs dialogs;
-    ProbeEngine host;
-};
-
-class Handler : public UiMessageListener {
-public:
-    int32_t OnUiMessage(uint32_t, void*) override { return 0; }
 };
 
 // The bytes as markup: each byte picks a piece, some take the next bytes
 // as names, values or numbers.
-class FormMarkup {
+class FormMarkup : public FuzzMarkup {
 public:
-    FormMarkup(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-
-    std::string Build() {
-        std::string out = "<html><body>";
-        while (m_at < m_size) Piece(m_data[m_at++], out);
-        return out + "</body></html>";
-    }
+    using FuzzMarkup::FuzzMarkup;
 
 private:
-    int Next() { return m_at < m_size ? m_data[m_at++] : 0; }
     // Few names, so that radio groups and fields share them.
     std::string Name() {
         static const char* const kNames[] = {"a", "b", "c", "", "a b", "$a"};
@@ -98,14 +76,12 @@ private:
         static const char* const kValues[] = {"x", "", "checked", "\"q&r\"", "&#x20ac;", "a%20b", "[%=v%]", "$a"};
         return kValues[Next() % 8];
     }
+    // Odd small numbers as percentages.
     std::string Number() {
         int n = Next();
-        if (n == 255) return "2147483647";
-        if (n == 254) return "-2147483648";
-        if (n >= 240) return "-" + std::to_string(n - 240);
-        return std::to_string(n) + (n & 1 ? "%" : "");
+        return NumberOf(n) + (n < 240 && (n & 1) ? "%" : "");
     }
-    void Piece(uint8_t byte, std::string& out) {
+    void Piece(uint8_t byte, std::string& out) override {
         switch (byte % 16) {
             case 0: {
                 static const char* const kForms[] = {
@@ -164,10 +140,6 @@ private:
             default: out += std::string(1, char(byte)); break;
         }
     }
-
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
 };
 
 }  // namespace
@@ -177,27 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world->dialogs.data = data;
     world->dialogs.size = size;
     world->dialogs.at = 0;
-    std::string bytes = FormMarkup(data, size).Build();
-    ZelString page;
-    page.FromUtf8(bytes.data(), int32_t(bytes.size()));
     PageContext context;
-    context.hostEngine = &world->host;
-    context.uiEngine.Set(world->ui.engine);
-    context.baseUrl = u"http://h/d/";
-    context.request.url = u"http://h/d/p.html";
-    Handler handler;
-    Element* root = PageBuilder::Build(&world->registry, page, context, &handler);
+    world->Prepare(context, u"http://h/d/p.html");
+    Element* root = world->Build(FormMarkup(data, size).Build("<html><body>", "</body></html>"), context);
     if (!root) return 0;
-    if (auto* view = static_cast<PageView*>(root->GetNode())) {
-        view->SetSize(ZelPoint(120, 160));
-        view->Reflow();
-        for (int32_t i = 0; i < 12; ++i) {
-            view->SendMsg(MSG_KEY_PRESS, 9, 0);
-            view->SendMsg(MSG_KEY_DOWN, KEY_SELECT, 0);
-            view->SendMsg(MSG_KEY_UP, KEY_SELECT, 0);
-        }
-        world->ui.engine->Render();
-    }
+    world->WorkView(root, 120, 12, true, false);
     root->Release();
     return 0;
 }

@@ -6,51 +6,30 @@
 #include <cstdint>
 #include <string>
 
-#include "core/BrowserPlugIn.h"
-#include "core/UiMessageListener.h"
 #include "core/host/EventCodes.h"
-#include "document/PageBuilder.h"
+#include "document/Element.h"
 #include "document/PageContext.h"
+#include "fuzz/FuzzMarkup.h"
+#include "fuzz/FuzzPage.h"
 #include "support/FixedOwner.h"
-#include "support/UiWorld.h"
-#include "tests/support/ProbeElements.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCMessages.h"
+#include "zelcore/ZelString.h"
 
 namespace {
 
-struct World {
-    World() {
-        ui.AddPageSkin();
-        ui.AddFormSkin();
-        BrowserPlugIn::RegisterTagClasses(registry);
-        host.registry = &registry;
-    }
-    UiWorld ui{120, 160};
-    TagRegistry registry;
-    ProbeEngine host;
+struct World : FuzzPage {
+    World() { ui.AddFormSkin(); }
     FixedOwner owner{120, 160, 3};
 };
 
-class Handler : public UiMessageListener {
+class DeckMarkup : public FuzzMarkup {
 public:
-    int32_t OnUiMessage(uint32_t, void*) override { return 0; }
-};
-
-class DeckMarkup {
-public:
-    DeckMarkup(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-
-    std::string Build() {
-        std::string out = "<wml>";
-        while (m_at < m_size) Piece(m_data[m_at++], out);
-        return out + "</wml>";
-    }
+    using FuzzMarkup::FuzzMarkup;
 
 private:
-    int Next() { return m_at < m_size ? m_data[m_at++] : 0; }
     std::string Id() { return "c" + std::to_string(Next() % 6); }
-    void Piece(uint8_t byte, std::string& out) {
+    void Piece(uint8_t byte, std::string& out) override {
         switch (byte % 16) {
             case 0: out += "<card id=" + Id() + " title=T>"; break;
             case 1: out += "<card onenterforward=#" + Id() + ">"; break;
@@ -70,27 +49,16 @@ private:
             default: out += std::string(1, char(byte)); break;
         }
     }
-
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static World* world = new World();
-    std::string bytes = DeckMarkup(data, size).Build();
-    ZelString page;
-    page.FromUtf8(bytes.data(), int32_t(bytes.size()));
     PageContext context;
-    context.hostEngine = &world->host;
-    context.uiEngine.Set(world->ui.engine);
+    world->Prepare(context, u"http://h/d/deck.wml#c1");
     context.owner = &world->owner;
-    context.baseUrl = u"http://h/d/";
-    context.request.url = u"http://h/d/deck.wml#c1";
-    Handler handler;
-    Element* root = PageBuilder::Build(&world->registry, page, context, &handler);
+    Element* root = world->Build(DeckMarkup(data, size).Build("<wml>", "</wml>"), context);
     if (!root) return 0;
     for (int32_t card = 0; card < 6; ++card) {
         ZelString target = ZelString(u"#c") + ZelString::FromUtf8String(std::to_string(card));

@@ -45,6 +45,9 @@ bool TableCellElement::AddNode(VekKIVEngine* engine) {
         return false;
     }
     m_cell = cell;
+    // The node makes its image on the first ask: only when there is one.
+    ZelString url;
+    if (GetOwnAttribute(u"background", url) == 0) LoadBackground(cell->GetBackgroundImage(), url);
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include "document/Markup.h"
 #include "document/PageContext.h"
+#include "net/NetManager.h"
+#include "vekstdui/VekKIVEngine.h"
+#include "zelcore/ZelCanvas.h"
 
 bool TablePartElement::IsInTable() const {
     for (Element* e = m_parent; e; e = e->GetParent())
@@ -20,4 +23,29 @@ int32_t TablePartElement::ParseTag(const Markup& markup) {
     ParseContent(inner);
     EndContent();
     return 0;
+}
+
+void TablePartElement::LoadBackground(ZelImage* image, ZelString url) {
+    // The host's answer is an image by URL; any other kind is only drawn.
+    auto* loadable = dynamic_cast<LoadableImage*>(image);
+    if (!loadable || !m_page) return;
+    m_background.Set(loadable);
+    loadable->SetDownloader(m_page->manager.Get());
+    ResolveUrl(url);
+    ZelCanvas* canvas = m_page->uiEngine ? m_page->uiEngine->GetCanvas() : nullptr;
+    loadable->Load(url, canvas ? canvas->GetBitsPerPixel() : 16, m_page->imageRequestFlags);
+}
+
+void TablePartElement::Stop() {
+    if (m_background) m_background->Cancel();
+}
+
+void TablePartElement::Free() {
+    Stop();
+    if (m_background) {
+        // The node keeps the image after us and after the page's manager.
+        m_background->SetDownloader(nullptr);
+        m_background.Reset();
+    }
+    Element::Free();
 }

@@ -2,16 +2,21 @@
 #include <cstdint>
 
 #include "document/Element.h"
+#include "image/LoadableImage.h"
+#include "zelcore/ZelRef.h"
 
 class VekKIVEngine;
 
 // What a row and a cell element share: outside a table they are dropped with
 // their content; without a page view the content is read and no node is
 // made; otherwise the node goes to the nearest table above, and the content
-// is parsed only when the table takes it.
+// is parsed only when the table takes it. A "background" picture loads into
+// the node's image until the page stops.
 class TablePartElement : public Element {
 public:
+    void Free() override;
     int32_t ParseTag(const Markup& markup) override;
+    void Stop() override;
 
 protected:
     TablePartElement() = default;
@@ -21,7 +26,12 @@ protected:
     virtual bool AddNode(VekKIVEngine* engine) = 0;
     // After the content.
     virtual void EndContent() {}
+    // Loads url, resolved against the page, into image (the node's, null
+    // when the host gives none).
+    void LoadBackground(ZelImage* image, ZelString url);
 
 private:
     bool IsInTable() const;
+
+    ZelRef<LoadableImage> m_background;
 };

@@ -9,7 +9,12 @@ Element* TableRowElement::Create() { return new TableRowElement(); }
 
 bool TableRowElement::AddNode(VekKIVEngine* engine) {
     TableRow* row = TableRow::Create(engine);
-    if (SendEvent(TableElement::kRowEvent, row) == 0) return true;
-    row->Release();
-    return false;
+    if (SendEvent(TableElement::kRowEvent, row) != 0) {
+        row->Release();
+        return false;
+    }
+    // The node makes its image on the first ask: only when there is one.
+    ZelString url;
+    if (GetOwnAttribute(u"background", url) == 0) LoadBackground(row->GetBackgroundImage(), url);
+    return true;
 }

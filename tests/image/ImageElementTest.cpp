@@ -26,6 +26,8 @@
 #include "vekstdui/VekUCMessages.h"
 #include "vekstdui/VekUCPanel.h"
 #include "view/PageView.h"
+#include "view/TableCell.h"
+#include "view/TableRow.h"
 #include "zelcore/ZelANKImage.h"
 #include "zelcore/ZelRLEImage.h"
 
@@ -105,6 +107,24 @@ public:
 };
 
 const std::string kWide = PictureBuilder::Bmp(PictureBuilder::Quarters(200, 50, kRed, kGreen, kBlue, kWhite), 24);
+
+// The first node of type T under node, in tree order.
+template <class T>
+T* FindNode(VekUCNode* node) {
+    for (VekUCNode* c = node ? node->GetFirstChild() : nullptr; c; c = c->GetNext()) {
+        if (auto* found = dynamic_cast<T*>(c)) return found;
+        if (T* found = FindNode<T>(c)) return found;
+    }
+    return nullptr;
+}
+
+// The picture a table node's background shows, or null.
+template <class T>
+ZelImage* BackgroundShown(VekUCNode* view) {
+    T* node = FindNode<T>(view);
+    auto* image = node ? dynamic_cast<UrlImage*>(node->GetBackgroundImage()) : nullptr;
+    return image ? image->GetInnerImage() : nullptr;
+}
 
 }  // namespace
 
@@ -250,6 +270,51 @@ TEST(ImageElement, StoppingCancelsAndFreeingLeavesThePanelsImageQuiet) {
     image->OnStreamOpen(&stream, 0, 0);
     image->OnStreamEvent(STREAM_ERROR, 0, 0);  // nobody to tell, no manager to ask
     image->Cancel();
+}
+
+// A row's picture over HTTP, its URL resolved against the page, and a
+// cell's local one: both arrive, unless the page stops first; freed
+// elements leave the node's image without a manager.
+TEST(ImageElement, TableBackgroundsLoadUntilThePageStops) {
+    for (bool stop : {false, true}) {
+        ImagePage p;
+        p.ui.engine->ResetEngine(&p.host, 0, 0);  // the nodes ask it for their pictures
+        p.files.Write("c.bmp", kWide);
+        std::vector<std::string> asked;
+        ScriptedServer server([&](ScriptedTransport& t) {
+            asked.push_back(ToUtf8(t.url));
+            ScriptedTransport::Response r;
+            r.body = PictureBuilder::Bmp(PictureBuilder::Quarters(8, 4, kRed, kGreen, kBlue, kWhite), 24);
+            r.pieces = 2;
+            t.Answer(r);
+        });
+        p.host.newTransport = [&]() -> void* { return static_cast<HttpTransport*>(server.NewTransport()); };
+        const std::string local = "file\\" + ToUtf8(p.files.Path()) + "\\c.bmp";
+        p.root = PageBuilder::Build(&p.registry,
+                                    Z("<html><body><table colwidth=\"50\"><tr background=\"pics/r.bmp\">"
+                                      "<td background=\"" + local + "\">x</td></tr></table></body></html>"),
+                                    p.page, &p.handler);
+        p.view = static_cast<PageView*>(p.root->GetNode());
+        if (stop) p.root->Broadcast(EVT_STOP, nullptr);
+        for (int i = 0; i < 200; ++i) p.page.manager->Tick();
+        ZelImage* row = BackgroundShown<TableRow>(p.view);
+        ZelImage* cell = BackgroundShown<TableCell>(p.view);
+        if (stop) {
+            EXPECT_EQ(row, nullptr);
+            EXPECT_EQ(cell, nullptr);
+            continue;
+        }
+        EXPECT_EQ(asked, std::vector<std::string>{"http://h/pics/r.bmp"});
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(ZelPoint(row->GetWidth(), row->GetHeight()), ZelPoint(8, 4));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(ZelPoint(cell->GetWidth(), cell->GetHeight()), ZelPoint(200, 50));
+        // The image may outlive the elements: a load started then asks no one.
+        ZelRef<UrlImage> image(dynamic_cast<UrlImage*>(FindNode<TableCell>(p.view)->GetBackgroundImage()));
+        p.root->Release();
+        p.root = nullptr;
+        EXPECT_EQ(image->Load(Z("pics/again.bmp"), 32, 0), -1);
+    }
 }
 
 TEST(ImageElement, RulesTakeTheirOwnRowBetweenGaps) {

@@ -32,9 +32,10 @@ std::string RunCommand(const std::string& command) {
     return output;
 }
 
-std::vector<Box> Panels(const std::string& dump) {
+// The nodes of the classes (alternatives of a pattern) in the dump.
+std::vector<Box> Boxes(const std::string& dump, const std::string& classes = "VekUCPanel|ClickPanel") {
     std::vector<Box> boxes;
-    std::regex line(R"((?:VekUCPanel|ClickPanel) @(-?\d+),(-?\d+) (\d+)x(\d+))");
+    std::regex line("(?:" + classes + R"() @(-?\d+),(-?\d+) (\d+)x(\d+))");
     for (std::sregex_iterator i(dump.begin(), dump.end(), line), end; i != end; ++i)
         boxes.push_back({std::stoi((*i)[1]), std::stoi((*i)[2]), std::stoi((*i)[3]), std::stoi((*i)[4])});
     return boxes;
@@ -49,6 +50,13 @@ void ExpectQuarters(const PngImage& png, const Box& b, int tolerance) {
     EXPECT_TRUE(PictureBuilder::Near(png.At(x2, y2), kYellow, tolerance)) << x2 << "," << y2;
 }
 
+// vekhost's layout dump of the folder's page.html, shown and written to png.
+std::string ShowPage(const TempFolder& folder, const std::string& png) {
+    return RunCommand(std::string("'") + VEK_HOST_PATH + "' --save-dir '" + folder.OsPath("save") +
+                      "' --font fixed --do 'tick 20' --dump-layout --png '" + png + "' '" + folder.OsPath("page.html") +
+                      "'");
+}
+
 }  // namespace
 
 TEST(PicturePage, LocalPicturesShowOnThePage) {
@@ -61,10 +69,8 @@ TEST(PicturePage, LocalPicturesShowOnThePage) {
                  "<html><body><img src=\"q.bmp\"><img src=\"q.gif\" width=20><hr size=4>"
                  "<img src=\"q.jpg\" height=40><img src=\"none.bmp\"></body></html>");
     const std::string png = folder.OsPath("out.png");
-    std::string output = RunCommand(std::string("'") + VEK_HOST_PATH + "' --save-dir '" + folder.OsPath("save") +
-                             "' --font fixed --do 'tick 20' --dump-layout --png '" + png + "' '" +
-                             folder.OsPath("page.html") + "'");
-    std::vector<Box> panels = Panels(output);
+    std::string output = ShowPage(folder, png);
+    std::vector<Box> panels = Boxes(output);
     ASSERT_EQ(panels.size(), 5u) << output;
     PngImage shot;
     ASSERT_TRUE(shot.Read(png)) << output;
@@ -96,4 +102,28 @@ TEST(PicturePage, LocalPicturesShowOnThePage) {
     EXPECT_EQ(failed.h, 16);
     EXPECT_TRUE(PictureBuilder::Near(shot.At(failed.x + 4, failed.y + 4), 0xD02020, 8));
     EXPECT_TRUE(PictureBuilder::Near(shot.At(failed.x + 1, failed.y + 7), 0xE8E8E8, 8));
+}
+
+// A cell's picture stretched over the cell, and a row's picture showing
+// where its cells draw nothing (the second cell and the gaps between).
+TEST(PicturePage, TableBackgroundPictures) {
+    TempFolder folder;
+    folder.Write("q.bmp", PictureBuilder::Bmp(PictureBuilder::Quarters(40, 20, kRed, kGreen, kBlue, kYellow), 8));
+    folder.Write("y.bmp", PictureBuilder::Bmp(PictureBuilder::Quarters(4, 4, kYellow, kYellow, kYellow, kYellow), 24));
+    folder.Write("page.html",
+                 "<html><body><table colwidth=\"80,40\" cellpadding=0><tr background=\"y.bmp\">"
+                 "<td background=\"q.bmp\" height=40></td><td height=40></td></tr></table></body></html>");
+    const std::string png = folder.OsPath("out.png");
+    std::string output = ShowPage(folder, png);
+    std::vector<Box> cells = Boxes(output, "TableCell");
+    ASSERT_EQ(cells.size(), 2u) << output;
+    PngImage shot;
+    ASSERT_TRUE(shot.Read(png)) << output;
+    const Box& pictured = cells[0];
+    EXPECT_EQ(pictured.w, 80) << output;
+    EXPECT_EQ(pictured.h, 40) << output;
+    ExpectQuarters(shot, pictured, 0);
+    const Box& plain = cells[1];
+    EXPECT_EQ(shot.At(plain.x + plain.w / 2, plain.y + plain.h / 2), kYellow) << output;
+    EXPECT_EQ(shot.At(pictured.x + pictured.w + 2, pictured.y + 1), kYellow) << output;  // the gap
 }
