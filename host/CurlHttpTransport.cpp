@@ -102,8 +102,8 @@ bool CurlHttpTransport::Emit(int32_t code, intptr_t data, intptr_t size, int32_t
 }
 
 intptr_t CurlHttpTransport::BodyData() const {
-    const std::vector<uint8_t>& body = m_response->Body();
-    return reinterpret_cast<intptr_t>(body.empty() ? kNoBytes : body.data());
+    const ByteBuffer& body = m_response->Body();
+    return reinterpret_cast<intptr_t>(body.GetLength() == 0 ? kNoBytes : body.GetData());
 }
 
 void CurlHttpTransport::Finish(int32_t code, intptr_t data, intptr_t size) {
@@ -230,7 +230,7 @@ void CurlHttpTransport::Report() {
         }
         if (!ReportHeaders()) return;
     }
-    size_t size = response.Body().size();
+    size_t size = size_t(response.Body().GetLength());
     if (size > m_reported) {
         m_reported = size;
         if (!Emit(NET_DATA, BodyData(), intptr_t(size))) return;

@@ -52,7 +52,17 @@ std::string HttpResponseParser::Header(const std::string& name) const {
 
 void HttpResponseParser::Feed(const uint8_t* bytes, size_t n) {
     if (m_state == State::kDone || m_state == State::kBroken) return;
-    m_pending.append(reinterpret_cast<const char*>(bytes), n);
+    // Without bytes left over the new ones are parsed where they are, so
+    // that body bytes are copied once, into the body.
+    std::string_view fed(reinterpret_cast<const char*>(bytes), n);
+    if (m_pendingStart < m_pending.size()) {
+        m_pending.append(fed);
+        m_input = m_pending;
+    } else {
+        m_pending.clear();
+        m_pendingStart = 0;
+        m_input = fed;
+    }
     std::string line;
     bool more = true;
     while (more) {
@@ -93,11 +103,15 @@ void HttpResponseParser::Feed(const uint8_t* bytes, size_t n) {
                 break;
         }
     }
-    // Parsed bytes go once they are a good part of what is kept.
-    if (m_pendingStart > 0 && m_pendingStart * 2 >= m_pending.size()) {
+    if (m_input.data() != m_pending.data()) {
+        m_pending.assign(m_input.substr(m_pendingStart));
+        m_pendingStart = 0;
+    } else if (m_pendingStart > 0 && m_pendingStart * 2 >= m_pending.size()) {
+        // Parsed bytes go once they are a good part of what is kept.
         m_pending.erase(0, m_pendingStart);
         m_pendingStart = 0;
     }
+    m_input = {};
 }
 
 void HttpResponseParser::End(bool orderly) {
@@ -106,13 +120,13 @@ void HttpResponseParser::End(bool orderly) {
 }
 
 bool HttpResponseParser::NextLine(std::string& line) {
-    size_t lf = m_pending.find('\n', m_pendingStart);
-    if (lf == std::string::npos) {
-        if (m_pending.size() - m_pendingStart > kMaxLine) Break();
+    size_t lf = m_input.find('\n', m_pendingStart);
+    if (lf == std::string_view::npos) {
+        if (m_input.size() - m_pendingStart > kMaxLine) Break();
         return false;
     }
-    size_t end = lf > m_pendingStart && m_pending[lf - 1] == '\r' ? lf - 1 : lf;
-    line.assign(m_pending, m_pendingStart, end - m_pendingStart);
+    size_t end = lf > m_pendingStart && m_input[lf - 1] == '\r' ? lf - 1 : lf;
+    line.assign(m_input.substr(m_pendingStart, end - m_pendingStart));
     m_pendingStart = lf + 1;
     // A bare CR or a NUL inside a line is no HTTP; neither is a line over the limit.
     if (line.size() > kMaxLine || line.find('\r') != std::string::npos || line.find('\0') != std::string::npos) {
@@ -228,7 +242,7 @@ void HttpResponseParser::OnHeadersEnd() {
     m_framing = Framing::kLength;
     m_left = uint64_t(m_contentLength);
     // The announced length is only a hint: the body grows with what arrives.
-    m_body.reserve(std::min<size_t>(m_left, kMaxReserve));
+    m_body.Reserve(int64_t(std::min<size_t>(m_left, kMaxReserve)));
     if (m_left == 0) m_state = State::kDone;
 }
 
@@ -241,7 +255,8 @@ void HttpResponseParser::OnChunkSize(const std::string& line) {
         if (++digits > 16) break;
     }
     std::string_view rest = Trim(std::string_view(line).substr(std::min(digits, line.size())));
-    if (digits == 0 || digits > 16 || (!rest.empty() && rest.front() != ';') || size > m_bodyCap - m_body.size()) {
+    if (digits == 0 || digits > 16 || (!rest.empty() && rest.front() != ';') ||
+        size > m_bodyCap - size_t(m_body.GetLength())) {
         Break();
         return;
     }
@@ -261,12 +276,12 @@ void HttpResponseParser::OnTrailerLine(const std::string& line) {
 }
 
 size_t HttpResponseParser::TakeBody(size_t max) {
-    size_t n = std::min(m_pending.size() - m_pendingStart, max);
-    if (n > m_bodyCap - m_body.size()) {
+    size_t n = std::min(m_input.size() - m_pendingStart, max);
+    if (n > m_bodyCap - size_t(m_body.GetLength()) ||
+        m_body.WriteBytes(m_input.data() + m_pendingStart, int32_t(n), false) < 0) {
         Break();
         return 0;
     }
-    m_body.insert(m_body.end(), m_pending.begin() + long(m_pendingStart), m_pending.begin() + long(m_pendingStart + n));
     m_pendingStart += n;
     return n;
 }

@@ -2,8 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/host/ByteBuffer.h"
 
 // Reads one HTTP/1.x response from the bytes of a connection: interim 1xx
 // answers are skipped, the header block of the final one is checked and
@@ -36,7 +39,7 @@ public:
     const std::string& Block() const { return m_block; }
     // The first value of the header (any case of its name); empty without.
     std::string Header(const std::string& name) const;
-    const std::vector<uint8_t>& Body() const { return m_body; }
+    const ByteBuffer& Body() const { return m_body; }
 
 private:
     enum class State { kStatusLine, kHeaders, kBody, kChunkSize, kChunkData, kChunkEnd, kTrailers, kDone, kBroken };
@@ -50,7 +53,7 @@ private:
     void OnHeadersEnd();
     void OnChunkSize(const std::string& line);
     void OnTrailerLine(const std::string& line);
-    // Moves up to max bytes of pending input into the body (against the cap).
+    // Moves up to max bytes of unparsed input into the body (against the cap).
     size_t TakeBody(size_t max);
     void Break() { m_state = State::kBroken; }
 
@@ -58,8 +61,9 @@ private:
     State m_state = State::kStatusLine;
     bool m_headersDone = false;  // the final response's head was whole and good
     Framing m_framing = Framing::kNone;
-    std::string m_pending;  // bytes not yet parsed
-    size_t m_pendingStart = 0;
+    std::string m_pending;  // bytes not yet parsed, kept from one Feed to the next
+    std::string_view m_input;  // what Feed parses: m_pending, or the caller's bytes when nothing was kept
+    size_t m_pendingStart = 0;  // into m_input
     size_t m_headerBytes = 0;
     size_t m_lines = 0;
     int32_t m_status = 0;
@@ -67,5 +71,5 @@ private:
     uint64_t m_left = 0;  // body or chunk bytes still to come
     std::string m_block;
     std::vector<std::pair<std::string, std::string>> m_headers;  // lower-case name, value
-    std::vector<uint8_t> m_body;
+    ByteBuffer m_body;
 };

@@ -213,12 +213,12 @@ void HttpStream::OnResponseStart(int32_t status, intptr_t announced) {
         }
     }
     int32_t base = m_mode == kDownload ? m_resumeSize : 0;
-    m_buffer.resize(size_t(base));
+    m_buffer.SetLength(base);
     m_received = base;
     m_copied = 0;
     m_length = ClampLength(int64_t(base) + std::max<intptr_t>(announced, 0));
     // The announced length is only a hint: the buffer grows with what arrives.
-    if (announced > 0) m_buffer.reserve(size_t(base) + size_t(std::min<intptr_t>(announced, kMaxReserve)));
+    if (announced > 0) m_buffer.Reserve(int64_t(base) + std::min<intptr_t>(announced, kMaxReserve));
 }
 
 void HttpStream::OnResponseHeaders(const ZelString* block) {
@@ -285,8 +285,7 @@ bool HttpStream::TakeBody(const uint8_t* body, intptr_t size) {
     int64_t end = base + size;
     if (end > kMaxBody) return false;
     // Only what came since the last event is copied.
-    m_buffer.resize(size_t(end));
-    memcpy(m_buffer.data() + base + m_copied, body + m_copied, size_t(size - m_copied));
+    m_buffer.WriteBytes(body + m_copied, int32_t(size - m_copied), false);
     m_copied = int32_t(size);
     m_received = int32_t(end);
     m_length = std::max(m_length, m_received);
@@ -297,12 +296,8 @@ int32_t HttpStream::PrepareResume() {
     if (m_owner->LookupDownload(m_url, m_entry) && m_entry.size <= kMaxBody &&
         ZelOSUtil::GetPathDateTime(m_entry.path, &m_entry.date) == 0) {
         if (ZelStream* file = ZelStream::Create(m_entry.path, ZelStream::kRead)) {
-            m_buffer.resize(size_t(m_entry.size));
-            int32_t n = m_entry.size > 0 ? file->Read(m_buffer.data(), 1, m_entry.size) : 0;
-            file->Close();
-            file->Release();
-            m_buffer.resize(size_t(std::max(n, 0)));
-            m_received = m_written = m_resumeSize = int32_t(m_buffer.size());
+            LoadBody(file, m_entry.size);
+            m_received = m_written = m_resumeSize = m_buffer.GetLength();
             return 0;
         }
     }
@@ -316,7 +311,7 @@ int32_t HttpStream::RestartDownload() {
     if (!file) return -1;
     file->Close();
     file->Release();
-    m_buffer.clear();
+    m_buffer.Reset();
     m_received = m_written = m_resumeSize = m_copied = 0;
     m_restarted = true;
     return 0;
@@ -327,7 +322,7 @@ void HttpStream::AppendToFile() {
     ZelStream* file = ZelStream::Create(m_entry.path, ZelStream::kAppend);
     if (!file) return;
     int32_t n = m_received - m_written;
-    bool whole = file->Write(m_buffer.data() + m_written, 1, n) == n;
+    bool whole = file->Write(m_buffer.GetData() + m_written, 1, n) == n;
     whole = file->Close() == 0 && whole;
     file->Release();
     if (!whole) return;  // tried again with the next bytes
@@ -349,19 +344,27 @@ void HttpStream::ServeCachedFile() {
     int32_t size = m_entry.size > 0 ? ZelOSUtil::GetFileSize(m_entry.path) : -1;
     ZelStream* file = size >= 0 && size <= kMaxBody ? ZelStream::Create(m_entry.path, ZelStream::kRead) : nullptr;
     if (file) {
-        m_buffer.resize(size_t(size));
-        int32_t n = size > 0 ? file->Read(m_buffer.data(), 1, size) : 0;
-        file->Close();
-        file->Release();
-        m_buffer.resize(size_t(std::max(n, 0)));
-        m_length = m_received = int32_t(m_buffer.size());
+        LoadBody(file, size);
+        m_length = m_received = m_buffer.GetLength();
     }
     Deliver();
     Abort();
 }
 
+void HttpStream::LoadBody(ZelStream* file, int32_t size) {
+    m_buffer.Reset();
+    m_buffer.Reserve(size);
+    int32_t n = size > 0 ? file->Read(m_buffer.GetData(), 1, size) : 0;
+    file->Close();
+    file->Release();
+    m_buffer.SetLength(n);
+}
+
 bool HttpStream::FinishDownload() {
-    if (SaveToFile(m_filePath) != 0) return false;
+    // A partial file that holds the whole body becomes the target; otherwise
+    // the body is written out, and a failure keeps the partial file.
+    bool moved = m_written == m_received && ZelOSUtil::RenameFile(m_entry.path, m_filePath) == 0;
+    if (!moved && SaveToFile(m_filePath) != 0) return false;
     m_owner->RemoveDownload(m_url);
     return true;
 }
@@ -379,7 +382,7 @@ void HttpStream::CheckWanted() {
 }
 
 void HttpStream::DropBody() {
-    std::vector<uint8_t>().swap(m_buffer);
+    m_buffer.FreeData();
     m_received = m_length = m_position = m_written = m_copied = 0;
     m_wanted = INT32_MAX;
     m_cookie = 0;
@@ -393,7 +396,7 @@ int32_t HttpStream::Read(void* buffer, int32_t size, int32_t count) {
     if (size <= 0 || count <= 0) return 0;
     int64_t n = std::min<int64_t>(int64_t(size) * count, m_received - m_position);
     if (n <= 0) return 0;
-    memcpy(buffer, m_buffer.data() + m_position, size_t(n));
+    memcpy(buffer, m_buffer.GetData() + m_position, size_t(n));
     m_position += int32_t(n);
     return int32_t(n / size);
 }
@@ -443,6 +446,6 @@ int32_t HttpStream::Abort() {
     return 0;
 }
 
-int32_t HttpStream::SaveToFile(const ZelString& path) { return WriteNewFile(path, m_buffer.data(), m_received); }
+int32_t HttpStream::SaveToFile(const ZelString& path) { return WriteNewFile(path, m_buffer.GetData(), m_received); }
 
 ChunkDecoder* HttpStream::CreateDecoder() { return m_owner->CreateDecoder(); }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
+#include "core/host/ByteBuffer.h"
 #include "core/host/HttpTransport.h"
 #include "core/host/TransportListener.h"
 #include "net/CacheEntry.h"
@@ -12,6 +12,7 @@
 
 class StreamListener;
 class ZelEngine;
+class ZelStream;
 
 // Fetches one URL through the host's HTTP transport and keeps the body in
 // memory. It answers the transport's queries, passes every transport event
@@ -103,6 +104,8 @@ private:
     void StoreInCache();
     // The cached copy answered by a 304.
     void ServeCachedFile();
+    // Reads up to size bytes of the file as the body, and closes it.
+    void LoadBody(ZelStream* file, int32_t size);
     // The whole resource is in: the target file of a download; false when
     // it cannot be written.
     bool FinishDownload();
@@ -120,7 +123,7 @@ private:
     bool m_restarted = false;      // a download that runs from byte 0
     ZelString m_url;
     ZelString m_filePath;
-    std::vector<uint8_t> m_buffer;  // the body from byte 0 (a download's resumed part first)
+    ByteBuffer m_buffer;           // the body from byte 0 (a download's resumed part first)
     int32_t m_received = 0;
     int32_t m_length = 0;
     int32_t m_position = 0;

@@ -451,6 +451,11 @@ TEST_F(CurlHttpTransportTest, FramingOfTheBody) {
              "2\r\nde\r\n0\r\n\r\n")},
          "STATUS 200|HEADERS|START 200 0|DATA|COMPLETE 5",
          "abcde"},
+        {"a header line and a chunk size across pauses",
+         {Reply().Send("HTTP/1.1 200 OK\r\nTransfer-Enc").Pause(60).Send("oding: chunked\r\n\r\n1").Pause(60).Send(
+             "0\r\n0123456789abcdef\r\n0\r\n\r\n")},
+         "STATUS 200|HEADERS|START 200 0|DATA|COMPLETE 16",
+         "0123456789abcdef"},
         {"up to the close", {Reply().Send(ok + "\r\nall of it")}, "STATUS 200|HEADERS|START 200 0|DATA|COMPLETE 9",
          "all of it"},
         {"another coding runs to the close", {Reply().Send(ok + "Transfer-Encoding: gzip\r\n\r\nzz")},
