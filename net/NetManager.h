@@ -42,6 +42,8 @@ public:
     int32_t Tick() override;
     int32_t OnStreamDone(ResourceStream* stream) override;
     int32_t OnFetchDone(const PackedDateTime* date) override;
+    // A new payload decoder, count 1, for the caller to release.
+    ChunkDecoder* CreateDecoder() override;
 
     // What the streams use of the download store and the cache.
     virtual int32_t LookupDownload(const ZelString& url, CacheEntry& entry);
