@@ -5,70 +5,12 @@
 
 #include "image/AsyncRLEImage.h"
 #include "image/AsyncRawImage.h"
-#include "support/ChunkedPayload.h"
+#include "StreamImageFixtures.h"
 #include "support/TrickleStream.h"
 #include "zelcore/ZelMemStream.h"
 #include "zelcore/ZelRef.h"
 
-using ChunkedPayload::Compressed;
-using ChunkedPayload::Stored;
-using ChunkedPayload::Word;
-
 namespace {
-
-std::string Words(std::initializer_list<uint32_t> words) {
-    std::string s;
-    for (uint32_t w : words) s += Word(w);
-    return s;
-}
-
-// A w x h 32-bit raw image stream: pixel (x, y) is 0x010000 * y + x + 1.
-std::string RawPixels(int32_t w, int32_t h) {
-    std::string rows;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) rows += Word(uint32_t(0x010000 * y + x + 1));
-    return rows;
-}
-std::string RawStream(int32_t w, int32_t h, bool compressed = false) {
-    const std::string rows = RawPixels(w, h);
-    return Words({uint32_t(w), uint32_t(h), 32}) + (compressed ? Compressed(1, rows, 50) : Stored(rows));
-}
-
-// A w x h 16-bit run-length stream: every row one fill of colour.
-std::string RleData(int32_t w, int32_t h, uint16_t colour) {
-    std::string data;
-    for (int32_t y = 0; y < h; ++y) data += Words({ZelRLEImage::MakeOp(ZelRLEImage::kFill, uint32_t(w)), colour});
-    return data + Word(ZelRLEImage::MakeOp(ZelRLEImage::kEnd, 0));
-}
-std::string RleStream(int32_t w, int32_t h, uint16_t colour, bool compressed = false) {
-    const std::string data = RleData(w, h, colour);
-    return Words({uint32_t(w), uint32_t(h), 16, 77, uint32_t(data.size())}) +
-           (compressed ? Compressed(2, data, 9) : Stored(data));
-}
-
-ZelRef<ZelRawImage> Target(int32_t w = 64, int32_t h = 64) {
-    auto target = ZelRef<ZelRawImage>::Adopt(ZelRawImage::Create());
-    target->Reset(w, h, 32);
-    return target;
-}
-
-struct Box {
-    int32_t left = 0, top = 0, right = -1, bottom = -1, count = 0;
-    bool operator==(const Box&) const = default;
-};
-// Where the target's non-zero pixels lie.
-Box Drawn(ZelRawImage* target) {
-    Box box{1 << 30, 1 << 30, -1, -1, 0};
-    for (int32_t y = 0; y < target->GetHeight(); ++y)
-        for (int32_t x = 0; x < target->GetWidth(); ++x) {
-            if (!target->GetPixel(x, y)) continue;
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y),
-                   box.count + 1};
-        }
-    return box.count ? box : Box{};
-}
-// An outline from (l, t) to (r, b).
-Box Outline(int32_t l, int32_t t, int32_t r, int32_t b) { return {l, t, r, b, 2 * (r - l + 1) + 2 * (b - t - 1)}; }
 
 template <class Image>
 ZelRef<Image> Make() {
@@ -103,7 +45,7 @@ TEST(StreamImage, DrawsItsPlaceholderOutlineUntilReady) {
     EXPECT_EQ(raw->FillRect(0, 0, 1, 1, 5), 0);
 
     // Once the header is in, a raw image's outline takes its size.
-    const std::string rawBytes = RawStream(30, 20), rleBytes = RleStream(30, 20, 0x1234);
+    const std::string rawBytes = RawStream(30, 20), rleBytes = RunLengthStream(30, 20, 0x1234);
     TrickleStream rawStream(rawBytes), rleStream(rleBytes);
     rawStream.Open(raw.Get());
     rleStream.Open(rle.Get());
@@ -145,7 +87,7 @@ TEST(StreamImage, RunLengthImageReadsWholeAndInPieces) {
         for (size_t piece : {size_t(0), size_t(1), size_t(3), size_t(64)}) {
             SCOPED_TRACE(std::to_string(piece) + (compressed ? " compressed" : " stored"));
             auto image = Make<AsyncRLEImage>();
-            TrickleStream stream(RleStream(5, 4, 0xF800, compressed), piece == 0);
+            TrickleStream stream(RunLengthStream(5, 4, 0xF800, compressed), piece == 0);
             EXPECT_EQ(stream.Open(image.Get()), piece == 0 ? 1 : 0);
             if (piece) {
                 EXPECT_EQ(stream.Trickle(piece), 1);
@@ -154,7 +96,7 @@ TEST(StreamImage, RunLengthImageReadsWholeAndInPieces) {
             EXPECT_EQ(image->GetReserved(), 77);
             auto target = Target(8, 8);
             EXPECT_EQ(image->BltTo(target.Get(), 1, 1, 0, 0), 0);
-            EXPECT_EQ(Drawn(target.Get()), (Box{1, 1, 5, 4, 20}));
+            EXPECT_EQ(Drawn(target.Get()), (DrawnBox{1, 1, 5, 4, 20}));
             EXPECT_EQ(target->GetPixel(5, 4), 0xFF0000u);
         }
     }
@@ -162,7 +104,7 @@ TEST(StreamImage, RunLengthImageReadsWholeAndInPieces) {
 
 TEST(StreamImage, RefusesEveryDamagedHeaderField) {
     const std::string rows = RawPixels(4, 4);
-    const std::string data = RleData(4, 4, 1);
+    const std::string data = RunLengthData(4, 4, 1);
     const uint32_t size = uint32_t(data.size());
     const struct {
         const char* name;
@@ -274,7 +216,7 @@ TEST(StreamImage, SynchronousLoadReadsTheSameFormAndFailsCleanly) {
     EXPECT_EQ(raw->GetWidth(), 0);
 
     auto rle = Make<AsyncRLEImage>();
-    EXPECT_EQ(Load(rle.Get(), RleStream(3, 3, 0x001F)), 0);
+    EXPECT_EQ(Load(rle.Get(), RunLengthStream(3, 3, 0x001F)), 0);
     EXPECT_TRUE(rle->IsReady());
     EXPECT_EQ(Load(rle.Get(), Words({3, 3, 16, 0, 0x7FFFFFFF})), -1);
     EXPECT_EQ(rle->GetLoadState(), 4);
