@@ -8,15 +8,6 @@
 
 AsyncRawImage* AsyncRawImage::Create() { return new AsyncRawImage(); }
 
-AsyncRawImage::AsyncRawImage() { m_objectId.kind = kKind; }
-
-void AsyncRawImage::Free() {
-    m_load.Clear();
-    ZelRawImage::Free();
-}
-
-int32_t AsyncRawImage::LoadFmStream(ZelStream* stream) { return m_load.LoadSync(stream); }
-
 uint8_t* AsyncRawImage::LockData(int32_t x, int32_t y) { return IsReady() ? ZelRawImage::LockData(x, y) : nullptr; }
 
 int32_t AsyncRawImage::Reset(int32_t width, int32_t height, int32_t bitsPerPixel) {
@@ -25,28 +16,9 @@ int32_t AsyncRawImage::Reset(int32_t width, int32_t height, int32_t bitsPerPixel
     return ZelRawImage::Reset(width, height, bitsPerPixel);
 }
 
-int32_t AsyncRawImage::BltTo(ZelRawImage* target, int32_t x, int32_t y, uint32_t mode, intptr_t extra) {
-    if (IsReady()) return ZelRawImage::BltTo(target, x, y, mode, extra);
-    StreamImageLoad::DrawOutline(target, x, y, x + m_placeholderWidth - 1, y + m_placeholderHeight - 1);
-    return 0;
-}
-
-int32_t AsyncRawImage::BltTo(ZelRawImage* target, int32_t dx, int32_t dy, int32_t width, int32_t height,
-                             int32_t sx, int32_t sy, uint32_t mode, intptr_t extra) {
-    if (IsReady()) return ZelRawImage::BltTo(target, dx, dy, width, height, sx, sy, mode, extra);
-    StreamImageLoad::DrawOutline(target, dx, dy, dx + width - 1, dy + height - 1);
-    return 0;
-}
-
 int32_t AsyncRawImage::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
     return IsReady() ? ZelRawImage::FillRect(x1, y1, x2, y2, colour) : 0;
 }
-
-int32_t AsyncRawImage::OnStreamEvent(int32_t code, intptr_t value, int32_t) {
-    return m_load.OnStreamEvent(code, value);
-}
-
-int32_t AsyncRawImage::OnStreamOpen(ResourceStream* stream, int32_t, int32_t) { return m_load.Open(stream); }
 
 uint8_t* AsyncRawImage::TakeHeader(ResourceStream* stream, int32_t& room) {
     int32_t header[3];

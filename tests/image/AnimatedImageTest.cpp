@@ -5,22 +5,11 @@
 
 #include "StreamImageFixtures.h"
 #include "image/AnimatedImage.h"
+#include "support/FakeClock.h"
 #include "support/TrickleStream.h"
 #include "zelcore/ZelMemStream.h"
-#include "zelcore/ZelOSUtil.h"
 
 namespace {
-
-uint32_t g_now = 0;
-uint64_t FakeClock() { return g_now; }
-
-struct FakeClockScope {
-    explicit FakeClockScope(uint32_t start) {
-        g_now = start;
-        ZelOSUtil::SetClock(FakeClock);
-    }
-    ~FakeClockScope() { ZelOSUtil::SetClock(nullptr); }
-};
 
 constexpr int32_t kSide = 2;
 
@@ -86,18 +75,18 @@ TEST(AnimatedImage, PlaysItsFramesByTheirDelays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeClockScope clock(c.start);
+        FakeClock clock(c.start);
         auto image = Loaded(Animation(c.delays));
         ASSERT_EQ(image->GetFrameCount(), int32_t(c.delays.size()));
         for (const auto& [at, colour] : c.shown) {
-            g_now = c.start + at;
+            FakeClock::now = c.start + at;
             EXPECT_EQ(Shown(image.Get()), colour) << at;
         }
     }
 }
 
 TEST(AnimatedImage, CommandsSeekAndRestartTheTiming) {
-    FakeClockScope clock(500);
+    FakeClock clock(500);
     auto image = Loaded(Animation({0, 0, 0}));
     EXPECT_EQ(image->Command(AnimatedImage::kCommandForceFrame, 7, 0), 0);
     EXPECT_EQ(image->GetCurrentFrame(), 1) << "7 modulo 3";
@@ -115,12 +104,12 @@ TEST(AnimatedImage, CommandsSeekAndRestartTheTiming) {
 
     auto timed = Loaded(Animation({100, 100}));
     Shown(timed.Get());
-    g_now += 1000;
+    FakeClock::now += 1000;
     timed->Command(AnimatedImage::kCommandSeekFrame, 1, 0);
     EXPECT_EQ(Shown(timed.Get()), 2u) << "the timing starts again at the seek";
-    g_now += 100;
+    FakeClock::now += 100;
     EXPECT_EQ(Shown(timed.Get()), 2u);
-    g_now += 1;
+    FakeClock::now += 1;
     EXPECT_EQ(Shown(timed.Get()), 1u);
 }
 
@@ -158,7 +147,7 @@ TEST(AnimatedImage, AnAnimationWithoutFramesDrawsNothing) {
 }
 
 TEST(AnimatedImage, FillsItselfFromAStreamWholeAndInPieces) {
-    FakeClockScope clock(100);
+    FakeClock clock(100);
     for (const std::string& bytes : {Animation({100, 100, 100}), PalettedAnimation()}) {
         auto expected = Loaded(bytes);
         for (size_t piece : {size_t(0), size_t(1), size_t(6), size_t(33)}) {
@@ -181,7 +170,7 @@ TEST(AnimatedImage, FillsItselfFromAStreamWholeAndInPieces) {
 }
 
 TEST(AnimatedImage, DrawingWhileItLoadsDoesNotStep) {
-    FakeClockScope clock(100);
+    FakeClock clock(100);
     const std::string bytes = Animation({100, 100, 100});
     auto image = Make();
     TrickleStream stream(bytes);
@@ -191,14 +180,14 @@ TEST(AnimatedImage, DrawingWhileItLoadsDoesNotStep) {
     EXPECT_EQ(image->BltTo(target.Get(), 0, 0, kSide, kSide, 0, 0, 0, 0), 0);
     EXPECT_EQ(Drawn(target.Get()).count, 0) << "no delays yet";
     stream.Arrive(12 + 40);  // the delays and the first frame
-    g_now += 100000;
+    FakeClock::now += 100000;
     Shown(image.Get());
     EXPECT_EQ(image->GetCurrentFrame(), -1) << "no frame is shown before the load ends";
     stream.Trickle(1000);
     EXPECT_EQ(image->GetLoadState(), AnimatedImage::kIdle);
-    g_now += 100000;
+    FakeClock::now += 100000;
     EXPECT_EQ(Shown(image.Get()), 1u) << "the timing starts once the frames are in";
-    g_now += 101;
+    FakeClock::now += 101;
     EXPECT_EQ(Shown(image.Get()), 2u);
 }
 
@@ -242,7 +231,7 @@ TEST(AnimatedImage, RefusesEveryDamagedHeaderField) {
 }
 
 TEST(AnimatedImage, AFailedStreamKeepsTheFramesThatCame) {
-    FakeClockScope clock(100);
+    FakeClock clock(100);
     const std::string bytes = Animation({100, 100, 100});
     auto image = Make();
     TrickleStream stream(bytes);
@@ -252,10 +241,10 @@ TEST(AnimatedImage, AFailedStreamKeepsTheFramesThatCame) {
     EXPECT_EQ(image->GetLoadState(), AnimatedImage::kIdle);
     EXPECT_EQ(image->GetFrameCount(), 3);
     EXPECT_EQ(Shown(image.Get()), 1u);
-    g_now += 101;
+    FakeClock::now += 101;
     Shown(image.Get());
     EXPECT_EQ(image->GetCurrentFrame(), 1) << "a failed frame takes its turn";
-    g_now += 200;
+    FakeClock::now += 200;
     EXPECT_EQ(Shown(image.Get()), 1u) << "a missing frame is skipped";
 }
 
