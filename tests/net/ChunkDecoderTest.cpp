@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "NetFixture.h"
 #include "net/ChunkDecoder.h"
 #include "net/StreamListener.h"
 #include "support/ChunkedPayload.h"
@@ -144,4 +145,31 @@ TEST(ChunkDecoder, WaitsOnATruncatedPayloadAndIgnoresStaleCookies) {
     waiting.stream.Trickle(100);
     EXPECT_EQ(waiting.Written(), "abcdef");
     EXPECT_EQ(waiting.decoder->Step(0), 0) << "a payload that has ended stays ended";
+}
+
+using ChunkDecoderFromManager = NetWorld;
+
+TEST_F(ChunkDecoderFromManager, TheManagerAndItsStreamsHandOutNewDecoders) {
+    Start();
+    ChunkDecoder* a = manager->CreateDecoder();
+    ChunkDecoder* b = manager->CreateDecoder();
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->GetRefCount(), 1);
+    a->Release();
+    b->Release();
+
+    folder.Write("picture.bin", Stored("abc"));
+    RecordingListener file("file", &log);
+    std::string out(3, '\0');
+    int32_t decoded = -1;
+    file.onOpen = [&](ResourceStream* stream) {
+        ChunkDecoder* decoder = stream->CreateDecoder();
+        decoded = decoder->Start(stream, out.data(), 3);
+        decoder->Release();
+    };
+    ASSERT_EQ(manager->OpenFile(&file, folder.Path("picture.bin"), 128, 0), 0);
+    TickUntil([&] { return decoded >= 0; });
+    EXPECT_EQ(decoded, 0);
+    EXPECT_EQ(out, "abc");
 }
