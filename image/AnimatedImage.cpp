@@ -25,6 +25,15 @@ void AnimatedImage::Free() {
 }
 
 int32_t AnimatedImage::Reset(int32_t width, int32_t height, int32_t bitsPerPixel) {
+    // A load would go on into frames that are gone.
+    if (m_stream) {
+        LetFramesGo();
+        EndLoad(true);
+    }
+    return Clear(width, height, bitsPerPixel);
+}
+
+int32_t AnimatedImage::Clear(int32_t width, int32_t height, int32_t bitsPerPixel) {
     m_frames.clear();
     m_delays.clear();
     m_loading = nullptr;
@@ -46,7 +55,6 @@ int32_t AnimatedImage::LoadFmStream(ZelStream* stream) {
     if (m_state != kIdle) return -1;
     StreamFeed feed(stream);
     if (OnStreamOpen(&feed, 0, 0) == 1) return 0;
-    EndLoad(false);
     Reset(0, 0, 16);
     return -1;
 }
@@ -94,7 +102,7 @@ bool AnimatedImage::TakeHeader() {
     if (!StreamImageLoad::ReadWords(m_stream, h, 7)) return false;
     const int32_t width = h[0], height = h[1], format = h[2], count = h[4];
     if (!ImageLimits::SidesFit(width, height) || count < 0 || count > ImageLimits::kMaxFrames) return false;
-    if (Reset(width, height, format) != 0) return false;
+    if (Clear(width, height, format) != 0) return false;
     m_reserved = h[3];
     m_key = uint32_t(h[5]);
     FillRect(0, 0, m_width - 1, m_height - 1, m_key);
@@ -297,8 +305,12 @@ int32_t AnimatedImage::Command(int32_t code, int32_t value, intptr_t) {
 
 void AnimatedImage::CancelLoad() {
     if (m_state != kIdle) m_state = kStopped;
+    LetFramesGo();
     EndLoad(true);
-    // The frames read the stream this image held: they only let it go.
+}
+
+void AnimatedImage::LetFramesGo() {
+    // The frames read the stream this image holds: they only let it go.
     for (auto& frame : m_frames)
         if (frame) frame->LetStreamGo();
 }

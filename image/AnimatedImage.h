@@ -46,7 +46,8 @@ public:
     // The stream form read whole: 0, or -1 and an empty image.
     int32_t LoadFmStream(ZelStream* stream) override;
     // Drops frames, delays and pixels and sets the size; 16-bit unless the
-    // format is 8. No frame is current afterwards.
+    // format is 8. No frame is current afterwards. A load under way stops
+    // (its stream aborted).
     int32_t Reset(int32_t width, int32_t height, int32_t bitsPerPixel) override;
     using ZelRawImage::BltTo;
     // 0 without drawing while there are no frames or their delays are not
@@ -74,6 +75,9 @@ private:
     AnimatedImage() = default;
     ~AnimatedImage() override = default;
 
+    // Reset without touching a load.
+    int32_t Clear(int32_t width, int32_t height, int32_t bitsPerPixel);
+    void LetFramesGo();
     int32_t Parse(int32_t cookie);
     // Reads the header; false for one that is refused.
     bool TakeHeader();

@@ -264,3 +264,21 @@ TEST(AnimatedImage, OneStreamAtATimeAndNoneAfterACancel) {
     image.Reset();
     EXPECT_EQ(stream.aborts, 1);
 }
+
+TEST(AnimatedImage, AResetDuringALoadStopsIt) {
+    const std::string bytes = Animation({100, 100});
+    for (size_t upTo : {size_t(AnimatedImage::kHeaderSize), size_t(AnimatedImage::kHeaderSize + 8 + 30)}) {
+        SCOPED_TRACE(upTo);
+        auto image = Make();
+        TrickleStream stream(bytes);
+        stream.Open(image.Get());
+        stream.Arrive(upTo);
+        image->Reset(4, 4, 32);
+        EXPECT_EQ(stream.aborts, 1);
+        EXPECT_EQ(image->GetLoadState(), AnimatedImage::kIdle);
+        EXPECT_EQ(image->GetBitsPerPixel(), 16);
+        EXPECT_EQ(image->OnStreamEvent(STREAM_DATA, 0, 0), 0);
+        image.Reset();
+        EXPECT_EQ(stream.aborts, 1) << "no frame aborts it again";
+    }
+}
