@@ -59,6 +59,9 @@ TEST(StreamImage, DrawsItsPlaceholderOutlineUntilReady) {
     target = Target();
     rle->BltTo(target.Get(), 1, 1, 0, 0);
     EXPECT_EQ(Drawn(target.Get()), Outline(1, 1, 16, 16));
+    raw.Reset();  // before their streams go
+    rle.Reset();
+    EXPECT_EQ(rawStream.aborts + rleStream.aborts, 2);
 }
 
 TEST(StreamImage, RawImageReadsWholeAndInPieces) {
