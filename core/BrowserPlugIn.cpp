@@ -31,6 +31,10 @@
 #include "document/wml/OnEventElement.h"
 #include "document/wml/PostfieldElement.h"
 #include "document/wml/WmlElement.h"
+#include "image/AnimatedImage.h"
+#include "image/AsyncImgManager.h"
+#include "image/AsyncRLEImage.h"
+#include "image/AsyncRawImage.h"
 #include "image/SystemImageCodec.h"
 #include "image/UrlImage.h"
 #include "net/NetManager.h"
@@ -55,6 +59,10 @@ const ObjectRow kObjectRows[] = {
          manager->Init();
          return manager;
      }},
+    {SVC_IMAGE_LIBRARY, true, [](BrowserPlugIn&) -> void* { return AsyncImgManager::Create(); }},
+    {SVC_RLE_IMAGE, true, [](BrowserPlugIn&) -> void* { return AsyncRLEImage::Create(); }},
+    {SVC_RAW_IMAGE, true, [](BrowserPlugIn&) -> void* { return AsyncRawImage::Create(); }},
+    {SVC_ANIMATED_IMAGE, true, [](BrowserPlugIn&) -> void* { return AnimatedImage::Create(); }},
     {SVC_IMAGE_CODEC, true, [](BrowserPlugIn& p) -> void* { return p.GetImageCodec(); }},
     {SVC_URL_IMAGE, true, [](BrowserPlugIn& p) -> void* { return UrlImage::Create(p.hostEngine); }},
     // Every control sends and keeps its cookies in the plug-in's one store.

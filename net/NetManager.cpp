@@ -7,6 +7,7 @@
 #include "net/CacheCatalog.h"
 #include "net/CacheEntry.h"
 #include "net/CacheManager.h"
+#include "net/ChunkDecoder.h"
 #include "net/FileStream.h"
 #include "net/RequestDoneListener.h"
 #include "net/StreamListener.h"
@@ -322,6 +323,8 @@ void NetManager::DeliverToWaiting(const ZelString& url, ResourceStream* stream) 
         request.listener->OnStreamEvent(STREAM_COMPLETE, 0, 0);
     }
 }
+
+ChunkDecoder* NetManager::CreateDecoder() { return ChunkDecoder::Create(); }
 
 int32_t NetManager::OnFetchDone(const PackedDateTime* date) {
     int32_t result = 0;

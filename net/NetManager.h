@@ -46,6 +46,8 @@ public:
     // and records a page in the cache; -1 when a download's target cannot
     // be written.
     int32_t OnFetchDone(const PackedDateTime* date) override;
+    // A new payload decoder, count 1, for the caller to release.
+    ChunkDecoder* CreateDecoder() override;
 
     // What the streams use of the download store and the cache.
     virtual int32_t LookupDownload(const ZelString& url, CacheEntry& entry);

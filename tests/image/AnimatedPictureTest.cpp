@@ -3,22 +3,11 @@
 #include <string>
 
 #include "ImageFixtures.h"
+#include "support/FakeClock.h"
 #include "zelcore/ZelANKImage.h"
 #include "zelcore/ZelCanvas.h"
-#include "zelcore/ZelOSUtil.h"
 
 namespace {
-
-uint32_t g_now = 0;
-uint64_t FakeClock() { return g_now; }
-
-struct FakeClockScope {
-    explicit FakeClockScope(uint32_t start) {
-        g_now = start;
-        ZelOSUtil::SetClock(FakeClock);
-    }
-    ~FakeClockScope() { ZelOSUtil::SetClock(nullptr); }
-};
 
 // Frame i is a 2 x 2 picture of colour i + 1, drawn over key 0x0F.
 std::string Animation(const std::vector<uint32_t>& delays, uint32_t key = 0x0F) {
@@ -47,27 +36,27 @@ uint32_t Shown(ZelANKImage* image) {
 
 TEST(ZelANKImage, PlaysItsFramesByTheirDelays) {
     // (clock since the first drawing, frame shown)
-    FakeClockScope clock(0xFFFFFF00u);  // wraps during the test
+    FakeClock clock(0xFFFFFF00u);  // wraps during the test
     auto image = Load(Animation({100, 50, 0, 200}));
     ASSERT_EQ(image->GetFrameCount(), 4);
     const struct {
         uint32_t at;
         uint32_t colour;
     } cases[] = {{0, 1}, {99, 1}, {100, 2}, {149, 2}, {150, 4}, {349, 4}, {350, 1}, {460, 2}, {1400, 1}};
-    const uint32_t start = g_now;
+    const uint32_t start = FakeClock::now;
     for (const auto& c : cases) {
-        g_now = start + c.at;
+        FakeClock::now = start + c.at;
         EXPECT_EQ(Shown(image.Get()), c.colour) << c.at;
     }
 }
 
 TEST(ZelANKImage, FramesWithoutTimeStayPut) {
-    FakeClockScope clock(5);
+    FakeClock clock(5);
     auto none = Load(Animation({}));
     EXPECT_EQ(none->GetFrameCount(), 0);
     EXPECT_EQ(Shown(none.Get()), 0x0Fu);  // the background alone
     auto still = Load(Animation({0, 0}));
-    g_now += 1000;
+    FakeClock::now += 1000;
     EXPECT_EQ(Shown(still.Get()), 1u);
 }
 

@@ -16,6 +16,10 @@
 #include "host/HostText.h"
 #include "host/PlugInLibrary.h"
 #include "host/ScriptedHostUi.h"
+#include "image/AnimatedImage.h"
+#include "image/AsyncImgManager.h"
+#include "image/AsyncRLEImage.h"
+#include "image/AsyncRawImage.h"
 #include "image/UrlImage.h"
 #include "net/NetManager.h"
 #include "support/TempFolder.h"
@@ -42,11 +46,15 @@ struct KeyCase {
 ZelObject* AsManager(void* p) { return static_cast<NetManager*>(p); }
 ZelObject* AsControl(void* p) { return static_cast<PlugInControl*>(p); }
 ZelObject* AsUrlImage(void* p) { return static_cast<UrlImage*>(p); }
+ZelObject* AsLibrary(void* p) { return static_cast<AsyncImgManager*>(p); }
+ZelObject* AsRleImage(void* p) { return static_cast<AsyncRLEImage*>(p); }
+ZelObject* AsRawImage(void* p) { return static_cast<AsyncRawImage*>(p); }
+ZelObject* AsAnimation(void* p) { return static_cast<AnimatedImage*>(p); }
 
 const KeyCase kKeys[] = {
-    {SVC_NET_MANAGER, Answer::kNew, AsManager},      {SVC_IMAGE_LIBRARY, Answer::kNull},
-    {SVC_RLE_IMAGE, Answer::kNull},                  {SVC_RAW_IMAGE, Answer::kNull},
-    {SVC_ANIMATED_IMAGE, Answer::kNull},             {SVC_IMAGE_CODEC, Answer::kShared},
+    {SVC_NET_MANAGER, Answer::kNew, AsManager},      {SVC_IMAGE_LIBRARY, Answer::kNew, AsLibrary},
+    {SVC_RLE_IMAGE, Answer::kNew, AsRleImage},       {SVC_RAW_IMAGE, Answer::kNew, AsRawImage},
+    {SVC_ANIMATED_IMAGE, Answer::kNew, AsAnimation}, {SVC_IMAGE_CODEC, Answer::kShared},
     {SVC_URL_IMAGE, Answer::kNew, AsUrlImage},       {SVC_BROWSER_CONTROL, Answer::kNew, AsControl},
     {SVC_TAG_REGISTRY, Answer::kShared},             {SVC_COOKIE_STORE, Answer::kShared},
     {ObjectId(1, 258), Answer::kNull},               {ObjectId(8, 256), Answer::kNull},
