@@ -23,6 +23,7 @@
 #include "host/ScriptedHostUi.h"
 #include "support/NginxServer.h"
 #include "support/TempFolder.h"
+#include "CurlPeer.h"
 
 namespace {
 
@@ -93,12 +94,7 @@ private:
 };
 
 bool FetchWithCurl(const std::string& url, const std::string& file) {
-    return std::system(("curl -s -o '" + file + "' '" + url + "'").c_str()) == 0 &&
-           std::filesystem::file_size(file) == kFileSize;
-}
-
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return CurlFetch(url, file) && std::filesystem::file_size(file) == kFileSize;
 }
 
 void BM_DownloadAgainstCurl(benchmark::State& state) {
@@ -110,10 +106,10 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         ok = downloader.Run() && ok;
-        download += Since(start);
+        download += SecondsSince(start);
         start = std::chrono::steady_clock::now();
         ok = FetchWithCurl(url, downloader.CurlTarget()) && ok;
-        curl += Since(start);
+        curl += SecondsSince(start);
     }
     if (!ok) return state.SkipWithError("a download failed");
     double n = double(state.iterations());

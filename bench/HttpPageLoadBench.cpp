@@ -25,6 +25,7 @@
 #include "support/NginxServer.h"
 #include "support/TempFolder.h"
 #include "support/TestSupport.h"
+#include "CurlPeer.h"
 
 namespace {
 
@@ -84,14 +85,6 @@ World* TheWorld() {
     return started ? &world : nullptr;
 }
 
-bool Curl(const std::string& url) {
-    return std::system(("curl -s -o /dev/null '" + url + "'").c_str()) == 0;
-}
-
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_HttpAgainstLocalAndCurl(benchmark::State& state) {
     World* w = TheWorld();
     if (!w) return state.SkipWithError("nginx or the browser did not start");
@@ -103,8 +96,8 @@ void BM_HttpAgainstLocalAndCurl(benchmark::State& state) {
         ok = w->Load(url + "?" + std::to_string(n++), http) && ok;
         ok = w->Load(local, file) && ok;
         auto start = std::chrono::steady_clock::now();
-        ok = Curl(url) && ok;
-        curl += Since(start);
+        ok = CurlFetch(url) && ok;
+        curl += SecondsSince(start);
     }
     if (!ok) return state.SkipWithError("a load failed");
     double count = double(state.iterations());

@@ -16,6 +16,7 @@
 #include "host/CurlHttpTransport.h"
 #include "support/NginxServer.h"
 #include "zelcore/ZelRef.h"
+#include "CurlPeer.h"
 
 namespace {
 
@@ -56,22 +57,6 @@ bool FetchWithTransport(const std::string& url) {
     return sink.size == intptr_t(kFileSize);
 }
 
-// The curl command; transfer receives curl's own time for the transfer
-// (its time_total, without the process start).
-bool FetchWithCurl(const std::string& url, double& transfer) {
-    FILE* out = popen(("curl -s -o /dev/null -w '%{time_total}' '" + url + "'").c_str(), "r");
-    if (!out) return false;
-    char text[64] = {0};
-    size_t n = fread(text, 1, sizeof text - 1, out);
-    text[n] = 0;
-    transfer = std::atof(text);
-    return pclose(out) == 0 && n > 0;
-}
-
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_Transport(benchmark::State& state) {
     if (!Server()) return state.SkipWithError("nginx did not start");
     std::string url = Server()->Url("/file.bin");
@@ -86,7 +71,7 @@ void BM_Curl(benchmark::State& state) {
     std::string url = Server()->Url("/file.bin");
     double transfer = 0;
     for (auto _ : state)
-        if (!FetchWithCurl(url, transfer)) return state.SkipWithError("curl did not fetch the file");
+        if (!CurlFetch(url, "/dev/null", &transfer)) return state.SkipWithError("curl did not fetch the file");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }
 BENCHMARK(BM_Curl)->Unit(benchmark::kMillisecond);
@@ -99,11 +84,11 @@ void BM_TransportAgainstCurl(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         ok = FetchWithTransport(url) && ok;
-        transport += Since(start);
+        transport += SecondsSince(start);
         start = std::chrono::steady_clock::now();
         double transfer = 0;
-        ok = FetchWithCurl(url, transfer) && ok;
-        curl += Since(start);
+        ok = CurlFetch(url, "/dev/null", &transfer) && ok;
+        curl += SecondsSince(start);
         curlTransfer += transfer;
     }
     if (!ok) return state.SkipWithError("a fetch failed");
