@@ -143,6 +143,17 @@ int32_t HostBrowser::EnterText(VekUCEditBox*, ZelString& text) {
 }
 
 bool HostBrowser::Run(const HostScript::Command& command, const std::string& folder, std::string& error) {
+    if (command.verb == "png") return WritePng(command.argument, error);
+    if (command.verb == "dump") {
+        m_log << DumpLayout();
+        return true;
+    }
+    bool done = Act(command, folder, error);
+    Paint();
+    return done;
+}
+
+bool HostBrowser::Act(const HostScript::Command& command, const std::string& folder, std::string& error) {
     const std::string& verb = command.verb;
     const std::string& argument = command.argument;
     int32_t n = 0;
@@ -181,10 +192,6 @@ bool HostBrowser::Run(const HostScript::Command& command, const std::string& fol
             error = "the page did not finish loading";
             return false;
         }
-    } else if (verb == "png") {
-        return WritePng(argument, error);
-    } else if (verb == "dump") {
-        m_log << DumpLayout();
     }
     return true;
 }
@@ -195,7 +202,6 @@ void HostBrowser::Paint() {
 }
 
 bool HostBrowser::WritePng(const std::string& path, std::string& error) {
-    Paint();
     if (ZelPngWriter::Write(m_canvas.Get(), path.c_str()) != 0) {
         error = "cannot write " + path;
         return false;

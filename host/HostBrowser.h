@@ -49,8 +49,12 @@ public:
     // Ticks until the load is over; false when it is still loading at the
     // bound.
     bool Wait();
+    // Runs one command and repaints after it, as a screen would show its
+    // effect; "png" and "dump" only read.
     bool Run(const HostScript::Command& command, const std::string& folder, std::string& error);
-    // Paints the page onto a white canvas and writes it.
+    // Paints the page onto a white canvas.
+    void Paint();
+    // Writes the canvas as last painted.
     bool WritePng(const std::string& path, std::string& error);
     // The focus and the scroll position of the page shown, then its node
     // tree.
@@ -66,7 +70,7 @@ public:
     int32_t EnterText(VekUCEditBox* box, ZelString& text) override;
 
 private:
-    void Paint();
+    bool Act(const HostScript::Command& command, const std::string& folder, std::string& error);
     void Key(int32_t key);
     void Wheel(int32_t steps);
     // Ticks, moving the clock on by kTickMs each, for ms milliseconds.

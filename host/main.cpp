@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
             status = Fail(error);
         } else {
             if (!browser.Wait()) status = 1;
+            // The first paint, as a host shows the page once it is loaded.
+            browser.Paint();
             for (const HostScript::Command& command : script.GetCommands()) {
                 if (!browser.Run(command, cwd, error)) {
                     status = Fail(command.verb + ": " + error);
