@@ -6,10 +6,14 @@
 
 #include "zelcore/ZelFont.h"
 
+struct FT_SizeRec_;
+
 // An outline font rendered by FreeType at a pixel size, anti-aliased, with
 // hinted whole-pixel advances and no kerning. Glyphs and advances are cached
 // per code point. The height is the face's ascender minus its descender at
-// that size.
+// that size. The fonts of one file are sizes of one face, and all faces
+// share one FreeType library; both go with the last font that uses them.
+// Fonts are made and used on one thread.
 class ZelFreeTypeFont : public ZelFont {
 public:
     static constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -30,11 +34,14 @@ private:
         std::vector<uint8_t> coverage;
     };
 
-    ZelFreeTypeFont(std::unique_ptr<Face> face, int32_t height, int32_t ascent);
+    ZelFreeTypeFont(std::shared_ptr<Face> face, FT_SizeRec_* size, int32_t height, int32_t ascent);
     ~ZelFreeTypeFont() override;
     CachedGlyph& Load(uint32_t codePoint);
+    // Lets the size and the face go.
+    void Close();
 
-    std::unique_ptr<Face> m_face;
+    std::shared_ptr<Face> m_face;
+    FT_SizeRec_* m_size;  // this font's size of m_face
     int32_t m_ascent;
     const Glyph* m_ascii[128] = {};  // null until loaded
     std::unordered_map<uint32_t, CachedGlyph> m_glyphs;
