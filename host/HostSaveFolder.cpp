@@ -46,9 +46,11 @@ bool HostSaveFolder::Prepare(std::string& error) {
 bool HostSaveFolder::WriteHostIni(std::string& error) {
     ZelIniFile* ini = ZelIniFile::Create();
     ZelString path = HostText::ToZel(GetIniProgramPath());
-    ini->LoadFmFile(path);  // a missing or unreadable ini is written anew
-    ini->SetKey(u"System\\SaveDir", HostText::ToZel(m_programPath), 1);
-    bool saved = ini->SaveToFile(path) == 0;
+    ZelString saveDir = HostText::ToZel(m_programPath);
+    // A missing or unreadable ini is written anew; one that names the folder already is left.
+    bool changed = ini->LoadFmFile(path) != 0 || ini->GetKey(u"System\\SaveDir") != saveDir;
+    ini->SetKey(u"System\\SaveDir", saveDir, 1);
+    bool saved = !changed || ini->SaveToFile(path) == 0;
     ini->Release();
     if (!saved) error = "cannot write " + GetIniPath();
     return saved;

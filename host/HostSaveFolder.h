@@ -15,8 +15,9 @@ public:
     // path may be relative; it is made absolute.
     explicit HostSaveFolder(const std::string& path);
 
-    // Creates what is missing and writes System\SaveDir into the host ini.
-    // The server's address is written only where the file has none.
+    // Creates what is missing and writes System\SaveDir into the host ini
+    // unless it names this folder already. The server's address is written
+    // only where the file has none; a file that needs nothing is left as is.
     bool Prepare(std::string& error);
 
     const std::string& GetPath() const { return m_path; }

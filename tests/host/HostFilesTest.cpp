@@ -47,6 +47,18 @@ TEST(HostSaveFolder, PreparesWhatThePlugInExpects) {
     ASSERT_TRUE(again.Prepare(error)) << error;
     EXPECT_EQ(TempFolder::ReadFile(save + "/Vek/VekOnline.cfg"), "[LumoInfo]\r\nIPStr=10.0.0.2\r\nPort=8600\r\n");
     EXPECT_EQ(TempFolder::ReadFile(save + "/vekhost.ini"), "[System]\r\nSaveDir=" + program + "\r\n");
+
+    // Files that already say what they must are left as they are; a stale
+    // save folder in the ini is put right.
+    const std::string own = "[System]\nSaveDir=" + program + "\nOther=1\n";
+    WriteFile(save + "/vekhost.ini", own);
+    WriteFile(save + "/Vek/VekOnline.cfg", "[LumoInfo]\nIPStr=10.0.0.2\nPort=9\n");
+    ASSERT_TRUE(HostSaveFolder(save).Prepare(error)) << error;
+    EXPECT_EQ(TempFolder::ReadFile(save + "/vekhost.ini"), own);
+    EXPECT_EQ(TempFolder::ReadFile(save + "/Vek/VekOnline.cfg"), "[LumoInfo]\nIPStr=10.0.0.2\nPort=9\n");
+    WriteFile(save + "/vekhost.ini", "[System]\nSaveDir=\\elsewhere\n");
+    ASSERT_TRUE(HostSaveFolder(save).Prepare(error)) << error;
+    EXPECT_EQ(TempFolder::ReadFile(save + "/vekhost.ini"), "[System]\r\nSaveDir=" + program + "\r\n");
 }
 
 TEST(HostSaveFolder, RefusesAPathTheProgramCannotName) {
