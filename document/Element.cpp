@@ -1,6 +1,7 @@
 #include "document/Element.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/UiMessageListener.h"
 #include "core/host/EventCodes.h"
@@ -267,29 +268,35 @@ void Element::Unlink() {
     m_parent = m_previous = m_next = nullptr;
 }
 
+void Element::DestroyChain(Element* chain) {
+    for (Element* e = chain; e;) {
+        Element* next = e->m_next;
+        // Cut off whole before its release: an element that someone still
+        // holds leads nowhere once its tree is gone.
+        e->m_parent = e->m_previous = e->m_next = nullptr;
+        if (next) next->m_previous = nullptr;
+        e->DestroyChildren();
+        e->Release();
+        e = next;
+    }
+}
+
 void Element::DestroyChildren() {
     Element* first = m_firstChild;
     if (!first) return;
-    for (Element* e = first->m_next; e;) {
-        Element* next = e->m_next;
-        e->Unlink();
-        e->DestroyChildren();
-        e->Release();
-        e = next;
-    }
-    first->DestroyChildren();
-    first->Release();
+    // The later children go first, then the first one, which stays the
+    // parent's only child meanwhile.
+    Element* rest = std::exchange(first->m_next, nullptr);
+    m_lastChild = first;
+    DestroyChain(rest);
     m_firstChild = m_lastChild = nullptr;
+    DestroyChain(first);
 }
 
 void Element::DestroySiblings() {
-    for (Element* e = m_next; e;) {
-        Element* next = e->m_next;
-        e->DestroyChildren();
-        e->Unlink();
-        e->Release();
-        e = next;
-    }
+    Element* rest = std::exchange(m_next, nullptr);
+    if (m_parent && m_parent->m_lastChild) m_parent->m_lastChild = this;
+    DestroyChain(rest);
     DestroyChildren();
     Unlink();
     Release();

@@ -147,6 +147,10 @@ private:
     // not n * n). Unlink moves it to the previous sibling.
     Element* m_lastChild = nullptr;
 
+    // Releases each element of a chain that no parent lists any more, its
+    // children before it.
+    static void DestroyChain(Element* chain);
+
     // Calls visit on each child in order, holding a reference on it across
     // the call; a nonzero answer ends the walk. A child that a callee unlinks
     // has no next sibling any more, so the walk ends there too.

@@ -9,7 +9,7 @@ FlowRow::FlowRow(VekKIVEngine* engine) : ScrollBox(engine) { m_layout.vAlign = 1
 FlowRow* FlowRow::Create(VekKIVEngine* engine) { return new FlowRow(engine); }
 
 void FlowRow::GetContentSize(ZelPoint* out) {
-    if (!m_contentValid || m_contentGeneration != m_childGeneration) {
+    if (m_contentGeneration != m_childGeneration) {
         m_contentWidth = 0;
         m_contentHeight = 0;
         for (VekUCNode* child = m_firstChild; child; child = child->GetNext()) {
@@ -17,7 +17,6 @@ void FlowRow::GetContentSize(ZelPoint* out) {
             m_contentWidth += s.x;
             m_contentHeight = std::max(m_contentHeight, s.y);
         }
-        m_contentValid = true;
         m_contentGeneration = m_childGeneration;
     }
     *out = ZelPoint(SatInt32(m_contentWidth), m_contentHeight);
@@ -157,13 +156,10 @@ int32_t FlowRow::ApplyLayout(VekUCNode* node, const VekKIVLayout& layout) {
             default: break;
         }
         if (!moveX) dx = 0;
-        auto shift = [dx, dy](ZelPoint q) { return ZelPoint(SatInt32(q.x + dx), SatInt32(q.y + dy)); };
+        child->SetPos(ZelPoint(SatInt32(p.x + dx), SatInt32(p.y + dy)));
         // The animation positions move along, so that library moves stay
         // consistent with the aligned place.
-        child->SetPos(shift(p));
-        child->SetInitPos(shift(child->GetInitPos()));
-        child->SetEndPos(shift(child->GetEndPos()));
-        child->SetTgtPos(shift(child->GetTgtPos()));
+        child->ShiftAnimPos(dx, dy);
     }
     return 0;
 }
@@ -178,7 +174,7 @@ int64_t FlowRow::StackOffset() {
     }
     uint32_t generation = parent->GetChildGeneration();
     auto valid = [parent, generation](const FlowRow* row) {
-        return row->m_stackValid && row->m_stackParent == parent && row->m_stackGeneration == generation;
+        return row->m_stackParent == parent && row->m_stackGeneration == generation;
     };
     if (valid(this)) return m_stackOffset;
     // Walk back to the nearest row whose offset is still good, then forward
@@ -196,7 +192,6 @@ int64_t FlowRow::StackOffset() {
     for (VekUCNode* node = anchor; node != this; node = node->GetNext()) {
         offset += node->GetSize().y;
         if (FlowRow* row = dynamic_cast<FlowRow*>(node->GetNext())) {
-            row->m_stackValid = true;
             row->m_stackParent = parent;
             row->m_stackGeneration = generation;
             row->m_stackOffset = offset;

@@ -26,7 +26,7 @@ public:
     void GetLayout(VekKIVLayout* out) override { *out = m_layout; }
     void SetLayout(const VekKIVLayout& layout) override { m_layout = layout; }
     int32_t ApplyOwnLayout(VekUCNode* node) override { return ApplyLayout(node, m_layout); }
-    void SetWrap(int32_t flag) override { m_wrap = flag ? 1 : 0; }
+    void SetWrap(int32_t flag) override { m_wrap = flag != 0; }
     int32_t GetWrap() override { return m_wrap; }
     void Reflow() override;
     int32_t AddInline(VekUCNode*) override { return 0; }
@@ -34,7 +34,8 @@ public:
     // (sum of the children's widths, largest child height).
     void GetContentSize(ZelPoint* out) override;
 
-    virtual void SetRowKind(int32_t kind) { m_kind = kind; }  // 78
+    // Kinds are the small codes above.
+    virtual void SetRowKind(int32_t kind) { m_kind = int16_t(kind); }  // 78
     virtual int32_t GetRowKind() { return m_kind; }           // 79
     ZelString GetDumpText() const override { return ZelString(u"kind ") + ZelString(m_kind, 1); }
 
@@ -55,17 +56,19 @@ private:
     // container's child generation.
     int64_t StackOffset();
 
-    VekKIVLayout m_layout;
-    int32_t m_wrap = 1;
-    int32_t m_kind = kPlain;
+    // The child generation no sums were taken at: they are taken on first use.
+    static constexpr uint32_t kNoGeneration = UINT32_MAX;
 
-    bool m_contentValid = false;
-    uint32_t m_contentGeneration = 0;
+    VekKIVLayout m_layout;
+    // The sums of the children at m_contentGeneration.
     int64_t m_contentWidth = 0;
     int32_t m_contentHeight = 0;
-
-    bool m_stackValid = false;
+    uint32_t m_contentGeneration = kNoGeneration;
+    // The stack offset as of the container m_stackParent (null while none is
+    // held) at its child generation m_stackGeneration.
+    int64_t m_stackOffset = 0;
     const VekUCNode* m_stackParent = nullptr;
     uint32_t m_stackGeneration = 0;
-    int64_t m_stackOffset = 0;
+    int16_t m_kind = kPlain;
+    bool m_wrap = true;
 };

@@ -1,5 +1,7 @@
 #include "vekstdui/VekUCNode.h"
 
+#include <algorithm>
+
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
 #include "zelcore/ZelLogText.h"
@@ -10,6 +12,12 @@ VekUCNode::VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame) : m_engine(engine
         m_size = frame->size;
     }
 }
+
+struct VekUCNode::Extra {
+    intptr_t userValue = 0;
+    bool split = false;
+    ZelPoint anim[3];
+};
 
 VekUCNode::~VekUCNode() = default;
 
@@ -98,8 +106,14 @@ void VekUCNode::MoveToBackground() {
 }
 
 void VekUCNode::ReleaseAllChild() {
+    // The first child is cut off before its release, so that whatever the
+    // release runs finds the list whole (and may change it).
     while (VekUCNode* child = m_firstChild) {
-        child->Remove();
+        m_firstChild = child->m_next;
+        if (m_firstChild) m_firstChild->m_prev = nullptr;
+        else m_lastChild = nullptr;
+        child->m_parent = child->m_next = nullptr;
+        NoteChildChange();
         child->Release();
     }
 }
@@ -115,7 +129,46 @@ void VekUCNode::ClientToScreen(ZelPoint* point) {
     if (m_parent) m_parent->ClientToScreen(point);
 }
 
-void VekUCNode::SetPosEx(const ZelPoint& p) { m_pos = m_initPos = m_endPos = m_tgtPos = p; }
+VekUCNode::Extra& VekUCNode::GetExtra() {
+    if (!m_extra) m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+void VekUCNode::SetUserValue(intptr_t v) {
+    if (v != 0 || m_extra) GetExtra().userValue = v;
+}
+
+intptr_t VekUCNode::GetUserValue() const { return m_extra ? m_extra->userValue : 0; }
+
+ZelPoint VekUCNode::AnimPos(AnimSlot slot) const {
+    return m_extra && m_extra->split ? m_extra->anim[slot] : m_animPos;
+}
+
+void VekUCNode::SetAnimPos(AnimSlot slot, const ZelPoint& p) {
+    bool split = m_extra && m_extra->split;
+    if (!split) {
+        if (p == m_animPos) return;
+        Extra& extra = GetExtra();
+        extra.split = true;
+        extra.anim[kInit] = extra.anim[kEnd] = extra.anim[kTgt] = m_animPos;
+    }
+    m_extra->anim[slot] = p;
+}
+
+void VekUCNode::ShiftAnimPos(int64_t dx, int64_t dy) {
+    auto sat = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    auto shift = [dx, dy, sat](ZelPoint& q) { q = ZelPoint(sat(q.x + dx), sat(q.y + dy)); };
+    if (m_extra && m_extra->split) {
+        for (ZelPoint& q : m_extra->anim) shift(q);
+    } else {
+        shift(m_animPos);
+    }
+}
+
+void VekUCNode::SetPosEx(const ZelPoint& p) {
+    m_pos = m_animPos = p;
+    if (m_extra) m_extra->split = false;
+}
 
 void VekUCNode::SetSize(const ZelPoint& size) {
     if (size == m_size) return;

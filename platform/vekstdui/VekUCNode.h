@@ -1,6 +1,7 @@
 #pragma once
 #include "zelcore/ZelString.h"
 #include <cstdint>
+#include <memory>
 
 #include "zelcore/ZelObject.h"
 #include "zelcore/ZelPoint.h"
@@ -41,12 +42,12 @@ public:
     virtual void ClientToScreen(ZelPoint* point);          // 15
     virtual void SetPos(const ZelPoint& p) { m_pos = p; }  // 16
     virtual ZelPoint GetPos() const { return m_pos; }      // 17
-    virtual void SetInitPos(const ZelPoint& p) { m_initPos = p; }  // 18
-    virtual ZelPoint GetInitPos() const { return m_initPos; }      // 19
-    virtual void SetEndPos(const ZelPoint& p) { m_endPos = p; }    // 20
-    virtual ZelPoint GetEndPos() const { return m_endPos; }        // 21
-    virtual void SetTgtPos(const ZelPoint& p) { m_tgtPos = p; }    // 22
-    virtual ZelPoint GetTgtPos() const { return m_tgtPos; }        // 23
+    virtual void SetInitPos(const ZelPoint& p) { SetAnimPos(kInit, p); }  // 18
+    virtual ZelPoint GetInitPos() const { return AnimPos(kInit); }        // 19
+    virtual void SetEndPos(const ZelPoint& p) { SetAnimPos(kEnd, p); }    // 20
+    virtual ZelPoint GetEndPos() const { return AnimPos(kEnd); }          // 21
+    virtual void SetTgtPos(const ZelPoint& p) { SetAnimPos(kTgt, p); }    // 22
+    virtual ZelPoint GetTgtPos() const { return AnimPos(kTgt); }          // 23
     // The position and the three animation positions at once.
     virtual void SetPosEx(const ZelPoint& p);              // 24
     // Stores exactly what it is given (row reflow relies on it).
@@ -60,8 +61,8 @@ public:
     virtual void SetFocused(int32_t f) { m_focused = f ? 1 : 0; }  // 32
     virtual void SetCommandId(int32_t id) { m_commandId = id; }    // 33
     virtual int32_t GetCommandId() const { return m_commandId; }   // 34
-    virtual void SetUserValue(intptr_t v) { m_userValue = v; }     // 35
-    virtual intptr_t GetUserValue() const { return m_userValue; }  // 36
+    virtual void SetUserValue(intptr_t v);                         // 35
+    virtual intptr_t GetUserValue() const;                         // 36
     // The parent's canvas; a root node draws on its engine's canvas.
     virtual ZelCanvas* GetCanvas();                        // 37
     virtual void Draw() { DrawEx(); }                      // 38
@@ -109,8 +110,12 @@ public:
     void SetParent(VekUCNode* parent) { m_parent = parent; }
     VekKIVEngine* GetEngine() const { return m_engine; }
     VekKIVFrame* GetFrame() const { return m_frame; }
+    // Modes are small codes (0 plain, kMode3x3).
     int32_t GetMode() const { return m_mode; }
-    void SetMode(int32_t mode) { m_mode = mode; }
+    void SetMode(int32_t mode) { m_mode = int16_t(mode); }
+    // Moves the initial, end and target positions by (dx, dy) at once, each
+    // kept to the 32-bit range.
+    void ShiftAnimPos(int64_t dx, int64_t dy);
 
     // Counts every change of the children's links or sizes, so that
     // containers can keep sums over their children.
@@ -121,27 +126,36 @@ protected:
     // True when the engine stopped the dispatch this node is part of.
     bool DispatchStopped() const;
 
+private:
+    enum AnimSlot { kInit, kEnd, kTgt };
+    struct Extra;
+    ZelPoint AnimPos(AnimSlot slot) const;
+    void SetAnimPos(AnimSlot slot, const ZelPoint& p);
+    Extra& GetExtra();
+    // Links node between prev and next under parent (either may be null).
+    static void Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next);
+
+protected:
+    // Ordered so that nothing is padded: the command id fills the tail of
+    // ZelObject, the mode and flags share one word.
+    int32_t m_commandId = 0;
     VekUCNode* m_next = nullptr;
     VekUCNode* m_prev = nullptr;
     VekUCNode* m_parent = nullptr;
     VekUCNode* m_firstChild = nullptr;
     VekUCNode* m_lastChild = nullptr;
     VekKIVEngine* m_engine;
-    intptr_t m_userValue = 0;
-    int32_t m_commandId = 0;
-    ZelPoint m_pos;
-    ZelPoint m_initPos;
-    ZelPoint m_endPos;
-    ZelPoint m_tgtPos;
-    ZelPoint m_size;
-    int32_t m_visible = 1;
-    int32_t m_enabled = 1;
-    int32_t m_focused = 0;
-    int32_t m_mode = 0;
     VekKIVFrame* m_frame;
+    // What few nodes carry (a user value, animation positions that differ
+    // from one another); null for the others.
+    std::unique_ptr<Extra> m_extra;
+    ZelPoint m_pos;
+    ZelPoint m_size;
+    // The initial, end and target positions while they agree.
+    ZelPoint m_animPos;
+    int16_t m_mode = 0;
+    uint8_t m_visible : 1 = 1;
+    uint8_t m_enabled : 1 = 1;
+    uint8_t m_focused : 1 = 0;
     uint32_t m_childGeneration = 0;
-
-private:
-    // Links node between prev and next under parent (either may be null).
-    static void Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next);
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vekstdui/VekKIVFrame.h"
@@ -77,6 +80,64 @@ TEST(VekUCNode, FreeReleasesTheChildren) {
     EXPECT_EQ(child->GetRefCount(), 1);
     EXPECT_EQ(child->GetParent(), nullptr);
     child->Release();
+}
+
+// A node whose Free runs a hook first (a release that reaches back into
+// the tree it leaves).
+class HookedNode : public VekUCNode {
+public:
+    explicit HookedNode(std::function<void()> hook) : VekUCNode(nullptr, nullptr), m_hook(std::move(hook)) {}
+    void Free() override {
+        if (m_hook) std::exchange(m_hook, nullptr)();
+        VekUCNode::Free();
+    }
+
+private:
+    std::function<void()> m_hook;
+};
+
+TEST(VekUCNode, ReleasingTheChildrenKeepsTheListWholeForEachRelease) {
+    Probe* root = new Probe("r");
+    Probe* held = new Probe("h");
+    Probe* late = new Probe("l");
+    std::string seen;
+    // The first child's release looks at the list, takes the last child out
+    // (its reference with it) and adds a new one, which is released in turn.
+    root->AddChild(new HookedNode([&] {
+        seen = Order(root);
+        late->Remove();
+        root->AddChild(new Probe("n"));
+    }));
+    root->AddChild(held);
+    root->AddChild(late);
+    held->AddRef();
+    root->Release();
+    EXPECT_EQ(seen, "hl");
+    for (Probe* n : {held, late}) {
+        EXPECT_EQ(n->GetRefCount(), 1);
+        EXPECT_EQ(n->GetParent(), nullptr);
+        EXPECT_EQ(n->GetNext(), nullptr);
+        EXPECT_EQ(n->GetPrev(), nullptr);
+        n->Release();
+    }
+}
+
+TEST(VekUCNode, AnimationPositionsShiftTogetherAndApartOnceSetApart) {
+    VekUCNode* node = new VekUCNode(nullptr, nullptr);
+    node->ShiftAnimPos(5, -7);
+    for (ZelPoint p : {node->GetInitPos(), node->GetEndPos(), node->GetTgtPos()}) EXPECT_EQ(p, ZelPoint(5, -7));
+    node->SetEndPos(ZelPoint(1, 1));
+    node->SetTgtPos(ZelPoint(2, 2));
+    node->ShiftAnimPos(10, int64_t(INT32_MAX) * 2);  // kept to the 32-bit range
+    EXPECT_EQ(node->GetInitPos(), ZelPoint(15, INT32_MAX));
+    EXPECT_EQ(node->GetEndPos(), ZelPoint(11, INT32_MAX));
+    EXPECT_EQ(node->GetTgtPos(), ZelPoint(12, INT32_MAX));
+    node->SetPosEx(ZelPoint(3, 4));
+    for (ZelPoint p : {node->GetPos(), node->GetInitPos(), node->GetEndPos(), node->GetTgtPos()}) EXPECT_EQ(p, ZelPoint(3, 4));
+    EXPECT_EQ(node->GetUserValue(), 0);
+    node->SetUserValue(-9);
+    EXPECT_EQ(node->GetUserValue(), -9);
+    node->Release();
 }
 
 TEST(VekUCNode, MadeFromAFrameTakesItsPositionAndSize) {
