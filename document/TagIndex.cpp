@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "document/Markup.h"
+
 namespace {
 
 // Polynomial hashing modulo the Mersenne prime 2^61 - 1 with a random base:
@@ -59,34 +61,56 @@ uint64_t TagIndex::Hash(const char16_t* s, int32_t n) {
     return h;
 }
 
-TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    // Walk backwards keeping the hash of the text from i up to the next stop:
-    // ">" or " " for start-tag names, ">" for end-tag names.
+void TagIndex::FindTags(const char16_t* text, int32_t length, bool endTags, std::vector<Tag>& out) {
     const uint64_t b = Base();
-    NameHash open, close;
-    std::vector<Tag> found;  // last tag first
-    for (int32_t i = length - 1; i >= 0; --i) {
-        char16_t c = text[i];
-        if (c == u'>' || c == u' ') open.StopAt(i);
-        else open.Prepend(c, b);
-        if (c == u'>') close.StopAt(i);
-        else close.Prepend(c, b);
-        if (i >= 1 && text[i - 1] == u'<' && open.stop >= 0)
-            found.push_back({open.hash, open.stop - i, (i - 1) * 2});
-        if (i >= 2 && text[i - 1] == u'/' && text[i - 2] == u'<' && close.stop >= 0)
-            found.push_back({close.hash, close.stop - i, (i - 2) * 2 + 1});
+    const int32_t skip = endTags ? 2 : 1;  // "</" or "<"
+    const char16_t stop2 = endTags ? u'>' : u' ';
+    for (int32_t i = 0;;) {
+        int32_t first = Markup::Scan(text, i, length, u'<', u'<');
+        if (first < 0) return;
+        if (endTags && (first + 1 >= length || text[first + 1] != u'/')) {
+            i = first + 1;
+            continue;
+        }
+        // Every "<" before the stop ends its name there: the names of one
+        // stop are hashed together, from the stop backwards, so that each
+        // unit is read once however many tags share it.
+        int32_t stop = Markup::Scan(text, first + skip, length, u'>', stop2);
+        if (stop < 0) return;  // no later tag has a stop either
+        size_t mark = out.size();
+        NameHash name;
+        name.StopAt(stop);
+        bool blank = false;  // an end tag's name with a space, which is never asked for
+        for (int32_t j = stop; j >= first + skip; --j) {
+            if (j < stop) {
+                name.Prepend(text[j], b);
+                blank = blank || text[j] == u' ';
+            }
+            if (blank) break;
+            if (text[j - 1] == (endTags ? u'/' : u'<') && (!endTags || text[j - 2] == u'<'))
+                out.push_back({name.hash, stop - j, (j - skip) * 2 + (endTags ? 1 : 0)});
+        }
+        std::reverse(out.begin() + std::ptrdiff_t(mark), out.end());
+        i = stop + 1;
     }
+}
+
+TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
+    std::vector<Tag> found;
+    FindTags(text, length, false, found);
+    FindTags(text, length, true, found);
     // Distribute into buckets, at least as many as tags, keeping text order
-    // (so that no sorting is needed and the cost stays linear).
+    // within each kind (so that no sorting is needed and the cost stays
+    // linear).
     size_t buckets = 1;
     while (buckets < found.size()) buckets *= 2;
     m_bucketMask = buckets - 1;
     m_bucketStart.assign(buckets + 1, 0);
     for (const Tag& t : found) ++m_bucketStart[(t.hash & m_bucketMask) + 1];
-    for (size_t b = 0; b < buckets; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
+    for (size_t k = 0; k < buckets; ++k) m_bucketStart[k + 1] += m_bucketStart[k];
     std::vector<int32_t> next(m_bucketStart.begin(), m_bucketStart.end() - 1);
     m_tags.resize(found.size());
-    for (auto it = found.rbegin(); it != found.rend(); ++it) m_tags[size_t(next[it->hash & m_bucketMask]++)] = *it;
+    for (const Tag& t : found) m_tags[size_t(next[t.hash & m_bucketMask]++)] = t;
 }
 
 bool TagIndex::CanIndex(const ZelString& name) {
@@ -99,14 +123,15 @@ bool TagIndex::CanIndex(const ZelString& name) {
 const TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
     const char16_t* s = name.GetBuffer();
     int32_t n = name.GetLength();
-    std::u16string key(s, size_t(n));
+    std::u16string_view key(s, size_t(n));
     auto found = m_byName.find(key);
     if (found != m_byName.end()) return found->second;
 
-    NameTags& tags = m_byName[key];
-    std::vector<bool> isEnd;
+    NameTags& tags = m_byName[std::u16string(key)];
+    std::vector<int32_t> posAndKind;
     uint64_t hash = Hash(s, n);
     size_t bucket = hash & m_bucketMask;
+    size_t ends = 0;  // where the end tags begin
     for (int32_t t = m_bucketStart[bucket]; t < m_bucketStart[bucket + 1]; ++t) {
         const Tag* it = &m_tags[size_t(t)];
         if (it->hash != hash || it->length != n) continue;
@@ -114,16 +139,19 @@ const TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
         bool end = it->posAndKind & 1;
         // A different name with the same hash is not a tag of this one.
         if (!std::equal(s, s + n, m_text + pos + (end ? 2 : 1))) continue;
-        tags.positions.push_back(pos);
-        isEnd.push_back(end);
+        if (!end) ends = posAndKind.size() + 1;
+        posAndKind.push_back(it->posAndKind);
     }
+    std::inplace_merge(posAndKind.begin(), posAndKind.begin() + std::ptrdiff_t(ends), posAndKind.end());
+    int32_t count = int32_t(posAndKind.size());
+    tags.positions.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) tags.positions[size_t(i)] = posAndKind[size_t(i)] / 2;
     // An end tag closes what starts just before it; after a start tag, the
     // element ends where the one starting after that start tag's own end tag
     // ends.
-    int32_t count = int32_t(tags.positions.size());
     tags.closing.assign(size_t(count), -1);
     for (int32_t i = count - 1; i >= 0; --i) {
-        if (isEnd[size_t(i)]) {
+        if (posAndKind[size_t(i)] & 1) {
             tags.closing[size_t(i)] = i;
         } else {
             int32_t inner = i + 1 < count ? tags.closing[size_t(i + 1)] : -1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,15 +43,23 @@ private:
         std::vector<int32_t> positions;
         std::vector<int32_t> closing;
     };
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+    };
 
     static uint64_t Hash(const char16_t* s, int32_t n);
+    // Appends the tags of one kind in text order: names start after "<"
+    // (start tags) or "</" (end tags).
+    static void FindTags(const char16_t* text, int32_t length, bool endTags, std::vector<Tag>& out);
     const NameTags& TagsOf(const ZelString& name) const;
 
     const char16_t* m_text;
-    // The tags by hash bucket (the low bits of the hash), each bucket in text
-    // order: all tags of one name share a bucket.
+    // The tags by hash bucket (the low bits of the hash), each bucket holding
+    // its start tags and then its end tags, each in text order: all tags of
+    // one name share a bucket.
     std::vector<Tag> m_tags;
     std::vector<int32_t> m_bucketStart;  // one more than the buckets
     uint64_t m_bucketMask = 0;
-    mutable std::unordered_map<std::u16string, NameTags> m_byName;
+    mutable std::unordered_map<std::u16string, NameTags, ViewHash, std::equal_to<>> m_byName;
 };
