@@ -34,19 +34,12 @@ uint64_t Base() {
     return base;
 }
 
-// The hash of the text from a position up to the next stop, kept while
-// walking backwards: prepending a unit c to a name of length L adds
-// c * base^L.
+// The hash of the text from a position up to a stop, kept while walking
+// backwards: prepending a unit c to a name of length L adds c * base^L.
 struct NameHash {
     uint64_t hash = 0;
     uint64_t power = 1;
-    int32_t stop = -1;
 
-    void StopAt(int32_t at) {
-        hash = 0;
-        power = 1;
-        stop = at;
-    }
     void Prepend(char16_t c, uint64_t base) {
         hash = AddMod(MulMod(c, power), hash);
         power = MulMod(power, base);
@@ -74,12 +67,11 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, bool endTags, std:
         }
         // Every "<" before the stop ends its name there: the names of one
         // stop are hashed together, from the stop backwards, so that each
-        // unit is read once however many tags share it.
+        // unit is read once however many tags share it. Those names differ
+        // in length, so each name's tags still come in text order.
         int32_t stop = Markup::Scan(text, first + skip, length, u'>', stop2);
         if (stop < 0) return;  // no later tag has a stop either
-        size_t mark = out.size();
         NameHash name;
-        name.StopAt(stop);
         bool blank = false;  // an end tag's name with a space, which is never asked for
         for (int32_t j = stop; j >= first + skip; --j) {
             if (j < stop) {
@@ -90,27 +82,25 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, bool endTags, std:
             if (text[j - 1] == (endTags ? u'/' : u'<') && (!endTags || text[j - 2] == u'<'))
                 out.push_back({name.hash, stop - j, (j - skip) * 2 + (endTags ? 1 : 0)});
         }
-        std::reverse(out.begin() + std::ptrdiff_t(mark), out.end());
         i = stop + 1;
     }
 }
 
 TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    std::vector<Tag> found;
-    FindTags(text, length, false, found);
-    FindTags(text, length, true, found);
-    // Distribute into buckets, at least as many as tags, keeping text order
+    FindTags(text, length, false, m_tags);
+    FindTags(text, length, true, m_tags);
+    // Order by bucket, at least as many buckets as tags, keeping text order
     // within each kind (so that no sorting is needed and the cost stays
-    // linear).
+    // linear): each bucket's end is counted, then filled from the back.
     size_t buckets = 1;
-    while (buckets < found.size()) buckets *= 2;
+    while (buckets < m_tags.size()) buckets *= 2;
     m_bucketMask = buckets - 1;
     m_bucketStart.assign(buckets + 1, 0);
-    for (const Tag& t : found) ++m_bucketStart[(t.hash & m_bucketMask) + 1];
-    for (size_t k = 0; k < buckets; ++k) m_bucketStart[k + 1] += m_bucketStart[k];
-    std::vector<int32_t> next(m_bucketStart.begin(), m_bucketStart.end() - 1);
-    m_tags.resize(found.size());
-    for (const Tag& t : found) m_tags[size_t(next[t.hash & m_bucketMask]++)] = t;
+    for (const Tag& t : m_tags) ++m_bucketStart[t.hash & m_bucketMask];
+    for (size_t k = 1; k < buckets; ++k) m_bucketStart[k] += m_bucketStart[k - 1];
+    m_bucketStart[buckets] = int32_t(m_tags.size());
+    m_order.resize(m_tags.size());
+    for (size_t t = m_tags.size(); t-- > 0;) m_order[size_t(--m_bucketStart[m_tags[t].hash & m_bucketMask])] = int32_t(t);
 }
 
 bool TagIndex::CanIndex(const ZelString& name) {
@@ -133,7 +123,7 @@ const TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
     size_t bucket = hash & m_bucketMask;
     size_t ends = 0;  // where the end tags begin
     for (int32_t t = m_bucketStart[bucket]; t < m_bucketStart[bucket + 1]; ++t) {
-        const Tag* it = &m_tags[size_t(t)];
+        const Tag* it = &m_tags[size_t(m_order[size_t(t)])];
         if (it->hash != hash || it->length != n) continue;
         int32_t pos = it->posAndKind / 2;
         bool end = it->posAndKind & 1;

@@ -55,10 +55,11 @@ private:
     const NameTags& TagsOf(const ZelString& name) const;
 
     const char16_t* m_text;
-    // The tags by hash bucket (the low bits of the hash), each bucket holding
-    // its start tags and then its end tags, each in text order: all tags of
-    // one name share a bucket.
+    // The start tags and then the end tags, each in text order.
     std::vector<Tag> m_tags;
+    // The tags by hash bucket (the low bits of the hash), in the order of
+    // m_tags: all tags of one name share a bucket.
+    std::vector<int32_t> m_order;
     std::vector<int32_t> m_bucketStart;  // one more than the buckets
     uint64_t m_bucketMask = 0;
     mutable std::unordered_map<std::u16string, NameTags, ViewHash, std::equal_to<>> m_byName;
