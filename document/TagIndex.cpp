@@ -110,7 +110,7 @@ bool TagIndex::CanIndex(const ZelString& name) {
     return true;
 }
 
-const TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
+TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
     const char16_t* s = name.GetBuffer();
     int32_t n = name.GetLength();
     std::u16string_view key(s, size_t(n));
@@ -152,12 +152,25 @@ const TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
 }
 
 int32_t TagIndex::FindClosingTag(const ZelString& name, int32_t from, int32_t limit) const {
-    const NameTags& tags = TagsOf(name);
-    auto first = std::lower_bound(tags.positions.begin(), tags.positions.end(), from);
-    if (first == tags.positions.end()) return -1;
-    int32_t closing = tags.closing[size_t(first - tags.positions.begin())];
+    NameTags& tags = TagsOf(name);
+    const std::vector<int32_t>& positions = tags.positions;
+    // The parse asks for one name's tags mostly in text order: the search
+    // starts where the last one ended and steps forward a few tags before it
+    // falls back to halving.
+    size_t at = tags.next;
+    if (at > 0 && positions[at - 1] >= from) at = 0;
+    for (int steps = 0; at < positions.size() && positions[at] < from; ++at) {
+        if (++steps > 4) {
+            at = size_t(std::lower_bound(positions.begin() + std::ptrdiff_t(at), positions.end(), from) -
+                        positions.begin());
+            break;
+        }
+    }
+    tags.next = at;
+    if (at == positions.size()) return -1;
+    int32_t closing = tags.closing[at];
     if (closing < 0) return -1;
-    int32_t pos = tags.positions[size_t(closing)];
+    int32_t pos = positions[size_t(closing)];
     // Tags that end beyond the limit are not in the caller's text, and
     // neither is anything after them.
     return pos + name.GetLength() + 3 <= limit ? pos : -1;

@@ -42,6 +42,7 @@ private:
     struct NameTags {
         std::vector<int32_t> positions;
         std::vector<int32_t> closing;
+        size_t next = 0;  // where the last search ended
     };
     struct ViewHash {
         using is_transparent = void;
@@ -52,7 +53,7 @@ private:
     // Appends the tags of one kind in text order: names start after "<"
     // (start tags) or "</" (end tags).
     static void FindTags(const char16_t* text, int32_t length, bool endTags, std::vector<Tag>& out);
-    const NameTags& TagsOf(const ZelString& name) const;
+    NameTags& TagsOf(const ZelString& name) const;
 
     const char16_t* m_text;
     // The start tags and then the end tags, each in text order.
