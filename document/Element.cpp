@@ -17,15 +17,19 @@
 
 namespace {
 
-// Position of the first " " + name (followed by "=" when withEquals) in
-// text, or -1.
-int32_t FindSpacedName(const ZelString& text, const char16_t* name, int32_t n, bool withEquals) {
+// Position of the first " " + name + "=" in text, or -1; bare tells whether
+// " " + name occurs at all.
+int32_t FindSpacedName(const ZelString& text, const char16_t* name, int32_t n, bool& bare) {
     const char16_t* t = text.GetBuffer();
     int32_t len = text.GetLength();
-    int32_t need = n + 1 + (withEquals ? 1 : 0);
-    for (int32_t p = 0; p + need <= len; ++p) {
-        if (t[p] != u' ' || ZelTextUtil::Strncmp(t + p + 1, name, n) != 0) continue;
-        if (!withEquals || t[p + 1 + n] == u'=') return p;
+    bare = false;
+    for (int32_t p = 0; p + n + 1 <= len; ++p) {
+        if (t[p] != u' ') continue;
+        int32_t k = 0;
+        while (k < n && t[p + 1 + k] == name[k]) ++k;
+        if (k < n) continue;
+        bare = true;
+        if (p + n + 2 <= len && t[p + 1 + n] == u'=') return p;
     }
     return -1;
 }
@@ -202,8 +206,9 @@ int32_t Element::GetTagName(const Markup& text, ZelString& out, int32_t whole) {
 int32_t Element::GetAttribute(const ZelString& tagText, const char16_t* name, ZelString& out) {
     out.Clear();
     int32_t n = ZelTextUtil::Strlen(name);
-    int32_t p = FindSpacedName(tagText, name, n, true);
-    if (p < 0) return FindSpacedName(tagText, name, n, false) >= 0 ? 0 : -1;
+    bool bare;
+    int32_t p = FindSpacedName(tagText, name, n, bare);
+    if (p < 0) return bare ? 0 : -1;
     const char16_t* v = tagText.GetBuffer() + p + n + 2;
     int32_t len = tagText.GetLength() - (p + n + 2);
     int32_t start = 0, end;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "document/Markup.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
@@ -45,7 +46,10 @@ std::u16string ReplaceNamed(const char16_t* t, int32_t length) {
     int32_t i = 0;
     while (i < length) {
         if (t[i] != u'&') {
-            out.push_back(t[i++]);
+            int32_t amp = Markup::Scan(t, i, length, u'&', u'&');
+            if (amp < 0) amp = length;
+            out.append(t + i, size_t(amp - i));
+            i = amp;
             continue;
         }
         int32_t k = i + 1;  // what follows the "&"
@@ -134,9 +138,7 @@ std::u16string ReplaceNumeric(const std::u16string& text) {
 void EntityDecoder::Decode(ZelString& text) {
     const char16_t* t = text.GetBuffer();
     int32_t length = text.GetLength();
-    int32_t amp = 0;
-    while (amp < length && t[amp] != u'&') ++amp;
-    if (amp == length) return;
+    if (Markup::Scan(t, 0, length, u'&', u'&') < 0) return;
     std::u16string named = ReplaceNamed(t, length);
     if (named.find(u"&#") != std::u16string::npos) named = ReplaceNumeric(named);
     text = named.empty() ? ZelString() : ZelString(named.data(), int32_t(named.size()));

@@ -43,6 +43,10 @@ public:
     // from from on; -1 when it has none inside the view.
     int32_t FindClosingTag(const ZelString& name, int32_t from) const;
 
+    // Position of the first a or b in text[from, length), or -1: the search
+    // that the parser's scans are made of.
+    static int32_t Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b);
+
 private:
     Markup(const char16_t* text, int32_t length, const MarkupBuffer* buffer, int32_t offset)
         : m_text(text), m_length(length), m_buffer(buffer), m_offset(offset) {}

@@ -1,7 +1,5 @@
 #include "document/MarkupParser.h"
 
-#include <string>
-
 #include "core/host/EventCodes.h"
 #include "document/PageContext.h"
 #include "core/host/ServiceKeys.h"
@@ -78,28 +76,35 @@ void MarkupParser::Run(Markup rest) {
         ZelString name;
         // No ">" left: the rest is dropped.
         if (m_owner.GetTagName(rest, name, 0) != 0) return;
-        int32_t end = m_owner.FindElementEnd(rest, name);
-        Markup element = rest.Left(end);
-        Markup after = rest.Mid(end);
-        int32_t inPlace = 0;
-        if (name == u"title") {
-            SetTitle(element);
-        } else if (name == u"mark") {
-            inPlace = AddMark(element);
-        } else if (name == u"params") {
-            ReadParams(element);
-        } else if (name == u"dyna") {
-            rest = InsertDyna(element, after);
-            continue;
-        } else if (name == u"object") {
-            inPlace = AddObject(element);
+        // The element's end is looked up only when something reads the
+        // element; the content of a tag without a class goes on in its place
+        // (a prefix of the rest, so nothing needs to be put in front).
+        int32_t end = 0;
+        if (name == u"title" || name == u"mark" || name == u"params" || name == u"dyna") {
+            end = m_owner.FindElementEnd(rest, name);
+            Markup element = rest.Left(end);
+            if (name == u"title") {
+                SetTitle(element);
+            } else if (name == u"mark") {
+                AddMark(element);
+            } else if (name == u"params") {
+                ReadParams(element);
+            } else {
+                rest = InsertDyna(element, rest.Mid(end));
+                continue;
+            }
         } else {
-            inPlace = AddTag(name, element);
+            bool object = name == u"object";
+            Element* child = object ? CreateObject(rest) : m_registry ? m_registry->CreateByName(name) : nullptr;
+            if (child) {
+                end = m_owner.FindElementEnd(rest, name);
+                Adopt(child);
+                // Only an object may still have its content parsed in its place.
+                int32_t inPlace = child->ParseTag(rest.Left(end));
+                if (object && inPlace) end = 0;
+            }
         }
-        // The content goes on where the start tag ends: it is a prefix of the
-        // rest, so nothing needs to be put in front.
-        int32_t gt = inPlace ? element.Find(u'>') : -1;
-        rest = gt > 0 ? rest.Mid(gt + 1) : after;
+        rest = end ? rest.Mid(end) : rest.Mid(rest.Find(u'>') + 1);
     }
 }
 
@@ -112,9 +117,10 @@ void MarkupParser::AddTextRun(const Markup& run) {
     Element* child = m_registry->CreateByName(pre);
     if (!child) return;
     Adopt(child);
-    std::u16string markup(u"<pre>");
-    markup.append(text.GetBuffer(), size_t(text.GetLength())).append(u"</pre>");
-    child->ParseTag(MarkupBuffer(ZelString(markup.data(), int32_t(markup.size()))));
+    ZelString markup(u"<pre>", 5);
+    markup += text;
+    markup += u"</pre>";
+    child->ParseTag(MarkupBuffer(static_cast<ZelString&&>(markup)));
 }
 
 void MarkupParser::Adopt(Element* child) {
@@ -132,10 +138,10 @@ void MarkupParser::SetTitle(const Markup& element) {
     m_owner.DecodeEntities(page->title);
 }
 
-int32_t MarkupParser::AddMark(const Markup& element) {
+void MarkupParser::AddMark(const Markup& element) {
     Element* mark = Element::Create();
     Adopt(mark);
-    return mark->ParseTag(element);
+    mark->ParseTag(element);
 }
 
 void MarkupParser::ReadParams(const Markup& element) {
@@ -191,22 +197,11 @@ Markup MarkupParser::InsertDyna(const Markup& element, const Markup& after) {
     return Markup(*m_inserted);
 }
 
-int32_t MarkupParser::AddObject(const Markup& element) {
+Element* MarkupParser::CreateObject(const Markup& rest) {
     ZelString tag, high, low;
-    m_owner.GetTagName(element, tag, 1);
-    if (m_owner.GetAttribute(tag, u"highid", high) != 0 || m_owner.GetAttribute(tag, u"lowid", low) != 0) return 1;
-    if (!m_registry) return 1;
+    m_owner.GetTagName(rest, tag, 1);
+    if (m_owner.GetAttribute(tag, u"highid", high) != 0 || m_owner.GetAttribute(tag, u"lowid", low) != 0) return nullptr;
+    if (!m_registry) return nullptr;
     ObjectId id(int32_t(ZelTextUtil::Atou(low.GetBuffer())), int32_t(ZelTextUtil::Atou(high.GetBuffer())));
-    Element* child = m_registry->CreateById(id);
-    if (!child) return 1;
-    Adopt(child);
-    return child->ParseTag(element);
-}
-
-int32_t MarkupParser::AddTag(const ZelString& name, const Markup& element) {
-    Element* child = m_registry ? m_registry->CreateByName(name) : nullptr;
-    if (!child) return 1;
-    Adopt(child);
-    child->ParseTag(element);
-    return 0;
+    return m_registry->CreateById(id);
 }

@@ -32,14 +32,13 @@ private:
     // Inits and links a new child of the owner.
     void Adopt(Element* child);
     void SetTitle(const Markup& element);
-    int32_t AddMark(const Markup& element);
+    void AddMark(const Markup& element);
     void ReadParams(const Markup& element);
     // The markup to go on with: the host's answer for the dyna, then after.
     Markup InsertDyna(const Markup& element, const Markup& after);
-    int32_t AddObject(const Markup& element);
-    // 0 when a creator made the element, 1 when its content is to be parsed
-    // in its place.
-    int32_t AddTag(const ZelString& name, const Markup& element);
+    // The element that an object's start tag (at the start of rest) names
+    // by its ids; null when it names none.
+    Element* CreateObject(const Markup& rest);
 
     Element& m_owner;
     TagRegistry* m_registry = nullptr;

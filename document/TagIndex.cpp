@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "document/Markup.h"
+
 namespace {
 
 // Polynomial hashing modulo the Mersenne prime 2^61 - 1 with a random base:
@@ -32,19 +34,12 @@ uint64_t Base() {
     return base;
 }
 
-// The hash of the text from a position up to the next stop, kept while
-// walking backwards: prepending a unit c to a name of length L adds
-// c * base^L.
+// The hash of the text from a position up to a stop, kept while walking
+// backwards: prepending a unit c to a name of length L adds c * base^L.
 struct NameHash {
     uint64_t hash = 0;
     uint64_t power = 1;
-    int32_t stop = -1;
 
-    void StopAt(int32_t at) {
-        hash = 0;
-        power = 1;
-        stop = at;
-    }
     void Prepend(char16_t c, uint64_t base) {
         hash = AddMod(MulMod(c, power), hash);
         power = MulMod(power, base);
@@ -59,34 +54,53 @@ uint64_t TagIndex::Hash(const char16_t* s, int32_t n) {
     return h;
 }
 
-TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    // Walk backwards keeping the hash of the text from i up to the next stop:
-    // ">" or " " for start-tag names, ">" for end-tag names.
+void TagIndex::FindTags(const char16_t* text, int32_t length, bool endTags, std::vector<Tag>& out) {
     const uint64_t b = Base();
-    NameHash open, close;
-    std::vector<Tag> found;  // last tag first
-    for (int32_t i = length - 1; i >= 0; --i) {
-        char16_t c = text[i];
-        if (c == u'>' || c == u' ') open.StopAt(i);
-        else open.Prepend(c, b);
-        if (c == u'>') close.StopAt(i);
-        else close.Prepend(c, b);
-        if (i >= 1 && text[i - 1] == u'<' && open.stop >= 0)
-            found.push_back({open.hash, open.stop - i, (i - 1) * 2});
-        if (i >= 2 && text[i - 1] == u'/' && text[i - 2] == u'<' && close.stop >= 0)
-            found.push_back({close.hash, close.stop - i, (i - 2) * 2 + 1});
+    const int32_t skip = endTags ? 2 : 1;  // "</" or "<"
+    const char16_t stop2 = endTags ? u'>' : u' ';
+    for (int32_t i = 0;;) {
+        int32_t first = Markup::Scan(text, i, length, u'<', u'<');
+        if (first < 0) return;
+        if (endTags && (first + 1 >= length || text[first + 1] != u'/')) {
+            i = first + 1;
+            continue;
+        }
+        // Every "<" before the stop ends its name there: the names of one
+        // stop are hashed together, from the stop backwards, so that each
+        // unit is read once however many tags share it. Those names differ
+        // in length, so each name's tags still come in text order.
+        int32_t stop = Markup::Scan(text, first + skip, length, u'>', stop2);
+        if (stop < 0) return;  // no later tag has a stop either
+        NameHash name;
+        bool blank = false;  // an end tag's name with a space, which is never asked for
+        for (int32_t j = stop; j >= first + skip; --j) {
+            if (j < stop) {
+                name.Prepend(text[j], b);
+                blank = blank || text[j] == u' ';
+            }
+            if (blank) break;
+            if (text[j - 1] == (endTags ? u'/' : u'<') && (!endTags || text[j - 2] == u'<'))
+                out.push_back({name.hash, stop - j, (j - skip) * 2 + (endTags ? 1 : 0)});
+        }
+        i = stop + 1;
     }
-    // Distribute into buckets, at least as many as tags, keeping text order
-    // (so that no sorting is needed and the cost stays linear).
+}
+
+TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
+    FindTags(text, length, false, m_tags);
+    FindTags(text, length, true, m_tags);
+    // Order by bucket, at least as many buckets as tags, keeping text order
+    // within each kind (so that no sorting is needed and the cost stays
+    // linear): each bucket's end is counted, then filled from the back.
     size_t buckets = 1;
-    while (buckets < found.size()) buckets *= 2;
+    while (buckets < m_tags.size()) buckets *= 2;
     m_bucketMask = buckets - 1;
     m_bucketStart.assign(buckets + 1, 0);
-    for (const Tag& t : found) ++m_bucketStart[(t.hash & m_bucketMask) + 1];
-    for (size_t b = 0; b < buckets; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
-    std::vector<int32_t> next(m_bucketStart.begin(), m_bucketStart.end() - 1);
-    m_tags.resize(found.size());
-    for (auto it = found.rbegin(); it != found.rend(); ++it) m_tags[size_t(next[it->hash & m_bucketMask]++)] = *it;
+    for (const Tag& t : m_tags) ++m_bucketStart[t.hash & m_bucketMask];
+    for (size_t k = 1; k < buckets; ++k) m_bucketStart[k] += m_bucketStart[k - 1];
+    m_bucketStart[buckets] = int32_t(m_tags.size());
+    m_order.resize(m_tags.size());
+    for (size_t t = m_tags.size(); t-- > 0;) m_order[size_t(--m_bucketStart[m_tags[t].hash & m_bucketMask])] = int32_t(t);
 }
 
 bool TagIndex::CanIndex(const ZelString& name) {
@@ -96,34 +110,38 @@ bool TagIndex::CanIndex(const ZelString& name) {
     return true;
 }
 
-const TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
+TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
     const char16_t* s = name.GetBuffer();
     int32_t n = name.GetLength();
-    std::u16string key(s, size_t(n));
+    std::u16string_view key(s, size_t(n));
     auto found = m_byName.find(key);
     if (found != m_byName.end()) return found->second;
 
-    NameTags& tags = m_byName[key];
-    std::vector<bool> isEnd;
+    NameTags& tags = m_byName[std::u16string(key)];
+    std::vector<int32_t> posAndKind;
     uint64_t hash = Hash(s, n);
     size_t bucket = hash & m_bucketMask;
+    size_t ends = 0;  // where the end tags begin
     for (int32_t t = m_bucketStart[bucket]; t < m_bucketStart[bucket + 1]; ++t) {
-        const Tag* it = &m_tags[size_t(t)];
+        const Tag* it = &m_tags[size_t(m_order[size_t(t)])];
         if (it->hash != hash || it->length != n) continue;
         int32_t pos = it->posAndKind / 2;
         bool end = it->posAndKind & 1;
         // A different name with the same hash is not a tag of this one.
         if (!std::equal(s, s + n, m_text + pos + (end ? 2 : 1))) continue;
-        tags.positions.push_back(pos);
-        isEnd.push_back(end);
+        if (!end) ends = posAndKind.size() + 1;
+        posAndKind.push_back(it->posAndKind);
     }
+    std::inplace_merge(posAndKind.begin(), posAndKind.begin() + std::ptrdiff_t(ends), posAndKind.end());
+    int32_t count = int32_t(posAndKind.size());
+    tags.positions.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) tags.positions[size_t(i)] = posAndKind[size_t(i)] / 2;
     // An end tag closes what starts just before it; after a start tag, the
     // element ends where the one starting after that start tag's own end tag
     // ends.
-    int32_t count = int32_t(tags.positions.size());
     tags.closing.assign(size_t(count), -1);
     for (int32_t i = count - 1; i >= 0; --i) {
-        if (isEnd[size_t(i)]) {
+        if (posAndKind[size_t(i)] & 1) {
             tags.closing[size_t(i)] = i;
         } else {
             int32_t inner = i + 1 < count ? tags.closing[size_t(i + 1)] : -1;
@@ -134,12 +152,25 @@ const TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
 }
 
 int32_t TagIndex::FindClosingTag(const ZelString& name, int32_t from, int32_t limit) const {
-    const NameTags& tags = TagsOf(name);
-    auto first = std::lower_bound(tags.positions.begin(), tags.positions.end(), from);
-    if (first == tags.positions.end()) return -1;
-    int32_t closing = tags.closing[size_t(first - tags.positions.begin())];
+    NameTags& tags = TagsOf(name);
+    const std::vector<int32_t>& positions = tags.positions;
+    // The parse asks for one name's tags mostly in text order: the search
+    // starts where the last one ended and steps forward a few tags before it
+    // falls back to halving.
+    size_t at = tags.next;
+    if (at > 0 && positions[at - 1] >= from) at = 0;
+    for (int steps = 0; at < positions.size() && positions[at] < from; ++at) {
+        if (++steps > 4) {
+            at = size_t(std::lower_bound(positions.begin() + std::ptrdiff_t(at), positions.end(), from) -
+                        positions.begin());
+            break;
+        }
+    }
+    tags.next = at;
+    if (at == positions.size()) return -1;
+    int32_t closing = tags.closing[at];
     if (closing < 0) return -1;
-    int32_t pos = tags.positions[size_t(closing)];
+    int32_t pos = positions[size_t(closing)];
     // Tags that end beyond the limit are not in the caller's text, and
     // neither is anything after them.
     return pos + name.GetLength() + 3 <= limit ? pos : -1;

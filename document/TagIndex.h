@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,16 +42,26 @@ private:
     struct NameTags {
         std::vector<int32_t> positions;
         std::vector<int32_t> closing;
+        size_t next = 0;  // where the last search ended
+    };
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
     };
 
     static uint64_t Hash(const char16_t* s, int32_t n);
-    const NameTags& TagsOf(const ZelString& name) const;
+    // Appends the tags of one kind in text order: names start after "<"
+    // (start tags) or "</" (end tags).
+    static void FindTags(const char16_t* text, int32_t length, bool endTags, std::vector<Tag>& out);
+    NameTags& TagsOf(const ZelString& name) const;
 
     const char16_t* m_text;
-    // The tags by hash bucket (the low bits of the hash), each bucket in text
-    // order: all tags of one name share a bucket.
+    // The start tags and then the end tags, each in text order.
     std::vector<Tag> m_tags;
+    // The tags by hash bucket (the low bits of the hash), in the order of
+    // m_tags: all tags of one name share a bucket.
+    std::vector<int32_t> m_order;
     std::vector<int32_t> m_bucketStart;  // one more than the buckets
     uint64_t m_bucketMask = 0;
-    mutable std::unordered_map<std::u16string, NameTags> m_byName;
+    mutable std::unordered_map<std::u16string, NameTags, ViewHash, std::equal_to<>> m_byName;
 };

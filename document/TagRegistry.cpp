@@ -1,12 +1,18 @@
 #include "document/TagRegistry.h"
 
 #include "document/Element.h"
-#include "zelcore/ZelTextUtil.h"
 
 namespace {
 
+// As ZelTextUtil::Strcmp, inline: every tag of a page is looked up here.
 int32_t Compare(const ZelString& a, const ZelString& b) {
-    return ZelTextUtil::Strcmp(a.GetBuffer(), b.GetBuffer());
+    const char16_t* x = a.GetBuffer();
+    const char16_t* y = b.GetBuffer();
+    while (*x && *x == *y) {
+        ++x;
+        ++y;
+    }
+    return int32_t(*x) - int32_t(*y);
 }
 
 Element* Make(const TagCreator& creator) { return creator.factory ? creator.factory() : nullptr; }
@@ -54,8 +60,8 @@ Element* TagRegistry::CreateDocument(const ZelString& text) {
 Element* TagRegistry::CreateByName(const ZelString& name) {
     int32_t count = m_tags.GetCount();
     if (count == 0) return nullptr;
-    if (name == m_tags.GetAt(0).name) return Make(m_tags.GetAt(0));
-    if (name == m_tags.GetAt(count - 1).name) return Make(m_tags.GetAt(count - 1));
+    if (Compare(name, m_tags.GetAt(0).name) == 0) return Make(m_tags.GetAt(0));
+    if (Compare(name, m_tags.GetAt(count - 1).name) == 0) return Make(m_tags.GetAt(count - 1));
     int32_t lo = 0, hi = count - 1;
     while (hi - lo > 1) {
         int32_t mid = (lo + hi) / 2;

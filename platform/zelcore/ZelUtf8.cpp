@@ -1,5 +1,7 @@
 #include "zelcore/ZelUtf8.h"
 
+#include <cstring>
+
 #include "zelcore/ZelUtf16.h"
 
 namespace {
@@ -50,6 +52,18 @@ char32_t CodePointAt(const char16_t* u, int32_t count, int32_t& i) {
     return zelIsSurrogate(cp) ? kReplacement : cp;
 }
 
+// Bytes from b[i] on, a multiple of 8, before the first 8 that hold a byte
+// above 0x7F: pages are mostly ASCII, whose bytes are their own units.
+int32_t AsciiRun(const unsigned char* b, int32_t n, int32_t i) {
+    int32_t start = i;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, b + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    return i - start;
+}
+
 int32_t Utf8Size(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
 
 }  // namespace
@@ -92,7 +106,13 @@ int32_t zelUnicode2UTF8(const char16_t* units, int32_t count, char* out, int32_t
 int32_t zelGetUTF82UnicodeNum(const char* bytes, int32_t n) {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
     int32_t units = 0;
-    for (int32_t i = 0, len; i < n; i += len) units += DecodeOne(b, n, i, len) >= 0x10000 ? 2 : 1;
+    for (int32_t i = 0, len; i < n; i += len) {
+        int32_t ascii = AsciiRun(b, n, i);
+        units += ascii;
+        i += ascii;
+        if (i == n) break;
+        units += DecodeOne(b, n, i, len) >= 0x10000 ? 2 : 1;
+    }
     return units;
 }
 
@@ -100,6 +120,12 @@ int32_t zelUTF82Unicode(const char* bytes, int32_t n, char16_t* out, int32_t cap
     const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
     int32_t w = 0;
     for (int32_t i = 0, len; i < n; i += len) {
+        int32_t ascii = AsciiRun(b, n, i);
+        if (ascii > capacity - w) ascii = (capacity - w) & ~7;
+        for (int32_t k = 0; k < ascii; ++k) out[w + k] = char16_t(b[i + k]);
+        w += ascii;
+        i += ascii;
+        if (i == n) break;
         char32_t cp = DecodeOne(b, n, i, len);
         if (cp >= 0x10000) {
             if (w + 2 > capacity) break;

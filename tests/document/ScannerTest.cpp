@@ -130,7 +130,8 @@ int32_t LiteralElementEnd(const std::u16string& t, const std::u16string& name) {
 
 TEST(ScannerTest, FindElementEndAgreesWithThePairingAsWritten) {
     const char16_t* pieces[] = {u"<p>", u"</p>", u"<p ", u"<p/>", u"x", u" ", u">", u"<", u"</", u"<pp>",
-                                u"</pp>", u"<a<p>", u"</a<p>", u"<>", u"</>", u"<//p>", u"/"};
+                                u"</pp>", u"<a<p>", u"</a<p>", u"<>", u"</>", u"<//p>", u"/",
+                                u"<p title='</p>'>", u"<!-- <p> </p> -->", u"<<<p>", u"<</</p>", u"</p </p>"};
     const char16_t* names[] = {u"p", u"pp", u"a<p", u"", u"/p"};
     std::mt19937 random(7);
     ElementRef ref;
@@ -145,6 +146,44 @@ TEST(ScannerTest, FindElementEndAgreesWithThePairingAsWritten) {
                 << ToUtf8(z) << " / " << ToUtf8(ZelString(name));
         }
     }
+}
+
+// Views that end anywhere, also inside a tag: only tags wholly inside the
+// view pair, whatever the index over the whole buffer holds.
+TEST(ScannerTest, FindElementEndInViewsAgreesWithThePairingAsWritten) {
+    const char16_t* pieces[] = {u"<p>", u"</p>", u"<p ", u"x", u">", u"<", u"</", u"<pp>", u"</pp>", u"<p/>"};
+    std::mt19937 random(11);
+    ElementRef ref;
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string text = u"<b>";
+        for (int i = int(random() % 20); i > 0; --i) text += pieces[random() % std::size(pieces)];
+        MarkupBuffer buffer(ZelString(text.c_str(), int32_t(text.size())));
+        int32_t from = int32_t(random() % text.size());
+        int32_t n = int32_t(random() % (text.size() - size_t(from) + 1));
+        std::u16string view = text.substr(size_t(from), size_t(n));
+        for (const char16_t* name : {u"p", u"pp"}) {
+            ASSERT_EQ(ref.e->FindElementEnd(Markup(buffer).Mid(from, n), ZelString(name)),
+                      LiteralElementEnd(view, name))
+                << ToUtf8(ZelString(text.c_str(), int32_t(text.size()))) << " from " << from << " n " << n;
+        }
+    }
+}
+
+TEST(ScannerTest, EndTagsInsideAttributesAndCommentsCountAsWritten) {
+    // The pairing reads tags, not attributes or comments: an end tag written
+    // inside either still ends the element, and a tag never closed is its
+    // start tag alone.
+    const EndCase cases[] = {
+        {"<p title='</p>'>x</p>", "p", 14},
+        {"<p><!-- </p> -->x</p>", "p", 12},
+        {"<p><!-- <p> -->x</p>y</p>", "p", 25},
+        {"<p><p><p>never closed", "p", 3},
+        {"<p><p>x</p></p></p>", "p", 15},
+        {"<<p>x</p>", "<p", 4},  // the "<p" tag has no end tag
+    };
+    ElementRef ref;
+    for (const EndCase& c : cases)
+        EXPECT_EQ(ref.e->FindElementEnd(MarkupBuffer(Z(c.text)), Z(c.name)), c.end) << c.text;
 }
 
 }  // namespace

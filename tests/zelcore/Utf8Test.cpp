@@ -98,3 +98,29 @@ TEST(Utf8, StringConversions) {
     s.FromUtf8("", 0);
     EXPECT_EQ(s.GetCount(), 1);
 }
+
+TEST(Utf8, AsciiRunsNextToOtherCharacters) {
+    // Long ASCII stretches are read eight bytes at a time: a character of
+    // another size, a broken sequence or the end of the output may fall at
+    // any place in or after such a stretch.
+    const std::string others[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF", "\xE2\x82"};
+    const std::u16string decoded[] = {u"\u00E9", u"\u20AC", u"\U0001F600", u"\uFFFD", u"\uFFFD"};
+    for (size_t k = 0; k < std::size(others); ++k) {
+        for (int lead = 0; lead < 20; ++lead) {
+            std::string ascii(size_t(lead), 'a');
+            std::string bytes = ascii + others[k] + ascii + "z";
+            std::u16string wide(ascii.begin(), ascii.end());
+            std::u16string expected = wide + decoded[k] + wide + u"z";
+            ASSERT_EQ(Decode(bytes), expected) << k << " after " << lead;
+            for (int32_t capacity = 0; capacity <= int32_t(expected.size()); ++capacity) {
+                std::vector<char16_t> out(size_t(capacity) + 1, u'#');
+                int32_t written = zelUTF82Unicode(bytes.data(), int32_t(bytes.size()), out.data(), capacity);
+                // Whole characters only, as many as fit.
+                std::u16string want = expected.substr(0, size_t(capacity));
+                if (!want.empty() && (want.back() & 0xFC00) == 0xD800) want.pop_back();
+                ASSERT_EQ(std::u16string(out.data(), size_t(written)), want) << k << " " << lead << " " << capacity;
+                ASSERT_EQ(out[size_t(capacity)], u'#');
+            }
+        }
+    }
+}
