@@ -70,8 +70,9 @@ void HttpStream::Destroy() {
     // Silenced first, so that nothing the abort sets off reaches the stream.
     Detach();
     Abort();
-    m_transport.Reset();
+    // The body may be the transport's.
     DropBody();
+    m_transport.Reset();
 }
 
 void HttpStream::Detach() {

@@ -15,11 +15,12 @@ class ZelEngine;
 class ZelStream;
 
 // Fetches one URL through the host's HTTP transport and keeps the body in
-// memory: where the response is the whole body, the transport's own copy
-// (which stays in place until the transport goes), else a buffer of its own. It answers the transport's queries, passes every transport event
-// it does not consume on to its client as STREAM_NET_EVENT, and reports data
-// and completion with the STREAM_ codes. Made by the manager's tick for one
-// request and destroyed by a later tick once it reports done.
+// memory: the transport's own copy, which stays in place, where the response
+// is the whole body, else a buffer of its own. It answers the transport's
+// queries, passes every transport event it does not consume on to its
+// client as STREAM_NET_EVENT, and reports data and completion with the
+// STREAM_ codes. Made by the manager's tick for one request and destroyed
+// by a later tick once it reports done.
 //
 // Modes: plain (nothing looked up or stored); cached (a copy in the page
 // cache is revalidated with If-Modified-Since and served on a 304, a fresh
