@@ -204,8 +204,13 @@ void CurlHttpTransport::Exchange() {
     }
     uint8_t buffer[64 * 1024];
     for (size_t total = 0; total < kReadPerPoll && !m_response->Complete() && !m_response->Broken();) {
+        // Body bytes go straight into the body where its framing allows; the
+        // short rest of a chunk comes through the buffer with what follows it.
+        size_t room = kReadPerPoll - total;
+        uint8_t* into = m_response->BodyRoom(room);
+        if (room < sizeof buffer / 4) into = nullptr;
         size_t n = 0;
-        CURLcode rc = curl_easy_recv(m_easy, buffer, sizeof buffer, &n);
+        CURLcode rc = into ? curl_easy_recv(m_easy, into, room, &n) : curl_easy_recv(m_easy, buffer, sizeof buffer, &n);
         if (rc == CURLE_AGAIN) break;
         if (rc != CURLE_OK || n == 0) {
             m_response->End(rc == CURLE_OK);
@@ -213,7 +218,8 @@ void CurlHttpTransport::Exchange() {
         }
         active = true;
         total += n;
-        m_response->Feed(buffer, n);
+        if (into) m_response->BodyReceived(n);
+        else m_response->Feed(buffer, n);
     }
     if (active) m_since = ZelOSUtil::GetTimer();
     Report();

@@ -74,22 +74,17 @@ void HttpResponseParser::Feed(const uint8_t* bytes, size_t n) {
                 if ((more = NextLine(line))) line.empty() ? OnHeadersEnd() : OnHeaderLine(line);
                 break;
             case State::kBody:
+            case State::kChunkData:
                 if (m_framing == Framing::kClose) {
                     TakeBody(SIZE_MAX);
                     more = false;
                 } else {
-                    m_left -= TakeBody(m_left);
-                    if (m_left == 0 && m_state == State::kBody) m_state = State::kDone;
+                    BodyTaken(TakeBody(m_left));
                     more = m_left == 0;
                 }
                 break;
             case State::kChunkSize:
                 if ((more = NextLine(line))) OnChunkSize(line);
-                break;
-            case State::kChunkData:
-                m_left -= TakeBody(m_left);
-                if (m_left == 0 && m_state == State::kChunkData) m_state = State::kChunkEnd;
-                more = m_left == 0;
                 break;
             case State::kChunkEnd:
                 if ((more = NextLine(line))) line.empty() ? void(m_state = State::kChunkSize) : Break();
@@ -273,6 +268,28 @@ void HttpResponseParser::OnChunkSize(const std::string& line) {
 
 void HttpResponseParser::OnTrailerLine(const std::string& line) {
     if (line.find(':') == std::string::npos || line[0] == ' ' || line[0] == '\t') Break();
+}
+
+uint8_t* HttpResponseParser::BodyRoom(size_t& n) {
+    if ((m_state != State::kBody && m_state != State::kChunkData) || m_pendingStart < m_pending.size()) return nullptr;
+    size_t length = size_t(m_body.GetLength());
+    // Only within the storage there is: the body moves only as Feed grows it
+    // with bytes, which are then reported at their new place. Past the cap
+    // the bytes go through Feed too, which breaks the response.
+    n = std::min({n, m_framing == Framing::kClose ? SIZE_MAX : size_t(m_left), m_bodyCap - length,
+                  size_t(m_body.GetCapacity()) - length});
+    return n > 0 ? m_body.GetData() + length : nullptr;
+}
+
+void HttpResponseParser::BodyReceived(size_t n) {
+    m_body.SetLength(m_body.GetLength() + int32_t(n));
+    if (m_framing != Framing::kClose) BodyTaken(n);
+}
+
+void HttpResponseParser::BodyTaken(size_t n) {
+    m_left -= n;
+    if (m_left == 0 && m_state == State::kBody) m_state = State::kDone;
+    if (m_left == 0 && m_state == State::kChunkData) m_state = State::kChunkEnd;
 }
 
 size_t HttpResponseParser::TakeBody(size_t max) {

@@ -23,6 +23,14 @@ public:
     explicit HttpResponseParser(size_t bodyCap) : m_bodyCap(bodyCap) {}
 
     void Feed(const uint8_t* bytes, size_t n);
+    // Inside the body with nothing left over from Feed: where the next body
+    // bytes can be received straight into, with n lowered to what the body
+    // takes (its framing, the cap and the storage it has, which this never
+    // grows or moves); null when bytes must go through Feed.
+    uint8_t* BodyRoom(size_t& n);
+    // n bytes, at most the room given, were written there: taken as Feed
+    // would take them.
+    void BodyReceived(size_t n);
     // The connection ended: orderly (the peer closed) or not (a reset). Only
     // a body that runs to the close ends complete by it.
     void End(bool orderly);
@@ -55,6 +63,8 @@ private:
     void OnTrailerLine(const std::string& line);
     // Moves up to max bytes of unparsed input into the body (against the cap).
     size_t TakeBody(size_t max);
+    // n body bytes are in: the body or chunk moves on by them.
+    void BodyTaken(size_t n);
     void Break() { m_state = State::kBroken; }
 
     size_t m_bodyCap;

@@ -70,8 +70,9 @@ void HttpStream::Destroy() {
     // Silenced first, so that nothing the abort sets off reaches the stream.
     Detach();
     Abort();
-    m_transport.Reset();
+    // The body may be the transport's.
     DropBody();
+    m_transport.Reset();
 }
 
 void HttpStream::Detach() {
@@ -214,11 +215,13 @@ void HttpStream::OnResponseStart(int32_t status, intptr_t announced) {
     }
     int32_t base = m_mode == kDownload ? m_resumeSize : 0;
     m_buffer.SetLength(base);
+    m_shared = nullptr;
     m_received = base;
     m_copied = 0;
     m_length = ClampLength(int64_t(base) + std::max<intptr_t>(announced, 0));
-    // The announced length is only a hint: the buffer grows with what arrives.
-    if (announced > 0) m_buffer.Reserve(int64_t(base) + std::min<intptr_t>(announced, kMaxReserve));
+    // The announced length is only a hint: the buffer grows with what
+    // arrives. Without a resumed part the transport's copy is the body.
+    if (announced > 0 && base > 0) m_buffer.Reserve(int64_t(base) + std::min<intptr_t>(announced, kMaxReserve));
 }
 
 void HttpStream::OnResponseHeaders(const ZelString* block) {
@@ -280,12 +283,15 @@ void HttpStream::Fail(bool detach) {
 }
 
 bool HttpStream::TakeBody(const uint8_t* body, intptr_t size) {
-    if (!body || size <= m_copied) return true;
+    if (!body || size < m_copied) return true;
     int64_t base = m_mode == kDownload ? m_resumeSize : 0;
     int64_t end = base + size;
     if (end > kMaxBody) return false;
-    // Only what came since the last event is copied.
-    m_buffer.WriteBytes(body + m_copied, int32_t(size - m_copied), false);
+    // The transport keeps the body in place, so a response that is the whole
+    // body needs no copy; after a resumed part only what came since the last
+    // event is copied.
+    if (base == 0) m_shared = body;
+    else if (size > m_copied) m_buffer.WriteBytes(body + m_copied, int32_t(size - m_copied), false);
     m_copied = int32_t(size);
     m_received = int32_t(end);
     m_length = std::max(m_length, m_received);
@@ -312,6 +318,7 @@ int32_t HttpStream::RestartDownload() {
     file->Close();
     file->Release();
     m_buffer.Reset();
+    m_shared = nullptr;
     m_received = m_written = m_resumeSize = m_copied = 0;
     m_restarted = true;
     return 0;
@@ -322,7 +329,7 @@ void HttpStream::AppendToFile() {
     ZelStream* file = ZelStream::Create(m_entry.path, ZelStream::kAppend);
     if (!file) return;
     int32_t n = m_received - m_written;
-    bool whole = file->Write(m_buffer.GetData() + m_written, 1, n) == n;
+    bool whole = file->Write(Body() + m_written, 1, n) == n;
     whole = file->Close() == 0 && whole;
     file->Release();
     if (!whole) return;  // tried again with the next bytes
@@ -353,6 +360,7 @@ void HttpStream::ServeCachedFile() {
 
 void HttpStream::LoadBody(ZelStream* file, int32_t size) {
     m_buffer.Reset();
+    m_shared = nullptr;
     m_buffer.Reserve(size);
     int32_t n = size > 0 ? file->Read(m_buffer.GetData(), 1, size) : 0;
     file->Close();
@@ -383,6 +391,7 @@ void HttpStream::CheckWanted() {
 
 void HttpStream::DropBody() {
     m_buffer.FreeData();
+    m_shared = nullptr;
     m_received = m_length = m_position = m_written = m_copied = 0;
     m_wanted = INT32_MAX;
     m_cookie = 0;
@@ -396,7 +405,7 @@ int32_t HttpStream::Read(void* buffer, int32_t size, int32_t count) {
     if (size <= 0 || count <= 0) return 0;
     int64_t n = std::min<int64_t>(int64_t(size) * count, m_received - m_position);
     if (n <= 0) return 0;
-    memcpy(buffer, m_buffer.GetData() + m_position, size_t(n));
+    memcpy(buffer, Body() + m_position, size_t(n));
     m_position += int32_t(n);
     return int32_t(n / size);
 }
@@ -446,6 +455,6 @@ int32_t HttpStream::Abort() {
     return 0;
 }
 
-int32_t HttpStream::SaveToFile(const ZelString& path) { return WriteNewFile(path, m_buffer.GetData(), m_received); }
+int32_t HttpStream::SaveToFile(const ZelString& path) { return WriteNewFile(path, Body(), m_received); }
 
 ChunkDecoder* HttpStream::CreateDecoder() { return m_owner->CreateDecoder(); }

@@ -15,10 +15,12 @@ class ZelEngine;
 class ZelStream;
 
 // Fetches one URL through the host's HTTP transport and keeps the body in
-// memory. It answers the transport's queries, passes every transport event
-// it does not consume on to its client as STREAM_NET_EVENT, and reports data
-// and completion with the STREAM_ codes. Made by the manager's tick for one
-// request and destroyed by a later tick once it reports done.
+// memory: the transport's own copy, which stays in place, where the response
+// is the whole body, else a buffer of its own. It answers the transport's
+// queries, passes every transport event it does not consume on to its
+// client as STREAM_NET_EVENT, and reports data and completion with the
+// STREAM_ codes. Made by the manager's tick for one request and destroyed
+// by a later tick once it reports done.
 //
 // Modes: plain (nothing looked up or stored); cached (a copy in the page
 // cache is revalidated with If-Modified-Since and served on a 304, a fresh
@@ -97,9 +99,12 @@ private:
 
     int32_t PrepareResume();
     int32_t RestartDownload();
-    // Copies the bytes of the body so far that are not copied yet; false
-    // when the body grows past kMaxBody.
+    // Takes in the body so far: the transport's copy when it is all of the
+    // body, else the bytes not copied yet; false when the body grows past
+    // kMaxBody.
     bool TakeBody(const uint8_t* body, intptr_t size);
+    // The body from byte 0, m_received bytes.
+    const uint8_t* Body() const { return m_shared ? m_shared : m_buffer.GetData(); }
     void AppendToFile();
     void StoreInCache();
     // The cached copy answered by a 304.
@@ -123,7 +128,8 @@ private:
     bool m_restarted = false;      // a download that runs from byte 0
     ZelString m_url;
     ZelString m_filePath;
-    ByteBuffer m_buffer;           // the body from byte 0 (a download's resumed part first)
+    ByteBuffer m_buffer;           // the body from byte 0 (a download's resumed part first) unless shared
+    const uint8_t* m_shared = nullptr;  // the transport's body, when it is the whole body
     int32_t m_received = 0;
     int32_t m_length = 0;
     int32_t m_position = 0;

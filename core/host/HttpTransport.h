@@ -13,6 +13,11 @@
 // the size 0 one of a redirect's own response), NET_FAILED or
 // NET_CONNECTION_LOST, unless the stream aborted or cleared its listener;
 // after that nothing is called.
+//
+// The body that NET_DATA and NET_COMPLETE hand out stays in place, its first
+// size bytes unchanged, until a later NET_DATA or NET_COMPLETE gives its new
+// place, another response starts (NET_STAGE_1), the transport is opened again
+// or it goes; Abort leaves it. A stream can serve it without a copy.
 class HttpTransport : public ZelObject {
 public:
     // Starts the request; the URL is copied.

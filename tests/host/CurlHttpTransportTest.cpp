@@ -50,7 +50,7 @@ std::string Latin1(const ZelString& s) {
 
 struct Event {
     int32_t code;
-    intptr_t data;  // the status, where the event has one
+    intptr_t data;  // the status, or the body's place, where the event has one
     intptr_t size;
     std::string text;  // body bytes, the header block (one byte per unit) or the URL
     int poll;
@@ -109,6 +109,7 @@ public:
                 break;
             case NET_DATA:
             case NET_COMPLETE:
+                e.data = data;
                 e.size = size;
                 // Copying every cumulative body of a huge one would take long.
                 if (size <= kKeptBody) e.text.assign(reinterpret_cast<const char*>(data), size_t(size));
@@ -191,7 +192,8 @@ protected:
     static void SetUpTestSuite() {
         s_nginx = new NginxServer();
         s_nginx->WriteFile("page.html", kPage);
-        std::string big(1 << 20, '\0');
+        // Past the room taken for an announced body, so that the body grows.
+        std::string big(3 << 20, '\0');
         for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
         s_big = big;
         s_nginx->WriteFile("big.bin", big);
@@ -271,6 +273,32 @@ TEST_F(CurlHttpTransportTest, ALargeBodyComesCumulativeFromByteZeroAtMostOnceAPo
     }
     EXPECT_GT(data, 1);  // the body spans several Polls
     EXPECT_EQ(lastSize, intptr_t(s_big.size()));
+}
+
+// A stream reads the body where it was handed out, after the call: it stays
+// there, unchanged, until a later event gives its new place, also through
+// Abort.
+TEST_F(CurlHttpTransportTest, TheBodyHandedOutStaysInPlaceAfterTheCall) {
+    Transport t = NewTransport();
+    Recorder r;
+    t->Open(&r, Z(s_nginx->Url("/big.bin")));
+    auto handedOut = [&]() -> std::string {
+        for (auto it = r.events.rbegin(); it != r.events.rend(); ++it)
+            if (it->code == NET_DATA || it->code == NET_COMPLETE)
+                return std::string(reinterpret_cast<const char*>(it->data), size_t(it->size));
+        return {};
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!r.Ended() && std::chrono::steady_clock::now() < deadline) {
+        ++r.poll;
+        t->Poll();
+        std::string body = handedOut();
+        ASSERT_EQ(body, s_big.substr(0, body.size()));
+        usleep(200);
+    }
+    ASSERT_EQ(r.Trace().back(), "COMPLETE " + std::to_string(s_big.size()));
+    t->Abort();
+    EXPECT_EQ(handedOut(), s_big);
 }
 
 TEST_F(CurlHttpTransportTest, SendsOnlyTheRequestItComposes) {
@@ -458,6 +486,21 @@ TEST_F(CurlHttpTransportTest, FramingOfTheBody) {
          "0123456789abcdef"},
         {"up to the close", {Reply().Send(ok + "\r\nall of it")}, "STATUS 200|HEADERS|START 200 0|DATA|COMPLETE 9",
          "all of it"},
+        // Bodies that arrive after their head are received straight into the body.
+        {"a length across pauses",
+         {Reply().Send(ok + "Content-Length: 300000\r\n\r\n" + std::string(1000, 'a')).Pause(60).Send(
+             std::string(299000, 'b') + "tail")},
+         "STATUS 200|HEADERS|START 200 300000|DATA|COMPLETE 300000",
+         std::string(1000, 'a') + std::string(299000, 'b')},
+        {"a long chunk across pauses",
+         {Reply().Send(ok + "Transfer-Encoding: chunked\r\n\r\n30d40\r\n" + std::string(1000, 'a')).Pause(60).Send(
+             std::string(199000, 'b') + "\r\n3\r\nend\r\n0\r\n\r\n")},
+         "STATUS 200|HEADERS|START 200 0|DATA|COMPLETE 200003",
+         std::string(1000, 'a') + std::string(199000, 'b') + "end"},
+        {"up to the close across pauses",
+         {Reply().Send(ok + "\r\n" + std::string(1000, 'a')).Pause(60).Send(std::string(299000, 'b'))},
+         "STATUS 200|HEADERS|START 200 0|DATA|COMPLETE 300000",
+         std::string(1000, 'a') + std::string(299000, 'b')},
         {"another coding runs to the close", {Reply().Send(ok + "Transfer-Encoding: gzip\r\n\r\nzz")},
          "STATUS 200|HEADERS|START 200 0|DATA|COMPLETE 2", "zz"},
         {"a length ends the body before the close",

@@ -99,7 +99,8 @@ int32_t ScriptedTransport::Dispatch(Step& step) {
         }
         case NET_DATA:
         case NET_COMPLETE:
-            return listener->OnTransportEvent(step.code, reinterpret_cast<intptr_t>(step.text.data()), step.size);
+            m_body = std::move(step.text);
+            return listener->OnTransportEvent(step.code, reinterpret_cast<intptr_t>(m_body.data()), step.size);
         case NET_GET_BODY: {
             ByteBuffer body;
             int32_t n = 0;

@@ -69,6 +69,7 @@ private:
 
     Server m_server;
     std::deque<Step> m_script;
+    std::string m_body;  // the last body handed out, kept in place as the contract asks
 };
 
 // Answers SVC_HTTP_TRANSPORT for an engine: every transport it makes asks
