@@ -1,6 +1,7 @@
 #include "document/Element.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "core/UiMessageListener.h"
@@ -17,6 +18,19 @@
 
 namespace {
 
+// Whether the n units of name follow the blank at p of t (length len).
+bool NameAfterBlank(const char16_t* t, int32_t len, int32_t p, const char16_t* name, int32_t n) {
+    if (p + n + 1 > len) return false;
+    int32_t k = 0;
+    while (k < n && t[p + 1 + k] == name[k]) ++k;
+    return k == n;
+}
+
+// Whether " " + name + "=" stands at p.
+bool AssignmentAt(const char16_t* t, int32_t len, int32_t p, const char16_t* name, int32_t n) {
+    return p + n + 2 <= len && t[p + 1 + n] == u'=' && NameAfterBlank(t, len, p, name, n);
+}
+
 // Position of the first " " + name + "=" in text, or -1; bare tells whether
 // " " + name occurs at all.
 int32_t FindSpacedName(const ZelString& text, const char16_t* name, int32_t n, bool& bare) {
@@ -24,12 +38,9 @@ int32_t FindSpacedName(const ZelString& text, const char16_t* name, int32_t n, b
     int32_t len = text.GetLength();
     bare = false;
     for (int32_t p = 0; p + n + 1 <= len; ++p) {
-        if (t[p] != u' ') continue;
-        int32_t k = 0;
-        while (k < n && t[p + 1 + k] == name[k]) ++k;
-        if (k < n) continue;
+        if (t[p] != u' ' || !NameAfterBlank(t, len, p, name, n)) continue;
         bare = true;
-        if (p + n + 2 <= len && t[p + 1 + n] == u'=') return p;
+        if (AssignmentAt(t, len, p, name, n)) return p;
     }
     return -1;
 }
@@ -40,6 +51,33 @@ int32_t FindUnit(const char16_t* t, int32_t len, char16_t c, int32_t from) {
         if (t[i] == c) return i;
     return -1;
 }
+
+// The raw value of the attribute whose "=" ends before at: quoted up to
+// its closing quote (or a ">"), else up to a blank or ">".
+void ReadValue(const ZelString& tagText, int32_t at, ZelString& out) {
+    const char16_t* v = tagText.GetBuffer() + at;
+    int32_t len = tagText.GetLength() - at;
+    int32_t start = 0, end;
+    if (len > 0 && (v[0] == u'"' || v[0] == u'\'')) {
+        start = 1;
+        end = FindUnit(v, len, v[0], 1);
+        if (end < 0) end = FindUnit(v, len, u'>', 1);
+    } else {
+        end = FindUnit(v, len, u' ', 0);
+        if (end < 0) end = FindUnit(v, len, u'>', 0);
+    }
+    if (end < 0) end = len;
+    out.AssignN(end - start, v + start);
+}
+
+// The attributes that every start tag is read for, in the order they are
+// read.
+struct CommonAttribute {
+    const char16_t* name;
+    int32_t length;
+};
+constexpr CommonAttribute kCommon[] = {{u"name", 4}, {u"value", 5}, {u"title", 5}, {u"href", 4}, {u"text", 4}};
+constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 
 // Asks as the element's own events go: up the tree, then to the handler.
 class EventSender final : public UiMessageListener {
@@ -52,6 +90,8 @@ private:
 };
 
 }  // namespace
+
+const ZelString Element::kNone;
 
 Element* Element::Create() { return new Element(); }
 
@@ -66,6 +106,19 @@ int32_t Element::Init(PageContext* page, Element* parent) {
     m_parent = parent;
     if (parent) m_view = parent->GetView();
     return 0;
+}
+
+Element::Rare& Element::EditRare() {
+    if (!m_rare) m_rare = std::make_unique<Rare>();
+    return *m_rare;
+}
+
+void Element::Keep(ZelString Rare::*field, const ZelString& text) {
+    if (m_rare || !text.IsEmpty()) EditRare().*field = text;
+}
+
+void Element::SetHandler(UiMessageListener* handler) {
+    if (m_rare || handler) EditRare().handler = handler;
 }
 
 int32_t Element::GetOwnAttribute(const char16_t* name, ZelString& out) {
@@ -93,12 +146,32 @@ void Element::SetNode(VekUCNode*) {}
 
 int32_t Element::ParseTag(const Markup& markup) {
     GetTagName(markup, m_tagText, 1);
-    GetAttribute(m_tagText, u"name", m_name);
-    GetAttribute(m_tagText, u"value", m_value);
-    GetAttribute(m_tagText, u"title", m_title);
-    GetAttribute(m_tagText, u"href", m_href);
-    ResolveUrl(m_href);
-    GetAttribute(m_tagText, u"text", m_text);
+    // One pass over the tag finds where each common attribute is first
+    // assigned; one that is absent costs nothing more.
+    int32_t at[kCommonCount] = {-1, -1, -1, -1, -1};
+    const char16_t* t = m_tagText.GetBuffer();
+    const int32_t len = m_tagText.GetLength();
+    for (int32_t p = 0; p < len; ++p) {
+        if (t[p] != u' ') continue;
+        for (int32_t i = 0; i < kCommonCount; ++i) {
+            if (at[i] < 0 && t[p + 1] == kCommon[i].name[0] && AssignmentAt(t, len, p, kCommon[i].name, kCommon[i].length))
+                at[i] = p + kCommon[i].length + 2;
+        }
+    }
+    // Each value is the element's while its references are decoded and its
+    // variables expanded, as it would be when set in place.
+    ZelString Rare::*const fields[kCommonCount] = {&Rare::name, &Rare::value, &Rare::title, &Rare::href, &Rare::text};
+    for (int32_t i = 0; i < kCommonCount; ++i) {
+        if (at[i] >= 0) {
+            ZelString& field = EditRare().*fields[i];
+            ReadValue(m_tagText, at[i], field);
+            DecodeEntities(field);
+            ExpandVariables(field);
+        } else if (m_rare) {
+            (m_rare.get()->*fields[i]).Clear();
+        }
+        if (fields[i] == &Rare::href && m_rare) ResolveUrl(m_rare->href);
+    }
     return 0;
 }
 
@@ -108,7 +181,7 @@ int32_t Element::SendEvent(uint32_t code, void* arg) {
     AddRef();
     int32_t result = 0;
     if (m_parent) result = m_parent->HandleEvent(code, arg);
-    if (m_handler) result = m_handler->OnUiMessage(code, arg);
+    if (UiMessageListener* handler = GetHandler()) result = handler->OnUiMessage(code, arg);
     Release();
     return result;
 }
@@ -120,9 +193,10 @@ int32_t Element::HandleEvent(uint32_t code, void* arg) {
     // empty one).
     if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT) && !arg) {
         bool in = code == EVT_FOCUS_IN;
-        if (m_view) m_view->ShowTip(in ? m_title : ZelString());
+        if (m_view) m_view->ShowTip(in ? GetTitle() : kNone);
         if (VekUCNode* node = GetNode()) node->SetFocused(in ? 1 : 0);
-        arg = &m_name;
+        // Listeners only read the name.
+        arg = const_cast<ZelString*>(&GetName());
     }
     int32_t result = SendEvent(code, arg);
     Release();
@@ -199,7 +273,7 @@ int32_t Element::GetTagName(const Markup& text, ZelString& out, int32_t whole) {
     if (gt <= lt + 1) return 0;
     int32_t n = gt - lt - 1;
     if (text.At(gt - 1) == u'/') --n;
-    out = ZelString(text.GetData() + lt + 1, n);
+    out.AssignN(n, text.GetData() + lt + 1);
     return 0;
 }
 
@@ -209,19 +283,7 @@ int32_t Element::GetAttribute(const ZelString& tagText, const char16_t* name, Ze
     bool bare;
     int32_t p = FindSpacedName(tagText, name, n, bare);
     if (p < 0) return bare ? 0 : -1;
-    const char16_t* v = tagText.GetBuffer() + p + n + 2;
-    int32_t len = tagText.GetLength() - (p + n + 2);
-    int32_t start = 0, end;
-    if (len > 0 && (v[0] == u'"' || v[0] == u'\'')) {
-        start = 1;
-        end = FindUnit(v, len, v[0], 1);
-        if (end < 0) end = FindUnit(v, len, u'>', 1);
-    } else {
-        end = FindUnit(v, len, u' ', 0);
-        if (end < 0) end = FindUnit(v, len, u'>', 0);
-    }
-    if (end < 0) end = len;
-    out = ZelString(v + start, end - start);
+    ReadValue(tagText, p + n + 2, out);
     DecodeEntities(out);
     ExpandVariables(out);
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "document/ElementInterface.h"
 
@@ -56,16 +57,16 @@ public:
     ~Element() override;
 
     int32_t Init(PageContext* page, Element* parent) override;
-    ZelString GetName() const override { return m_name; }
-    void SetName(const ZelString& name) override { m_name = name; }
-    ZelString GetValue() const override { return m_value; }
-    void SetValue(const ZelString& value) override { m_value = value; }
-    ZelString GetText() const override { return m_text; }
-    void SetText(const ZelString& text) override { m_text = text; }
-    ZelString GetTitle() const override { return m_title; }
-    void SetTitle(const ZelString& title) override { m_title = title; }
-    ZelString GetHref() const override { return m_href; }
-    void SetHref(const ZelString& href) override { m_href = href; }
+    const ZelString& GetName() const override { return m_rare ? m_rare->name : kNone; }
+    void SetName(const ZelString& name) override { Keep(&Rare::name, name); }
+    const ZelString& GetValue() const override { return m_rare ? m_rare->value : kNone; }
+    void SetValue(const ZelString& value) override { Keep(&Rare::value, value); }
+    const ZelString& GetText() const override { return m_rare ? m_rare->text : kNone; }
+    void SetText(const ZelString& text) override { Keep(&Rare::text, text); }
+    const ZelString& GetTitle() const override { return m_rare ? m_rare->title : kNone; }
+    void SetTitle(const ZelString& title) override { Keep(&Rare::title, title); }
+    const ZelString& GetHref() const override { return m_rare ? m_rare->href : kNone; }
+    void SetHref(const ZelString& href) override { Keep(&Rare::href, href); }
     int32_t GetOwnAttribute(const char16_t* name, ZelString& out) override;
     int32_t Query(int32_t a, int32_t b) override;
     int32_t GetKind() const override { return m_kind; }
@@ -81,7 +82,7 @@ public:
     int32_t SendEvent(uint32_t code, void* arg) override;
     int32_t HandleEvent(uint32_t code, void* arg) override;
     int32_t Broadcast(uint32_t code, void* arg) override;
-    void SetHandler(UiMessageListener* handler) override { m_handler = handler; }
+    void SetHandler(UiMessageListener* handler) override;
     int32_t Tick() override;
     int32_t ParseContent(const Markup& markup) override;
     void GetInnerContent(Markup& markup) override;
@@ -123,25 +124,43 @@ public:
     const ZelString& GetTagText() const { return m_tagText; }
 
 protected:
+    // What few elements have: the common attributes and a handler (most
+    // elements of a page have neither, and keep no record at all).
+    struct Rare {
+        ZelString name;
+        ZelString value;
+        ZelString text;
+        ZelString title;
+        ZelString href;
+        UiMessageListener* handler = nullptr;
+    };
+
     Element() = default;
+
+    // The record, for the classes that change its strings in place; the
+    // first call allocates it, and it stays until the element goes.
+    Rare& EditRare();
+    UiMessageListener* GetHandler() const { return m_rare ? m_rare->handler : nullptr; }
 
     Element* m_next = nullptr;
     Element* m_previous = nullptr;
     Element* m_parent = nullptr;
     Element* m_firstChild = nullptr;
-    ZelString m_name;
-    ZelString m_value;
-    ZelString m_text;
-    ZelString m_title;
-    ZelString m_href;
-    // The start tag between "<" and ">", one trailing "/" removed.
+    // The start tag between "<" and ">", one trailing "/" removed. The
+    // markup is gone after the parse, so the element keeps a copy.
     ZelString m_tagText;
     int32_t m_kind = KIND_PLAIN;
     PageContext* m_page = nullptr;
     PageView* m_view = nullptr;
-    UiMessageListener* m_handler = nullptr;
 
 private:
+    // What the getters give for a string that is not set.
+    static const ZelString kNone;
+
+    // Sets a string of the record; an empty one needs no record.
+    void Keep(ZelString Rare::*field, const ZelString& text);
+
+    std::unique_ptr<Rare> m_rare;
     // A child at or near the end of the children, where appending starts
     // looking for the last one (so that appending n children costs n steps,
     // not n * n). Unlink moves it to the previous sibling.

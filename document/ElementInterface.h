@@ -22,15 +22,15 @@ struct PageContext;
 class ElementInterface : public ZelObject, public FocusElement {
 public:
     virtual int32_t Init(PageContext* page, Element* parent) = 0;                  // 3
-    virtual ZelString GetName() const = 0;                                          // 4
+    virtual const ZelString& GetName() const = 0;                                   // 4
     virtual void SetName(const ZelString& name) = 0;                                // 5
-    virtual ZelString GetValue() const = 0;                                         // 6
+    virtual const ZelString& GetValue() const = 0;                                  // 6
     virtual void SetValue(const ZelString& value) = 0;                              // 7
-    virtual ZelString GetText() const = 0;                                          // 8
+    virtual const ZelString& GetText() const = 0;                                   // 8
     virtual void SetText(const ZelString& text) = 0;                                // 9
-    virtual ZelString GetTitle() const = 0;                                         // 10
+    virtual const ZelString& GetTitle() const = 0;                                  // 10
     virtual void SetTitle(const ZelString& title) = 0;                              // 11
-    virtual ZelString GetHref() const = 0;                                          // 12
+    virtual const ZelString& GetHref() const = 0;                                   // 12
     virtual void SetHref(const ZelString& href) = 0;                                // 13
     virtual int32_t GetOwnAttribute(const char16_t* name, ZelString& out) = 0;     // 14
     virtual int32_t Query(int32_t a, int32_t b) = 0;                                // 15

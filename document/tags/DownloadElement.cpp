@@ -99,7 +99,7 @@ bool DownloadElement::PickDestination() {
     if (!manager || manager->GetInstallFolder().IsEmpty()) return false;
     ZelString target;
     const bool targeted = GetOwnAttribute(u"target", target) == 0;
-    ZelString name = FileName(m_href, targeted ? &target : nullptr);
+    ZelString name = FileName(GetHref(), targeted ? &target : nullptr);
     if (name.IsEmpty()) return false;
     const ZelString& folder = manager->GetInstallFolder();
     if (ZelOSUtil::GetPathType(folder) == ZelOSUtil::kMissing) ZelOSUtil::CreateFolder(folder);
@@ -129,9 +129,9 @@ int32_t DownloadElement::ParseTag(const Markup& markup) {
     MakeBar(colour, explicitColour);
 
     bool started = false;
-    if (!m_href.IsEmpty() && PickDestination()) {
+    if (!GetHref().IsEmpty() && PickDestination()) {
         m_state = kLoading;
-        started = m_page->manager->Download(this, m_href, m_file, kPriority, kDownloadFlags) == 0;
+        started = m_page->manager->Download(this, GetHref(), m_file, kPriority, kDownloadFlags) == 0;
     }
 
     // Both are pages of this one's site, like every other URL of the page.

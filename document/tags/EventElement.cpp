@@ -38,9 +38,9 @@ void EventElement::Fire() {
         case kHome: owner->GoHome(); break;
         case kRefresh: owner->Refresh(); break;
         default:
-            if (!m_href.IsEmpty()) {
+            if (!GetHref().IsEmpty()) {
                 // The control's navigation may drop this page: it gets a copy.
-                ZelString url(m_href), none;
+                ZelString url(GetHref()), none;
                 owner->Navigate(url, 0, none, none, nullptr, 0);
             }
             break;

@@ -106,7 +106,8 @@ int32_t HtmlElement::SendEvent(uint32_t code, void* arg) {
     if (code == EVT_NAVIGATE_REQUEST && !arg) return 0;
     AddRef();
     if (code == EVT_NAVIGATE_URL && arg) FillReferences(*static_cast<ZelString*>(arg));
-    int32_t result = m_handler ? m_handler->OnUiMessage(code, arg) : 0;
+    UiMessageListener* handler = GetHandler();
+    int32_t result = handler ? handler->OnUiMessage(code, arg) : 0;
     Release();
     return result;
 }

@@ -81,7 +81,7 @@ void InputElement::MakeEditBox(int32_t inputMode, uint32_t colour, bool explicit
     else if (align == u"right") box->SetTextAlign(2);
     box->SetInputMode(inputMode);
     box->SetParent(m_view);
-    box->SetText(m_text, 1);
+    box->SetText(GetText(), 1);
     box->SetParent(nullptr);
     box->SetEditListener(this);
     if (explicitColour) {
@@ -101,7 +101,7 @@ void InputElement::MakeCheckBox(bool radio, uint32_t colour) {
     m_control = box;
     if (radio) box->SetRadio(1);
     box->SetCheckListener(this);
-    box->SetCaption(m_text);
+    box->SetCaption(GetText());
     box->SetChecked(0);
     box->SetColor(0, colour);
     box->SetColor(1, colour);
@@ -115,7 +115,7 @@ void InputElement::MakeButton(uint32_t colour, bool explicitColour) {
     m_control = button;
     button->SetMode(VekUCNode::kMode3x3);
     button->SetClickListener(this);
-    button->SetCaption(m_text);
+    button->SetCaption(GetText());
     if (explicitColour)
         for (int32_t state = 0; state < VekUCButton::kStates; ++state) button->SetCaptionColor(state, colour);
     FitButton();
@@ -125,8 +125,8 @@ void InputElement::MakeButton(uint32_t colour, bool explicitColour) {
 // The two children are made here, not from markup: nothing of the page's
 // can preset or plant the path that is uploaded.
 void InputElement::MakeFileField() {
-    m_value.Clear();
-    m_fileList.Add(m_value);
+    Element::SetValue(ZelString());
+    m_fileList.Add(GetValue());
     ZelString filter;
     GetOwnAttribute(u"filter", filter);
     for (int32_t start = 0; start <= filter.GetLength();) {
@@ -149,19 +149,20 @@ void InputElement::MakeFileField() {
     // Only digits and "%" reach the child's size.
     if (sized && SizeInPixels() >= 0) field += ZelString(u" size=") + size;
     child(field, ZelString());
-    child(ZelString(u"input type=button onclick=") + kBrowseCommand, m_text);
+    child(ZelString(u"input type=button onclick=") + kBrowseCommand, GetText());
 }
 
 int32_t InputElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
+    Rare& rare = EditRare();
     uint32_t colour = m_page ? m_page->pageTextColor : 0;
     const bool explicitColour = GetOwnColor(u"color", colour);
     Markup inner = markup;
     GetInnerContent(inner);
-    m_text = inner.ToString();
-    ExpandVariables(m_text);
-    DecodeEntities(m_text);
-    if (!m_caption.IsEmpty()) m_text = m_caption;
+    rare.text = inner.ToString();
+    ExpandVariables(rare.text);
+    DecodeEntities(rare.text);
+    if (!m_caption.IsEmpty()) rare.text = m_caption;
     GetOwnAttribute(u"onclick", m_onclick);
     GetOwnAttribute(u"onchange", m_onchange);
     GetOwnAttribute(u"enquiry", m_enquiry);
@@ -172,14 +173,14 @@ int32_t InputElement::ParseTag(const Markup& markup) {
     const bool typed = GetOwnAttribute(u"type", type) == 0;
     if (!typed || type == u"text") {
         m_kind = KIND_INPUT_TEXT;
-        m_text = m_value;
+        rare.text = rare.value;
         MakeEditBox(inputMode, colour, explicitColour);
     } else if (type == u"password") {
         m_kind = KIND_INPUT_PASSWORD;
-        m_text = m_value;
+        rare.text = rare.value;
         if (GetOwnAttribute(u"attribute", value) == 0 && value == u"shacode") {
             m_digest = 1;
-            if (!m_value.IsEmpty()) m_text = u"******";
+            if (!rare.value.IsEmpty()) rare.text = u"******";
         }
         MakeEditBox(inputMode, colour, explicitColour);
     } else if (type == u"checkbox" || type == u"radio") {
@@ -189,7 +190,7 @@ int32_t InputElement::ParseTag(const Markup& markup) {
         ZelString check;
         // A bare name would also match the start of "checked".
         bool checked = TagText::HasAttribute(m_tagText, u"check") && GetOwnAttribute(u"check", check) == 0
-                           ? check == m_value
+                           ? check == rare.value
                            : TagText::HasAttribute(m_tagText, u"checked");
         if (checked && m_control) {
             SetChecked(true);
@@ -200,17 +201,17 @@ int32_t InputElement::ParseTag(const Markup& markup) {
     } else if (type == u"submit" || type == u"button") {
         const bool submit = type == u"submit";
         m_kind = submit ? KIND_INPUT_SUBMIT : KIND_INPUT_BUTTON;
-        if (m_text.IsEmpty()) m_text = m_value;
-        if (m_text.IsEmpty()) m_text = submit ? u"Submit" : u"Button";
+        if (rare.text.IsEmpty()) rare.text = rare.value;
+        if (rare.text.IsEmpty()) rare.text = submit ? u"Submit" : u"Button";
         if (!submit) {
-            GetOwnAttribute(u"href", m_href);
-            ResolveUrl(m_href);
+            GetOwnAttribute(u"href", rare.href);
+            ResolveUrl(rare.href);
         }
         MakeButton(colour, explicitColour);
     } else if (type == u"reset") {
         m_kind = KIND_INPUT_RESET;
-        if (m_text.IsEmpty()) m_text = m_value;
-        if (m_text.IsEmpty()) m_text = u"Reset";
+        if (rare.text.IsEmpty()) rare.text = rare.value;
+        if (rare.text.IsEmpty()) rare.text = u"Reset";
     } else if (type == u"file") {
         m_kind = KIND_INPUT_FILE;
         MakeFileField();
@@ -257,31 +258,31 @@ void InputElement::SetValue(const ZelString& value) {
     auto* box = dynamic_cast<VekUCEditBox*>(m_control);
     switch (m_kind) {
         case KIND_INPUT_TEXT:
-            m_value = m_maxLength >= 0 ? value.Left(m_maxLength) : value;
-            if (box) box->SetText(m_value, 1);
+            EditRare().value = m_maxLength >= 0 ? value.Left(m_maxLength) : value;
+            if (box) box->SetText(GetValue(), 1);
             break;
         case KIND_INPUT_PASSWORD:
-            m_value = value;
-            if (box) box->SetText(m_value, 1);
-            if (m_digest) m_value = Digest(m_value);
+            Element::SetValue(value);
+            if (box) box->SetText(GetValue(), 1);
+            if (m_digest) EditRare().value = Digest(GetValue());
             break;
         case KIND_INPUT_CHECKBOX:
-            SetChecked(value == m_value);
+            SetChecked(value == GetValue());
             break;
         case KIND_INPUT_RADIO:
             if (Element* form = EnclosingForm()) {
                 PtrList radios;
-                form->FindByName(m_name, radios, 0);
+                form->FindByName(GetName(), radios, 0);
                 for (int32_t i = 0; i < radios.GetCount(); ++i) {
                     auto* other = dynamic_cast<InputElement*>(static_cast<Element*>(radios.GetAt(i)));
-                    if (other && other->m_kind == KIND_INPUT_RADIO) other->SetChecked(other->m_value == value);
+                    if (other && other->m_kind == KIND_INPUT_RADIO) other->SetChecked(other->GetValue() == value);
                 }
             }
             break;
         case KIND_PLAIN:
             break;
         default:
-            m_value = value;
+            Element::SetValue(value);
             break;
     }
 }
@@ -291,11 +292,11 @@ int32_t InputElement::HandleEvent(uint32_t code, void* arg) {
     if (code != EVT_COMMAND || m_kind != KIND_INPUT_FILE || !command || *command != kBrowseCommand)
         return Element::HandleEvent(code, arg);
     AddRef();
-    ZelString chosen = m_value;
+    ZelString chosen = GetValue();
     if (HostDialog::Request(m_page, MSG_REQ_OPEN_FILE, &m_fileList, reinterpret_cast<intptr_t>(&chosen), 0) != 0) {
-        m_value = chosen;
-        m_text = m_value;
-        if (auto* field = dynamic_cast<InputElement*>(m_firstChild); field && field->m_control) field->SetValue(m_value);
+        Element::SetValue(chosen);
+        SetText(chosen);
+        if (auto* field = dynamic_cast<InputElement*>(m_firstChild); field && field->m_control) field->SetValue(GetValue());
     }
     Release();
     return 0;
@@ -311,13 +312,13 @@ bool InputElement::Qualifies(int32_t flag) const {
 }
 
 int32_t InputElement::FindByName(const ZelString& name, PtrList& list, int32_t flag) {
-    if (m_name == name && (flag == 0 || Qualifies(1))) list.Add(this);
+    if (GetName() == name && (flag == 0 || Qualifies(1))) list.Add(this);
     for (Element* child = m_firstChild; child; child = child->GetNext()) child->FindByName(name, list, flag);
     return list.GetCount();
 }
 
 int32_t InputElement::CollectNamed(PtrList& list, int32_t flag) {
-    if (!m_name.IsEmpty() && Qualifies(flag)) list.Add(this);
+    if (!GetName().IsEmpty() && Qualifies(flag)) list.Add(this);
     for (Element* child = m_firstChild; child; child = child->GetNext()) child->CollectNamed(list, flag);
     return list.GetCount();
 }
@@ -337,8 +338,8 @@ int32_t InputElement::OnClick(int32_t, int32_t state, intptr_t) {
             ZelString command(m_onclick);
             SendEvent(EVT_COMMAND, &command);
         }
-        if (!m_stopped && !m_href.IsEmpty() && Confirmed()) {
-            ZelString url(m_href);
+        if (!m_stopped && !GetHref().IsEmpty() && Confirmed()) {
+            ZelString url(GetHref());
             SendEvent(EVT_NAVIGATE_URL, &url);
         }
     } else if (state != 1 && m_view && m_control) {
@@ -358,21 +359,21 @@ int32_t InputElement::OnEditChange(VekUCEditBox* box) {
     if (m_kind == KIND_INPUT_TEXT && box) {
         ZelString typed = box->GetText();
         if (m_maxLength >= 0 && typed.GetLength() > m_maxLength) typed = typed.Left(m_maxLength);
-        if (typed != m_value) {
-            m_value = typed;
-            m_text = m_value;
-            box->SetText(m_value, 0);
-            if (m_parent && m_parent->GetKind() == KIND_INPUT_FILE) m_parent->SetValue(m_value);
+        if (typed != GetValue()) {
+            Element::SetValue(typed);
+            SetText(typed);
+            box->SetText(GetValue(), 0);
+            if (m_parent && m_parent->GetKind() == KIND_INPUT_FILE) m_parent->SetValue(GetValue());
             if (!m_onchange.IsEmpty()) {
                 ZelString change(m_onchange);
                 SendEvent(EVT_CHANGE, &change);
             }
         } else {
-            box->SetText(m_value, 0);
+            box->SetText(GetValue(), 0);
         }
     } else if (m_kind == KIND_INPUT_PASSWORD && box) {
-        m_text = box->GetText();
-        m_value = m_digest ? Digest(m_text) : m_text;
+        SetText(box->GetText());
+        Element::SetValue(m_digest ? Digest(GetText()) : GetText());
     }
     Release();
     return 0;
@@ -387,7 +388,7 @@ int32_t InputElement::OnCheck(int32_t, int32_t state, intptr_t) {
     if (m_kind == KIND_INPUT_RADIO && IsChecked()) {
         if (Element* form = EnclosingForm()) {
             PtrList checked;
-            form->FindByName(m_name, checked, 1);
+            form->FindByName(GetName(), checked, 1);
             for (int32_t i = 0; i < checked.GetCount(); ++i) {
                 auto* other = dynamic_cast<InputElement*>(static_cast<Element*>(checked.GetAt(i)));
                 if (other && other != this && other->m_kind == KIND_INPUT_RADIO) other->SetChecked(false);

@@ -12,8 +12,8 @@ Element* LinkElement::Create() { return new LinkElement(); }
 
 int32_t LinkElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    if (!m_href.IsEmpty() && *m_href.GetAt(0) == u'#') {
-        m_href = m_href.Mid(1, ZelString::kRest);
+    if (const ZelString& href = GetHref(); !href.IsEmpty() && *href.GetAt(0) == u'#') {
+        EditRare().href = href.Mid(1, ZelString::kRest);
         m_kind = KIND_LINK_LOCAL;
     }
     GetOwnAttribute(u"onclick", m_onclick);
@@ -22,7 +22,7 @@ int32_t LinkElement::ParseTag(const Markup& markup) {
     GetInnerContent(inner);
     ParseContent(inner);
     if (Element* first = m_firstChild) {
-        if (!m_title.IsEmpty()) first->SetTitle(m_title);
+        if (!GetTitle().IsEmpty()) first->SetTitle(GetTitle());
         if (first->GetKind() == KIND_IMG) {
             m_node = first->GetNode();
             if (auto* panel = dynamic_cast<ClickPanel*>(m_node)) panel->SetClickListener(this);
@@ -37,13 +37,13 @@ void LinkElement::SendCopy(uint32_t code, const ZelString& text) {
 }
 
 void LinkElement::FocusTarget() {
-    if (m_href.IsEmpty()) return;
+    if (GetHref().IsEmpty()) return;
     if (!m_targetNode) {
         Element* root = this;
         while (root->GetParent()) root = root->GetParent();
-        Element* found = root->FindFirstByName(m_href);
+        Element* found = root->FindFirstByName(GetHref());
         // In a deck, a name no element has is a card's.
-        if (!found && root->GetKind() == KIND_WML) return SendCopy(EVT_NAVIGATE_URL, ZelString(u"#") + m_href);
+        if (!found && root->GetKind() == KIND_WML) return SendCopy(EVT_NAVIGATE_URL, ZelString(u"#") + GetHref());
         if (found) m_targetNode = found->GetNode();
     }
     if (m_view && m_targetNode) m_view->FocusNode(m_targetNode);
@@ -63,8 +63,8 @@ int32_t LinkElement::OnTextClick(int32_t zero, int32_t state) {
             // The command led away from this page.
         } else if (m_kind == KIND_LINK_LOCAL) {
             FocusTarget();
-        } else if (!m_href.IsEmpty() && (m_enquiry.IsEmpty() || HostDialog::Ask(m_page, m_enquiry))) {
-            SendCopy(EVT_NAVIGATE_URL, m_href);
+        } else if (!GetHref().IsEmpty() && (m_enquiry.IsEmpty() || HostDialog::Ask(m_page, m_enquiry))) {
+            SendCopy(EVT_NAVIGATE_URL, GetHref());
         }
     }
     Release();

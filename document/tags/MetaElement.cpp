@@ -8,12 +8,13 @@ Element* MetaElement::Create() { return new MetaElement(); }
 int32_t MetaElement::ParseTag(const Markup& markup) {
     ZelString tag;
     GetTagName(markup, tag, 1);
-    GetAttribute(tag, u"name", m_name);
-    if (m_name.IsEmpty()) GetAttribute(tag, u"http-equiv", m_name);
-    GetAttribute(tag, u"content", m_value);
+    Rare& rare = EditRare();
+    GetAttribute(tag, u"name", rare.name);
+    if (rare.name.IsEmpty()) GetAttribute(tag, u"http-equiv", rare.name);
+    GetAttribute(tag, u"content", rare.value);
     ZelStrings pair;
-    pair.Add(m_name);
-    pair.Add(m_value);
+    pair.Add(rare.name);
+    pair.Add(rare.value);
     SendEvent(EVT_META, &pair);
     return 0;
 }

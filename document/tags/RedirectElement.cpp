@@ -6,8 +6,8 @@ Element* RedirectElement::Create() { return new RedirectElement(); }
 
 int32_t RedirectElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    if (m_href.IsEmpty()) return 0;
-    ZelString url(m_href);
+    if (GetHref().IsEmpty()) return 0;
+    ZelString url(GetHref());
     SendEvent(EVT_REDIRECT, &url);
     return 0;
 }

@@ -62,14 +62,14 @@ int32_t SelectElement::ParseTag(const Markup& markup) {
     ParseContent(inner);
     if (m_selected < 0 && !m_options.empty()) m_selected = 0;
     for (size_t i = 0; i < m_options.size(); ++i) {
-        if (m_options[i].value == m_value) {
+        if (m_options[i].value == GetValue()) {
             m_selected = int32_t(i);
             break;
         }
     }
     if (!m_options.empty()) {
-        m_value = m_options[size_t(m_selected)].value;
-        m_text = m_options[size_t(m_selected)].caption;
+        SetValue(m_options[size_t(m_selected)].value);
+        SetText(m_options[size_t(m_selected)].caption);
     }
     ShowChoice();
     return 0;
@@ -138,7 +138,7 @@ void SelectElement::FitCaption(ZelString& caption) {
 
 void SelectElement::ShowChoice() {
     if (!m_button) return;
-    ZelString caption = m_text;
+    ZelString caption = GetText();
     FitCaption(caption);
     m_button->SetCaption(caption);
 }
@@ -149,13 +149,13 @@ int32_t SelectElement::OnClick(int32_t, int32_t state, intptr_t) {
         if (m_view && m_button) m_view->FocusNode(m_button);
     } else {
         ZelStrings list;
-        list.Add(m_title);
+        list.Add(GetTitle());
         for (const Option& option : m_options) list.Add(option.caption);
         int32_t chosen = HostDialog::Request(m_page, MSG_REQ_LIST_PICKER, &list, m_selected, -1);
         if (chosen >= 0 && chosen < int32_t(m_options.size()) && chosen != m_selected) {
             m_selected = chosen;
-            m_value = m_options[size_t(chosen)].value;
-            m_text = m_options[size_t(chosen)].caption;
+            SetValue(m_options[size_t(chosen)].value);
+            SetText(m_options[size_t(chosen)].caption);
             ShowChoice();
             if (!m_onchange.IsEmpty()) {
                 ZelString change(m_onchange);

@@ -58,7 +58,7 @@ int32_t ShortMessageElement::ParseTag(const Markup& markup) {
     if (!m_failedHref.IsEmpty()) ResolveUrl(m_failedHref);
 
     ZelString button = ZelString(u"<input type=button onclick=") + kSendCommand;
-    if (!m_text.IsEmpty()) button += ZelString(u" value=") + Quoted(m_text);
+    if (!GetText().IsEmpty()) button += ZelString(u" value=") + Quoted(GetText());
     ZelString value;
     if (GetOwnAttribute(u"enquiry", value) == 0) button += ZelString(u" enquiry=") + Quoted(value);
     if (GetOwnAttribute(u"size", value) == 0) button += ZelString(u" size=") + Quoted(value);

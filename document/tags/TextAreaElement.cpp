@@ -25,14 +25,15 @@ VekUCNode* TextAreaElement::GetNode() { return m_box; }
 
 int32_t TextAreaElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    if (m_value.IsEmpty()) {
+    Rare& rare = EditRare();
+    if (rare.value.IsEmpty()) {
         Markup inner = markup;
         GetInnerContent(inner);
-        m_value = inner.ToString();
-        ExpandVariables(m_value);
+        rare.value = inner.ToString();
+        ExpandVariables(rare.value);
     }
-    DecodeEntities(m_value);
-    m_text = m_value;
+    DecodeEntities(rare.value);
+    rare.text = rare.value;
     GetOwnAttribute(u"onchange", m_onchange);
     ZelString value;
     if (GetOwnAttribute(u"maxlength", value) == 0) m_maxLength = ZelTextUtil::Atoi(value.GetBuffer());
@@ -57,7 +58,7 @@ int32_t TextAreaElement::ParseTag(const Markup& markup) {
     int64_t height = int64_t(lines) * lineHeight + (item ? item->GetTop() + item->GetBottom() : 0);
     m_box->SetSize(ZelPoint(width, int32_t(std::min<int64_t>(height, INT32_MAX))));
     m_box->SetParent(m_view);
-    m_box->SetText(m_text, 1);
+    m_box->SetText(GetText(), 1);
     m_box->SetParent(nullptr);
     if (explicitColour) {
         m_box->SetColor(0, colour);
@@ -83,15 +84,15 @@ int32_t TextAreaElement::OnEditChange(VekUCEditBox* box) {
     AddRef();
     ZelString typed = box->GetText();
     if (m_maxLength > 0 && typed.GetLength() > m_maxLength) typed = typed.Left(m_maxLength);
-    if (typed != m_value) {
-        m_value = typed;
-        m_text = m_value;
+    if (typed != GetValue()) {
+        SetValue(typed);
+        SetText(typed);
         if (!m_onchange.IsEmpty()) {
             ZelString change(m_onchange);
             SendEvent(EVT_CHANGE, &change);
         }
     } else {
-        box->SetText(m_value, 1);
+        box->SetText(GetValue(), 1);
     }
     Release();
     return 0;

@@ -47,7 +47,7 @@ ZelString GoElement::FieldValue(Element& card, const ZelString& value) {
 }
 
 int32_t GoElement::BuildRequest(PageRequest& request) {
-    request.url = m_href;
+    request.url = GetHref();
     request.post = m_post;
     Element* card = m_parent;
     while (card && card->GetKind() != KIND_CARD) card = card->GetParent();

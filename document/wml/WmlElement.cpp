@@ -107,7 +107,8 @@ int32_t WmlElement::SendEvent(uint32_t code, void* arg) {
         }
     }
     AddRef();
-    int32_t result = m_handler ? m_handler->OnUiMessage(code, arg) : 0;
+    UiMessageListener* handler = GetHandler();
+    int32_t result = handler ? handler->OnUiMessage(code, arg) : 0;
     Release();
     return result;
 }

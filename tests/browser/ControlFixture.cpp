@@ -62,7 +62,7 @@ int32_t ProbeRoot::ParseTag(const Markup& markup) {
     return 0;
 }
 
-int32_t ProbeRoot::SendEvent(uint32_t code, void* arg) { return m_handler ? m_handler->OnUiMessage(code, arg) : 0; }
+int32_t ProbeRoot::SendEvent(uint32_t code, void* arg) { return GetHandler() ? GetHandler()->OnUiMessage(code, arg) : 0; }
 
 void FocusLinkProbe::Free() {
     if (m_label) m_label->SetClickListener(nullptr);
@@ -79,7 +79,7 @@ int32_t FocusLinkProbe::ParseTag(const Markup& markup) {
     if (frame) frame->pos = ZelPoint(0, 0);
     m_label = TextLabel::Create(m_page->uiEngine.Get(), frame);
     m_label->SetSize(ZelPoint(60, 16));
-    m_label->SetText(m_name.IsEmpty() ? ZelString(u"link") : m_name);
+    m_label->SetText(GetName().IsEmpty() ? ZelString(u"link") : GetName());
     m_label->SetClickListener(this);
     view->NewRow(nullptr);
     if (view->AddInline(m_label) != 0) {
@@ -95,20 +95,20 @@ int32_t FocusLinkProbe::OnTextClick(int32_t, int32_t state) {
     if (state != 1) return 0;
     ZelString command;
     if (GetOwnAttribute(u"cmd", command) == 0) SendEvent(EVT_COMMAND, &command);
-    else SendEvent(EVT_NAVIGATE_URL, &m_href);
+    else SendEvent(EVT_NAVIGATE_URL, &EditRare().href);
     return 0;
 }
 
 int32_t SignalProbe::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    SendEvent(m_code, &m_href);
+    SendEvent(m_code, &EditRare().href);
     return 0;
 }
 
 int32_t TimerProbe::Tick() {
     if (!m_fired) {
         m_fired = true;
-        m_page->owner->Navigate(m_href, 0, ZelString(), ZelString(), nullptr, 0);
+        m_page->owner->Navigate(GetHref(), 0, ZelString(), ZelString(), nullptr, 0);
     }
     return Element::Tick();
 }

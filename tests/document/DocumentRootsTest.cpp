@@ -110,7 +110,7 @@ TEST(HtmlElement, FillsReferencesInLinkUrls) {
 class CountedNameProbe : public Element {
 public:
     static Element* Create() { return new CountedNameProbe(); }
-    ZelString GetName() const override {
+    const ZelString& GetName() const override {
         ++reads;
         return Element::GetName();
     }

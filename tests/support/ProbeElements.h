@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "core/host/EventCodes.h"
 #include "core/host/HostUi.h"
@@ -39,7 +40,7 @@ public:
         ZelString text = inner.ToString();
         ExpandVariables(text);
         DecodeEntities(text);
-        SetText(text);
+        EditRare().text = std::move(text);
         return 0;
     }
 };
