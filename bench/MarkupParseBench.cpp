@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "document/PageContext.h"
 #include "document/MarkupBuffer.h"
@@ -42,10 +43,17 @@ void ParsePage(benchmark::State& state) {
     page.hostEngine = &engine;
     page.baseUrl = u"http://example.com/dir/";
     for (auto _ : state) {
+        // A load hands its text over to the parse, which releases it when
+        // done; the tree is released outside the timing.
+        state.PauseTiming();
+        ZelString source(text);
+        state.ResumeTiming();
         Element* root = ContainerProbe::Create();
         root->Init(&page, nullptr);
-        MarkupBuffer buffer(text);
-        root->ParseTag(buffer);
+        {
+            MarkupBuffer buffer(std::move(source));
+            root->ParseTag(buffer);
+        }
         state.PauseTiming();
         root->DestroyChildren();
         root->Release();

@@ -71,12 +71,14 @@ void ReadValue(const ZelString& tagText, int32_t at, ZelString& out) {
 }
 
 // The attributes that every start tag is read for, in the order they are
-// read.
+// read; a URL is resolved before the next one is read.
 struct CommonAttribute {
     const char16_t* name;
     int32_t length;
+    bool url;
 };
-constexpr CommonAttribute kCommon[] = {{u"name", 4}, {u"value", 5}, {u"title", 5}, {u"href", 4}, {u"text", 4}};
+constexpr CommonAttribute kCommon[] = {
+    {u"name", 4, false}, {u"value", 5, false}, {u"title", 5, false}, {u"href", 4, true}, {u"text", 4, false}};
 constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 
 // Asks as the element's own events go: up the tree, then to the handler.
@@ -154,23 +156,25 @@ int32_t Element::ParseTag(const Markup& markup) {
     for (int32_t p = 0; p < len; ++p) {
         if (t[p] != u' ') continue;
         for (int32_t i = 0; i < kCommonCount; ++i) {
-            if (at[i] < 0 && t[p + 1] == kCommon[i].name[0] && AssignmentAt(t, len, p, kCommon[i].name, kCommon[i].length))
-                at[i] = p + kCommon[i].length + 2;
+            const CommonAttribute& a = kCommon[i];
+            if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length))
+                at[i] = p + a.length + 2;
         }
     }
     // Each value is the element's while its references are decoded and its
     // variables expanded, as it would be when set in place.
-    ZelString Rare::*const fields[kCommonCount] = {&Rare::name, &Rare::value, &Rare::title, &Rare::href, &Rare::text};
+    static constexpr ZelString Rare::*kFields[kCommonCount] = {&Rare::name, &Rare::value, &Rare::title,
+                                                               &Rare::href, &Rare::text};
     for (int32_t i = 0; i < kCommonCount; ++i) {
         if (at[i] >= 0) {
-            ZelString& field = EditRare().*fields[i];
+            ZelString& field = EditRare().*kFields[i];
             ReadValue(m_tagText, at[i], field);
             DecodeEntities(field);
             ExpandVariables(field);
         } else if (m_rare) {
-            (m_rare.get()->*fields[i]).Clear();
+            (*m_rare.*kFields[i]).Clear();
         }
-        if (fields[i] == &Rare::href && m_rare) ResolveUrl(m_rare->href);
+        if (kCommon[i].url && m_rare) ResolveUrl(*m_rare.*kFields[i]);
     }
     return 0;
 }
