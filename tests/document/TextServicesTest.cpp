@@ -68,6 +68,50 @@ TEST(TextServicesTest, ParseTagReadsTheCommonAttributes) {
     EXPECT_EQ(ToUtf8(v), "v w");
 }
 
+// The start tag is read for the common attributes in one pass; what it
+// finds must be what reading each attribute on its own finds. One element
+// takes every tag in turn, so a value left over from the tag before shows.
+TEST(TextServicesTest, ParseTagFindsWhatGetAttributeFinds) {
+    const char* tags[] = {
+        "a name=n value='v w' title=\"t\" href=x.html text=tx",
+        "a",
+        "a title=\"x href=bad\" href=good name='y value=z'",
+        "a names=x namex=y name=first name=second",
+        "a hrefs=1 href=2 texts=3",
+        "a  name=double  value=spaces",
+        "a name value=bare title",
+        "a href=",
+        "a text=",
+        "a\nname=afterlinefeed href=#frag",
+        "a value=&lt;%=v%&gt; text=\"&#91;%=v%]\" title=",
+        "a href=dir/p.html name='open",
+        "a name=\"quoted value=inside\" value=outside",
+    };
+    PageFixture f;
+    f.page.baseUrl = u"http://h/d/";
+    f.listener.variables["v"] = "V";
+    Element* e = Element::Create();
+    e->Init(&f.page, f.root);
+    for (const char* tag : tags) {
+        SCOPED_TRACE(tag);
+        e->ParseTag(MarkupBuffer(Z(std::string("<") + tag + ">")));
+        auto read = [&](const char16_t* name) {
+            ZelString out;
+            f.root->GetAttribute(Z(tag), name, out);
+            return ToUtf8(out);
+        };
+        EXPECT_EQ(ToUtf8(e->GetTagText()), tag);
+        EXPECT_EQ(ToUtf8(e->GetName()), read(u"name"));
+        EXPECT_EQ(ToUtf8(e->GetValue()), read(u"value"));
+        EXPECT_EQ(ToUtf8(e->GetTitle()), read(u"title"));
+        EXPECT_EQ(ToUtf8(e->GetText()), read(u"text"));
+        ZelString href = Z(read(u"href"));
+        UrlTools::Resolve(href, f.page.baseUrl);
+        EXPECT_EQ(ToUtf8(e->GetHref()), ToUtf8(href));
+    }
+    e->Release();
+}
+
 TEST(TextServicesTest, DecodeEntities) {
     struct Case {
         const char* in;
