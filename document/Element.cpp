@@ -197,10 +197,10 @@ int32_t Element::HandleEvent(uint32_t code, void* arg) {
     // empty one).
     if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT) && !arg) {
         bool in = code == EVT_FOCUS_IN;
-        if (m_view) m_view->ShowTip(in ? GetTitle() : kNone);
+        if (m_view) m_view->ShowTip(in ? Element::GetTitle() : kNone);
         if (VekUCNode* node = GetNode()) node->SetFocused(in ? 1 : 0);
         // Listeners only read the name.
-        arg = const_cast<ZelString*>(&GetName());
+        arg = const_cast<ZelString*>(&Element::GetName());
     }
     int32_t result = SendEvent(code, arg);
     Release();
