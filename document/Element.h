@@ -147,7 +147,8 @@ protected:
     Element* m_parent = nullptr;
     Element* m_firstChild = nullptr;
     // The start tag between "<" and ">", one trailing "/" removed. The
-    // markup is gone after the parse, so the element keeps a copy.
+    // markup is gone after the parse, so the element keeps a copy of
+    // exactly the tag's size.
     ZelString m_tagText;
     int32_t m_kind = KIND_PLAIN;
     PageContext* m_page = nullptr;
@@ -161,6 +162,7 @@ private:
     void Keep(ZelString Rare::*field, const ZelString& text);
 
     std::unique_ptr<Rare> m_rare;
+
     // A child at or near the end of the children, where appending starts
     // looking for the last one (so that appending n children costs n steps,
     // not n * n). Unlink moves it to the previous sibling.
