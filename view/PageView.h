@@ -36,6 +36,7 @@ public:
     void Draw() override;
     void Paint() override {}
     int32_t Update() override;
+    bool TakesUpdates() const override { return true; }
     int32_t SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) override;
     // Reflows the rows and tells the focused element again; keeps the
     // view's size.

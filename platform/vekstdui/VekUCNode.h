@@ -1,6 +1,7 @@
 #pragma once
 #include "zelcore/ZelString.h"
 #include <cstdint>
+#include <vector>
 
 #include "zelcore/ZelObject.h"
 #include "zelcore/ZelPoint.h"
@@ -68,7 +69,8 @@ public:
     // When visible: Paint, then every child's DrawEx in order.
     virtual void DrawEx();                                 // 39
     virtual void Paint() {}                                // 40
-    // Update on this node, then UpdateTree on each child.
+    // Update on this node, then on each node below it that takes updates,
+    // in tree order; the rest of the tree is not visited.
     virtual void UpdateTree();                             // 41
     virtual int32_t Update() { return 0; }                 // 42
     virtual int32_t HandleMsg(uint32_t, intptr_t, intptr_t) { return 0; }  // 43
@@ -95,6 +97,9 @@ public:
     // node beside its class and place (a label's text in quotes, a row's
     // kind).
     virtual ZelString GetDumpText() const { return ZelString(); }
+    // Not a slot either: whether Update does work, so that UpdateTree
+    // visits this node when it is below the node updated.
+    virtual bool TakesUpdates() const { return false; }
     // text in double quotes, escaped as ZelLogText::Quote does: page text
     // in a dump sends nothing to the terminal.
     static ZelString Quoted(const ZelString& text);
@@ -111,6 +116,12 @@ public:
     VekKIVFrame* GetFrame() const { return m_frame; }
     int32_t GetMode() const { return m_mode; }
     void SetMode(int32_t mode) { m_mode = mode; }
+
+    // Counts every change of the links between nodes (of any tree), so
+    // that lists of nodes can be kept until the trees change.
+    static uint32_t GetLinkGeneration() { return s_linkGeneration; }
+    // The nodes below root that take updates, in tree order.
+    static std::vector<VekUCNode*> FindNodesTakingUpdates(VekUCNode* root);
 
     // Counts every change of the children's links or sizes, so that
     // containers can keep sums over their children.
@@ -144,4 +155,6 @@ protected:
 private:
     // Links node between prev and next under parent (either may be null).
     static void Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next);
+
+    static uint32_t s_linkGeneration;
 };
