@@ -53,6 +53,7 @@ void PageView::Free() {
     m_tip.Reset();
     m_overFrame.Reset();
     m_underFrame.Reset();
+    m_mayBePressed.clear();
     ScrollBox::Free();
 }
 
@@ -189,6 +190,7 @@ int32_t PageView::OnCommand(int32_t commandId, intptr_t value, intptr_t extra) {
 
 int32_t PageView::SendToFocused(uint32_t msg, intptr_t p1, intptr_t p2) {
     VekUCNode* node = GetFocusedNode();
+    NoteMayBePressed(node);
     node->AddRef();
     int32_t r = node->HandleMsg(msg, p1, p2);
     node->Release();
@@ -235,7 +237,7 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
     switch (msg) {
         case MSG_PEN_UP:
         case MSG_PEN_DOWN:
-            return ScrollBox::InClient(pen) ? VekUCNode::SendMsg(msg, p1, p2) : 0;
+            return ScrollBox::InClient(pen) ? SendPen(msg, p1, p2, pen) : 0;
         case MSG_PEN_OTHER:
             return (m_firstChild && ScrollBox::InClient(pen)) ? m_firstChild->SendMsg(msg, p1, p2) : 0;
         case MSG_WHEEL: {
@@ -261,6 +263,74 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
     if (!ValidFocus()) return 0;
     if (msg == MSG_KEY_PRESS && p1 == KEY_NEXT) return NextEntry();
     return CentreInView(GetFocusedNode()) ? SendToFocused(msg, p1, p2) : 0;
+}
+
+VekUCNode* PageView::RowOf(VekUCNode* node) const {
+    while (node && node->GetParent() != this) node = node->GetParent();
+    return node;
+}
+
+int32_t PageView::RowIndexOf(VekUCNode* node) {
+    VekUCNode* row = RowOf(node);
+    if (!row) return -1;
+    ZelPoint top;
+    row->ClientToScreen(&top);
+    ZelPoint origin;
+    ContentToScreen(&origin);
+    return m_rowIndex.IndexOf(row, int64_t(top.y) - origin.y - m_firstChild->GetPos().y);
+}
+
+void PageView::NoteMayBePressed(VekUCNode* node) {
+    for (const ZelRef<VekUCNode>& known : m_mayBePressed)
+        if (known.Get() == node) return;
+    m_mayBePressed.push_back(ZelRef<VekUCNode>(node));
+}
+
+void PageView::NoteNodesUnder(VekUCNode* row, const ZelPoint& pen) {
+    if (row->InClient(pen)) NoteMayBePressed(row);
+    for (VekUCNode* child = row->GetFirstChild(); child; child = child->GetNext()) NoteNodesUnder(child, pen);
+}
+
+int32_t PageView::SendPen(uint32_t msg, intptr_t p1, intptr_t p2, const ZelPoint& pen) {
+    if (!m_rowIndex.Refresh(*this)) return VekUCNode::SendMsg(msg, p1, p2);
+    if (!m_visible) return 0;
+    AddRef();
+    int32_t r = HandleMsg(msg, p1, p2);
+    if (r == 0 && !DispatchStopped() && m_firstChild) {
+        ZelPoint origin;
+        ContentToScreen(&origin);
+        std::vector<int32_t> rows;
+        int32_t under = m_rowIndex.RowAt(int64_t(pen.y) - origin.y - m_firstChild->GetPos().y);
+        if (under >= 0) rows.push_back(under);
+        if (msg == MSG_PEN_UP) {
+            for (const ZelRef<VekUCNode>& node : m_mayBePressed)
+                if (int32_t index = RowIndexOf(node.Get()); index >= 0) rows.push_back(index);
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        // Held first: a handler may change the rows while they are served.
+        std::vector<ZelRef<VekUCNode>> held;
+        for (int32_t index : rows) held.emplace_back(m_rowIndex.GetRow(index));
+        if (under >= 0 && msg == MSG_PEN_DOWN) NoteNodesUnder(m_rowIndex.GetRow(under), pen);
+        size_t served = 0;
+        for (; served < held.size(); ++served) {
+            VekUCNode* row = held[served].Get();
+            if (row->GetParent() != this) continue;
+            r = row->SendMsg(msg, p1, p2);
+            if (r != 0 || DispatchStopped()) break;
+        }
+        if (msg == MSG_PEN_UP) {
+            // Nodes of the rows the release went through are pressed no more.
+            std::erase_if(m_mayBePressed, [&](const ZelRef<VekUCNode>& node) {
+                VekUCNode* row = RowOf(node.Get());
+                return !row || std::find_if(held.begin(), held.begin() + std::ptrdiff_t(served),
+                                            [row](const ZelRef<VekUCNode>& h) { return h.Get() == row; }) !=
+                                    held.begin() + std::ptrdiff_t(served);
+            });
+        }
+    }
+    Release();
+    return r;
 }
 
 int32_t PageView::Update() {
