@@ -291,43 +291,57 @@ void PageView::NoteNodesUnder(VekUCNode* row, const ZelPoint& pen) {
     for (VekUCNode* child = row->GetFirstChild(); child; child = child->GetNext()) NoteNodesUnder(child, pen);
 }
 
+int32_t PageView::NextRowForPen(uint32_t msg, const ZelPoint& pen, int32_t after) {
+    ZelPoint origin;
+    ContentToScreen(&origin);
+    int32_t next = m_rowIndex.RowAt(int64_t(pen.y) - origin.y - m_firstChild->GetPos().y);
+    if (next <= after) next = -1;
+    if (msg == MSG_PEN_UP) {
+        for (const ZelRef<VekUCNode>& node : m_mayBePressed) {
+            int32_t index = RowIndexOf(node.Get());
+            if (index > after && (next < 0 || index < next)) next = index;
+        }
+    }
+    return next;
+}
+
 int32_t PageView::SendPen(uint32_t msg, intptr_t p1, intptr_t p2, const ZelPoint& pen) {
     if (!m_rowIndex.Refresh(*this)) return VekUCNode::SendMsg(msg, p1, p2);
     if (!m_visible) return 0;
     AddRef();
     int32_t r = HandleMsg(msg, p1, p2);
-    if (r == 0 && !DispatchStopped() && m_firstChild) {
-        ZelPoint origin;
-        ContentToScreen(&origin);
-        std::vector<int32_t> rows;
-        int32_t under = m_rowIndex.RowAt(int64_t(pen.y) - origin.y - m_firstChild->GetPos().y);
-        if (under >= 0) rows.push_back(under);
-        if (msg == MSG_PEN_UP) {
-            for (const ZelRef<VekUCNode>& node : m_mayBePressed)
-                if (int32_t index = RowIndexOf(node.Get()); index >= 0) rows.push_back(index);
+    // Row after row, as the walk over every row goes: a handler may scroll
+    // the rows or change them, so the next row is sought each time.
+    std::vector<ZelRef<VekUCNode>> served;
+    while (r == 0 && !DispatchStopped() && m_firstChild) {
+        VekUCNode* last = served.empty() ? nullptr : served.back().Get();
+        if (last && last->GetParent() != this) break;
+        if (!m_rowIndex.Refresh(*this)) {
+            // No longer a plain stack: the walk goes on over every row.
+            for (VekUCNode* row = last ? last->GetNext() : m_firstChild; row && r == 0 && !DispatchStopped();) {
+                ZelRef<VekUCNode> held(row);
+                r = row->SendMsg(msg, p1, p2);
+                row = row->GetNext();
+            }
+            break;
         }
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        // Held first: a handler may change the rows while they are served.
-        std::vector<ZelRef<VekUCNode>> held;
-        for (int32_t index : rows) held.emplace_back(m_rowIndex.GetRow(index));
-        if (under >= 0 && msg == MSG_PEN_DOWN) NoteNodesUnder(m_rowIndex.GetRow(under), pen);
-        size_t served = 0;
-        for (; served < held.size(); ++served) {
-            VekUCNode* row = held[served].Get();
-            if (row->GetParent() != this) continue;
-            r = row->SendMsg(msg, p1, p2);
-            if (r != 0 || DispatchStopped()) break;
-        }
-        if (msg == MSG_PEN_UP) {
-            // Nodes of the rows the release went through are pressed no more.
-            std::erase_if(m_mayBePressed, [&](const ZelRef<VekUCNode>& node) {
-                VekUCNode* row = RowOf(node.Get());
-                return !row || std::find_if(held.begin(), held.begin() + std::ptrdiff_t(served),
-                                            [row](const ZelRef<VekUCNode>& h) { return h.Get() == row; }) !=
-                                    held.begin() + std::ptrdiff_t(served);
-            });
-        }
+        int32_t after = last ? RowIndexOf(last) : -1;
+        int32_t next = last && after < 0 ? -1 : NextRowForPen(msg, pen, after);
+        if (next < 0) break;
+        VekUCNode* row = m_rowIndex.GetRow(next);
+        if (msg == MSG_PEN_DOWN) NoteNodesUnder(row, pen);
+        served.emplace_back(row);
+        r = row->SendMsg(msg, p1, p2);
+    }
+    if (msg == MSG_PEN_UP) {
+        // The nodes of the rows the release went all through are pressed no
+        // more.
+        if (!served.empty() && (r != 0 || DispatchStopped())) served.pop_back();
+        std::erase_if(m_mayBePressed, [&](const ZelRef<VekUCNode>& node) {
+            VekUCNode* row = RowOf(node.Get());
+            return !row || std::any_of(served.begin(), served.end(),
+                                       [row](const ZelRef<VekUCNode>& s) { return s.Get() == row; });
+        });
     }
     Release();
     return r;

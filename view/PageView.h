@@ -98,6 +98,10 @@ private:
     // for a release, the rows of the nodes that may be pressed (every node
     // outside them sees nothing it would act on).
     int32_t SendPen(uint32_t msg, intptr_t p1, intptr_t p2, const ZelPoint& pen);
+    // The first row after the one at index after that the pen can act on:
+    // the row under it, or for a release one that holds a node that may be
+    // pressed; -1 when none is left.
+    int32_t NextRowForPen(uint32_t msg, const ZelPoint& pen, int32_t after);
     // The row of this view that holds node, or null.
     VekUCNode* RowOf(VekUCNode* node) const;
     // The index of the row of this view that holds node, or -1.
