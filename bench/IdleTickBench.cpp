@@ -8,11 +8,8 @@
 namespace {
 
 void BM_IdleTick(benchmark::State& state) {
-    LoadedPage page(state.range(0));
-    if (!page.IsLoaded()) {
-        state.SkipWithError("the page did not load");
-        return;
-    }
+    LoadedPage page(state);
+    if (!page.IsLoaded()) return;
     for (auto _ : state) page.GetControl()->Update(0);
 }
 

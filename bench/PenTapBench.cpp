@@ -12,11 +12,8 @@
 namespace {
 
 void BM_PenTap(benchmark::State& state) {
-    LoadedPage page(state.range(0));
-    if (!page.IsLoaded()) {
-        state.SkipWithError("the page did not load");
-        return;
-    }
+    LoadedPage page(state);
+    if (!page.IsLoaded()) return;
     PlugInControl* control = page.GetControl();
     if (state.range(1)) {
         PageView* view = static_cast<BrowserControl*>(control)->GetDocument()->GetView();
