@@ -53,6 +53,7 @@ void PageView::Free() {
     m_tip.Reset();
     m_overFrame.Reset();
     m_underFrame.Reset();
+    m_mayBePressed.clear();
     ScrollBox::Free();
 }
 
@@ -189,6 +190,7 @@ int32_t PageView::OnCommand(int32_t commandId, intptr_t value, intptr_t extra) {
 
 int32_t PageView::SendToFocused(uint32_t msg, intptr_t p1, intptr_t p2) {
     VekUCNode* node = GetFocusedNode();
+    NoteMayBePressed(node);
     node->AddRef();
     int32_t r = node->HandleMsg(msg, p1, p2);
     node->Release();
@@ -235,7 +237,7 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
     switch (msg) {
         case MSG_PEN_UP:
         case MSG_PEN_DOWN:
-            return ScrollBox::InClient(pen) ? VekUCNode::SendMsg(msg, p1, p2) : 0;
+            return ScrollBox::InClient(pen) ? SendPen(msg, p1, p2, pen) : 0;
         case MSG_PEN_OTHER:
             return (m_firstChild && ScrollBox::InClient(pen)) ? m_firstChild->SendMsg(msg, p1, p2) : 0;
         case MSG_WHEEL: {
@@ -261,6 +263,88 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
     if (!ValidFocus()) return 0;
     if (msg == MSG_KEY_PRESS && p1 == KEY_NEXT) return NextEntry();
     return CentreInView(GetFocusedNode()) ? SendToFocused(msg, p1, p2) : 0;
+}
+
+VekUCNode* PageView::RowOf(VekUCNode* node) const {
+    while (node && node->GetParent() != this) node = node->GetParent();
+    return node;
+}
+
+int32_t PageView::RowIndexOf(VekUCNode* node) {
+    VekUCNode* row = RowOf(node);
+    if (!row) return -1;
+    ZelPoint top;
+    row->ClientToScreen(&top);
+    ZelPoint origin;
+    ContentToScreen(&origin);
+    return m_rowIndex.IndexOf(row, int64_t(top.y) - origin.y - m_firstChild->GetPos().y);
+}
+
+void PageView::NoteMayBePressed(VekUCNode* node) {
+    for (const ZelRef<VekUCNode>& known : m_mayBePressed)
+        if (known.Get() == node) return;
+    m_mayBePressed.push_back(ZelRef<VekUCNode>(node));
+}
+
+void PageView::NoteNodesUnder(VekUCNode* row, const ZelPoint& pen) {
+    if (row->InClient(pen)) NoteMayBePressed(row);
+    for (VekUCNode* child = row->GetFirstChild(); child; child = child->GetNext()) NoteNodesUnder(child, pen);
+}
+
+int32_t PageView::NextRowForPen(uint32_t msg, const ZelPoint& pen, int32_t after) {
+    ZelPoint origin;
+    ContentToScreen(&origin);
+    int32_t next = m_rowIndex.RowAt(int64_t(pen.y) - origin.y - m_firstChild->GetPos().y);
+    if (next <= after) next = -1;
+    if (msg == MSG_PEN_UP) {
+        for (const ZelRef<VekUCNode>& node : m_mayBePressed) {
+            int32_t index = RowIndexOf(node.Get());
+            if (index > after && (next < 0 || index < next)) next = index;
+        }
+    }
+    return next;
+}
+
+int32_t PageView::SendPen(uint32_t msg, intptr_t p1, intptr_t p2, const ZelPoint& pen) {
+    if (!m_rowIndex.Refresh(*this)) return VekUCNode::SendMsg(msg, p1, p2);
+    if (!m_visible) return 0;
+    AddRef();
+    int32_t r = HandleMsg(msg, p1, p2);
+    // Row after row, as the walk over every row goes: a handler may scroll
+    // the rows or change them, so the next row is sought each time.
+    std::vector<ZelRef<VekUCNode>> served;
+    while (r == 0 && !DispatchStopped() && m_firstChild) {
+        VekUCNode* last = served.empty() ? nullptr : served.back().Get();
+        if (last && last->GetParent() != this) break;
+        if (!m_rowIndex.Refresh(*this)) {
+            // No longer a plain stack: the walk goes on over every row.
+            for (VekUCNode* row = last ? last->GetNext() : m_firstChild; row && r == 0 && !DispatchStopped();) {
+                ZelRef<VekUCNode> held(row);
+                r = row->SendMsg(msg, p1, p2);
+                row = row->GetNext();
+            }
+            break;
+        }
+        int32_t after = last ? RowIndexOf(last) : -1;
+        int32_t next = last && after < 0 ? -1 : NextRowForPen(msg, pen, after);
+        if (next < 0) break;
+        VekUCNode* row = m_rowIndex.GetRow(next);
+        if (msg == MSG_PEN_DOWN) NoteNodesUnder(row, pen);
+        served.emplace_back(row);
+        r = row->SendMsg(msg, p1, p2);
+    }
+    if (msg == MSG_PEN_UP) {
+        // The nodes of the rows the release went all through are pressed no
+        // more.
+        if (!served.empty() && (r != 0 || DispatchStopped())) served.pop_back();
+        std::erase_if(m_mayBePressed, [&](const ZelRef<VekUCNode>& node) {
+            VekUCNode* row = RowOf(node.Get());
+            return !row || std::any_of(served.begin(), served.end(),
+                                       [row](const ZelRef<VekUCNode>& s) { return s.Get() == row; });
+        });
+    }
+    Release();
+    return r;
 }
 
 int32_t PageView::Update() {

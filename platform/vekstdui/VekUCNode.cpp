@@ -34,7 +34,10 @@ ZelString VekUCNode::Quoted(const ZelString& text) {
     return ZelString::FromUtf8String(ZelLogText::Quote(text.ToUtf8String()));
 }
 
+uint32_t VekUCNode::s_linkGeneration = 0;
+
 void VekUCNode::Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next) {
+    ++s_linkGeneration;
     node->m_parent = parent;
     node->m_prev = prev;
     node->m_next = next;
@@ -87,7 +90,10 @@ void VekUCNode::Remove() {
     if (m_next) m_next->m_prev = m_prev;
     else if (m_parent && m_parent->m_lastChild == this) m_parent->m_lastChild = m_prev;
     if (linked && m_parent) m_parent->NoteChildChange();
-    if (linked) m_parent = nullptr;
+    if (linked) {
+        ++s_linkGeneration;
+        m_parent = nullptr;
+    }
     m_prev = m_next = nullptr;
 }
 
@@ -113,6 +119,7 @@ void VekUCNode::ReleaseAllChild() {
         if (m_firstChild) m_firstChild->m_prev = nullptr;
         else m_lastChild = nullptr;
         child->m_parent = child->m_next = nullptr;
+        ++s_linkGeneration;
         NoteChildChange();
         child->Release();
     }
@@ -189,16 +196,39 @@ void VekUCNode::DrawEx() {
 
 bool VekUCNode::DispatchStopped() const { return m_engine && m_engine->IsDispatchStopped(); }
 
+std::vector<VekUCNode*> VekUCNode::FindNodesTakingUpdates(VekUCNode* root) {
+    std::vector<VekUCNode*> found;
+    VekUCNode* node = root->m_firstChild;
+    while (node) {
+        if (node->TakesUpdates()) found.push_back(node);
+        if (node->m_firstChild) {
+            node = node->m_firstChild;
+            continue;
+        }
+        while (node != root && !node->m_next) node = node->m_parent;
+        node = node == root ? nullptr : node->m_next;
+    }
+    return found;
+}
+
 void VekUCNode::UpdateTree() {
     AddRef();
     Update();
-    VekUCNode* child = DispatchStopped() ? nullptr : m_firstChild;
-    while (child) {
-        child->AddRef();
-        child->UpdateTree();
-        VekUCNode* next = DispatchStopped() ? nullptr : child->m_next;
-        child->Release();
-        child = next;
+    uint32_t generation = s_linkGeneration;
+    std::vector<VekUCNode*> nodes = m_engine ? m_engine->GetNodesToUpdate(this) : FindNodesTakingUpdates(this);
+    for (size_t i = 0; i < nodes.size() && !DispatchStopped(); ++i) {
+        VekUCNode* node = nodes[i];
+        node->AddRef();
+        node->Update();
+        if (s_linkGeneration != generation) {
+            // The update changed links: the rest comes from the tree as it
+            // is now, after this node (nothing, when it left the tree).
+            generation = s_linkGeneration;
+            nodes = FindNodesTakingUpdates(this);
+            auto at = std::find(nodes.begin(), nodes.end(), node);
+            i = at == nodes.end() ? nodes.size() : size_t(at - nodes.begin());
+        }
+        node->Release();
     }
     Release();
 }

@@ -2,6 +2,7 @@
 #include "zelcore/ZelString.h"
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "zelcore/ZelObject.h"
 #include "zelcore/ZelPoint.h"
@@ -69,7 +70,8 @@ public:
     // When visible: Paint, then every child's DrawEx in order.
     virtual void DrawEx();                                 // 39
     virtual void Paint() {}                                // 40
-    // Update on this node, then UpdateTree on each child.
+    // Update on this node, then on each node below it that takes updates,
+    // in tree order; the rest of the tree is not visited.
     virtual void UpdateTree();                             // 41
     virtual int32_t Update() { return 0; }                 // 42
     virtual int32_t HandleMsg(uint32_t, intptr_t, intptr_t) { return 0; }  // 43
@@ -96,6 +98,9 @@ public:
     // node beside its class and place (a label's text in quotes, a row's
     // kind).
     virtual ZelString GetDumpText() const { return ZelString(); }
+    // Not a slot either: whether Update does work, so that UpdateTree
+    // visits this node when it is below the node updated.
+    virtual bool TakesUpdates() const { return false; }
     // text in double quotes, escaped as ZelLogText::Quote does: page text
     // in a dump sends nothing to the terminal.
     static ZelString Quoted(const ZelString& text);
@@ -116,6 +121,12 @@ public:
     // Moves the initial, end and target positions by (dx, dy) at once, each
     // kept to the 32-bit range.
     void ShiftAnimPos(int64_t dx, int64_t dy);
+
+    // Counts every change of the links between nodes (of any tree), so
+    // that lists of nodes can be kept until the trees change.
+    static uint32_t GetLinkGeneration() { return s_linkGeneration; }
+    // The nodes below root that take updates, in tree order.
+    static std::vector<VekUCNode*> FindNodesTakingUpdates(VekUCNode* root);
 
     // Counts every change of the children's links or sizes, so that
     // containers can keep sums over their children.
@@ -158,4 +169,10 @@ protected:
     uint8_t m_enabled : 1 = 1;
     uint8_t m_focused : 1 = 0;
     uint32_t m_childGeneration = 0;
+
+private:
+    // Links node between prev and next under parent (either may be null).
+    static void Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next);
+
+    static uint32_t s_linkGeneration;
 };
