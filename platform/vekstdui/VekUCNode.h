@@ -171,8 +171,5 @@ protected:
     uint32_t m_childGeneration = 0;
 
 private:
-    // Links node between prev and next under parent (either may be null).
-    static void Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next);
-
     static uint32_t s_linkGeneration;
 };

@@ -68,6 +68,9 @@ TEST(UpdateTree, TheFormAndTheNodesBelowItThatTakeUpdatesAreUpdatedInTreeOrder) 
     Updater* d = f.Make("d");
     f.a1->AddChild(d);
     EXPECT_EQ(f.Tick(), (Names{"form", "a", "d", "a2", "b1"}));
+    // Children released all at once are gone from the next update too.
+    f.a->ReleaseAllChild();
+    EXPECT_EQ(f.Tick(), (Names{"form", "a", "b1"}));
 }
 
 TEST(UpdateTree, AnUpdateThatChangesTheTreeIsFollowedByTheTreeAsItIsNow) {
