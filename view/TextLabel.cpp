@@ -33,12 +33,25 @@ void TextLabel::SetFont(ZelFont* font) { m_font.Set(font); }
 int32_t TextLabel::SetText(const ZelString& text) { return SetText(text.GetBuffer(), text.GetLength()); }
 
 int32_t TextLabel::SetText(const char16_t* text, int32_t n) {
+    const int32_t kept = Place(text, n);
+    KeepText(text, kept);
+    return kept;
+}
+
+int32_t TextLabel::TakeText(ZelString& text) {
+    const char16_t* s = text.GetBuffer();
+    const int32_t n = text.GetLength();
+    const int32_t kept = Place(s, n);
+    // Storage with room to spare is not worth keeping: copy it.
+    if (kept == n && n > 0 && text.GetCapacity() == text.GetCount()) m_text = static_cast<ZelString&&>(text);
+    else KeepText(s, kept);
+    return kept;
+}
+
+int32_t TextLabel::Place(const char16_t* text, int32_t n) {
     m_starts.reset();
     m_oneLine = false;
-    if (!m_font) {
-        KeepText(text, n);
-        return n;
-    }
+    if (!m_font) return n;
     // Reused from label to label: wrapping allocates nothing once it has
     // grown.
     static thread_local std::vector<int32_t> ends;
@@ -56,29 +69,25 @@ int32_t TextLabel::SetText(const char16_t* text, int32_t n) {
     }
     if (m_multiLine) {
         if (ends.empty()) {
-            m_text.Clear();
             SetSize(ZelPoint(0, 0));
             return 0;
         }
         const int32_t lastStart = ends.size() > 1 ? ends[ends.size() - 2] : 0;
         if (m_font->GetTextSize(text + lastStart, ends.back() - lastStart).x < width) ends.pop_back();
         const int32_t kept = ends.empty() ? 0 : ends.back();
-        KeepText(text, kept);
         KeepLines(ends);
         const int64_t lines = int64_t(ends.size());
         int64_t height = lines * m_lineHeight + (lines - 1) * m_lineGap;
-        SetSize(ZelPoint(width, m_text.IsEmpty() ? 0 : SatInt32(height)));
+        SetSize(ZelPoint(width, kept == 0 ? 0 : SatInt32(height)));
         return kept;
     }
     if (ends.empty()) {
-        m_text.Clear();
         SetSize(ZelPoint(0, m_lineHeight));
         return 0;
     }
-    KeepText(text, ends[0]);
     KeepLines(ends);
     int32_t shown = width;
-    if (m_fitWidth) shown = std::min(width, SatInt32(int64_t(m_font->GetTextSize(m_text).x) + 4));
+    if (m_fitWidth) shown = std::min(width, SatInt32(int64_t(m_font->GetTextSize(text, ends[0]).x) + 4));
     SetSize(ZelPoint(shown, m_lineHeight));
     return ends[0];
 }

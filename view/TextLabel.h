@@ -34,6 +34,9 @@ public:
     int32_t SetText(const ZelString& text);
     // The same for the n units at text; the label copies only what it keeps.
     int32_t SetText(const char16_t* text, int32_t n);
+    // The same, taking the storage of text (which is left empty) when the
+    // label keeps all of it; text is unchanged otherwise.
+    int32_t TakeText(ZelString& text);
     const ZelString& GetText() const { return m_text; }
     ZelString GetDumpText() const override { return Quoted(m_text); }
 
@@ -58,6 +61,10 @@ private:
     TextLabel(VekKIVEngine* engine, VekKIVFrame* frame);
     ~TextLabel() override = default;
 
+    // Wraps the n units at text to the width and sets the lines and the
+    // size; returns how many units the label keeps. The text is the
+    // caller's to keep.
+    int32_t Place(const char16_t* text, int32_t n);
     // The n units at text, or no storage at all when n is 0.
     void KeepText(const char16_t* text, int32_t n);
     // Takes the shown lines from the ends of the kept lines.

@@ -76,14 +76,15 @@ void TextElement::OpenRow(bool breakKind) {
     if (row && breakKind) row->SetRowKind(FlowRow::kBreak);
 }
 
-void TextElement::PlaceText(const ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline,
+void TextElement::PlaceText(ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline,
                             TextLabel*& second, TextLabel*& third) {
     m_firstLabel = PlaceLabel(frame, lineGap, underline, 0, 0);
     if (!m_firstLabel) return;
-    // Each label copies only the part it keeps.
+    // Each label copies only the part it keeps; a first label that keeps
+    // it all takes the text itself.
     const char16_t* s = text.GetBuffer();
     const int32_t length = text.GetLength();
-    int32_t n = m_firstLabel->SetText(s, length);
+    int32_t n = m_firstLabel->TakeText(text);
     if (n >= length) {
         // All of it fits: the label shrinks to its text.
         m_firstLabel->FitToText();

@@ -68,6 +68,28 @@ TEST(TextLabel, SetTextKeepsWhatFits) {
     bare->Release();
 }
 
+TEST(TextLabel, TakesTheStorageOfATextItKeepsWhole) {
+    UiWorld world;
+    TextLabel* label = TextLabel::Create(world.engine, world.AddFrame(8011, 0));
+    label->SetSize(ZelPoint(60, 16));
+    ZelString whole(u"fits");
+    const char16_t* storage = whole.GetBuffer();
+    EXPECT_EQ(label->TakeText(whole), 4);
+    EXPECT_EQ(label->GetText().GetBuffer(), storage);
+    EXPECT_EQ(whole.GetCount(), 0);
+    // Kept in part, or with room to spare: copied, and the text stays.
+    ZelString part(u"aaaa bbbb cccc");
+    EXPECT_EQ(label->TakeText(part), 10);
+    EXPECT_EQ(label->GetText(), ZelString(u"aaaa bbbb "));
+    EXPECT_EQ(part, ZelString(u"aaaa bbbb cccc"));
+    ZelString roomy(u"ab");
+    roomy += u"c";
+    EXPECT_EQ(label->TakeText(roomy), 3);
+    EXPECT_EQ(label->GetText().GetCapacity(), 4);
+    EXPECT_EQ(roomy, ZelString(u"abc"));
+    label->Release();
+}
+
 TEST(TextLabel, LineHeightFromAShortFrame) {
     UiWorld world;
     VekKIVFrame* frame = world.AddFrame(8011, 0);
