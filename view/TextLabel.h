@@ -67,10 +67,11 @@ private:
     int32_t Place(const char16_t* text, int32_t n);
     // The n units at text, or no storage at all when n is 0.
     void KeepText(const char16_t* text, int32_t n);
-    // Takes the shown lines from the ends of the kept lines.
+    // Keeps the lines that end at ends.
     void KeepLines(const std::vector<int32_t>& ends);
     int32_t GetLineCount() const;
-    // Where line i starts in the text; the count gives the text's end.
+    // Where line i starts in the text; line i ends where line i + 1 starts,
+    // and the start of the line past the last is the text's end.
     int32_t GetLineStart(int32_t i) const;
 
     ZelRef<ZelFont> m_font;
