@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "vekstdui/VekUCNode.h"
 #include "zelcore/ZelFont.h"
 #include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
-#include "zelcore/ZelStrings.h"
 
 class TextClickListener;
 
@@ -31,11 +32,19 @@ public:
     // the first line. A first word too long for the width is left to the
     // caller, but for a label at the start of its row, where it is cut.
     int32_t SetText(const ZelString& text);
+    // The same for the n units at text; the label copies only what it keeps.
+    int32_t SetText(const char16_t* text, int32_t n);
+    // The same, taking the storage of text (which is left empty) when the
+    // label keeps all of it; text is unchanged otherwise.
+    int32_t TakeText(ZelString& text);
     const ZelString& GetText() const { return m_text; }
     ZelString GetDumpText() const override { return Quoted(m_text); }
 
     void SetMultiLine(int32_t flag) { m_multiLine = flag ? 1 : 0; }
     void SetFitWidth(int32_t flag) { m_fitWidth = flag ? 1 : 0; }
+    // Turns fit width on and shrinks a single-line label to the text it
+    // holds, as SetText would with fit width on, without wrapping again.
+    void FitToText();
     void SetLineGap(int32_t pixels) { m_lineGap = pixels; }
     void SetUnderline(int32_t flag) { m_underline = flag ? 1 : 0; }
     void SetClickListener(TextClickListener* listener) { m_listener = listener; }
@@ -52,15 +61,32 @@ private:
     TextLabel(VekKIVEngine* engine, VekKIVFrame* frame);
     ~TextLabel() override = default;
 
+    // Wraps the n units at text to the width and sets the lines and the
+    // size; returns how many units the label keeps. The text is the
+    // caller's to keep.
+    int32_t Place(const char16_t* text, int32_t n);
+    // The n units at text, or no storage at all when n is 0.
+    void KeepText(const char16_t* text, int32_t n);
+    // Keeps the lines that end at ends.
+    void KeepLines(const std::vector<int32_t>& ends);
+    int32_t GetLineCount() const;
+    // Where line i starts in the text; line i ends where line i + 1 starts,
+    // and the start of the line past the last is the text's end.
+    int32_t GetLineStart(int32_t i) const;
+
     ZelRef<ZelFont> m_font;
-    uint32_t m_colour = 0xFFFFFF;
+    // The lines are consecutive parts of the text, so they are kept as
+    // where they start: null for a label of one line or none, else the
+    // number of lines after the first, then the start of each of them.
+    std::unique_ptr<int32_t[]> m_starts;
     ZelString m_text;
-    ZelStrings m_lines;
-    int32_t m_multiLine = 0;
-    int32_t m_fitWidth = 0;
-    int32_t m_lineGap = 0;
-    int32_t m_underline = 0;
-    int32_t m_pressed = 0;
-    int32_t m_lineHeight = kDefaultLineHeight;
     TextClickListener* m_listener = nullptr;
+    uint32_t m_colour = 0xFFFFFF;
+    int32_t m_lineGap = 0;
+    int32_t m_lineHeight = kDefaultLineHeight;
+    bool m_multiLine : 1 = false;
+    bool m_fitWidth : 1 = false;
+    bool m_underline : 1 = false;
+    bool m_pressed : 1 = false;
+    bool m_oneLine : 1 = false;  // without m_starts: one line (perhaps empty), or none
 };
