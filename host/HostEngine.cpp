@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "core/host/HostUi.h"
-#include "core/host/HttpTransport.h"
 #include "core/host/MessageTransport.h"
 #include "core/host/PlugIn.h"
 #include "core/host/ServiceKeys.h"
