@@ -47,11 +47,11 @@ void VekUCNode::Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCN
     if (next) next->m_prev = node;
     else if (parent) parent->m_lastChild = node;
     if (parent) parent->NoteChildChange();
-    if (node->m_updatesHere || node->TakesUpdates()) {
+    node->m_takesUpdates = node->TakesUpdates();
+    if (node->CarriesUpdates()) {
         // Every node above a marked one is marked: the walk stops at the
         // first that is.
-        node->m_updatesHere = 1;
-        for (VekUCNode* up = parent; up && !up->m_updatesHere; up = up->m_parent) up->m_updatesHere = 1;
+        for (VekUCNode* up = parent; up && !up->m_updatesBelow; up = up->m_parent) up->m_updatesBelow = 1;
         NoteUpdateLinkChange();
     }
 }
@@ -99,7 +99,7 @@ void VekUCNode::Remove() {
     else if (m_parent && m_parent->m_lastChild == this) m_parent->m_lastChild = m_prev;
     if (linked && m_parent) m_parent->NoteChildChange();
     if (linked) {
-        if (m_updatesHere) NoteUpdateLinkChange();
+        if (CarriesUpdates()) NoteUpdateLinkChange();
         m_parent = nullptr;
     }
     m_prev = m_next = nullptr;
@@ -127,7 +127,7 @@ void VekUCNode::ReleaseAllChild() {
         if (m_firstChild) m_firstChild->m_prev = nullptr;
         else m_lastChild = nullptr;
         child->m_parent = child->m_next = nullptr;
-        if (child->m_updatesHere) NoteUpdateLinkChange();
+        if (child->CarriesUpdates()) NoteUpdateLinkChange();
         NoteChildChange();
         child->Release();
     }
@@ -214,16 +214,16 @@ bool VekUCNode::DispatchStopped() const { return m_engine && m_engine->IsDispatc
 
 std::vector<VekUCNode*> VekUCNode::FindNodesTakingUpdates(VekUCNode* root) {
     std::vector<VekUCNode*> found;
-    // Unmarked subtrees hold no node that takes updates: they are stepped
-    // over whole.
+    // Subtrees that carry no updates are stepped over whole, and the
+    // children of a node without the mark below it are not looked at.
     auto marked = [](VekUCNode* node) {
-        while (node && !node->m_updatesHere) node = node->m_next;
+        while (node && !node->CarriesUpdates()) node = node->m_next;
         return node;
     };
-    VekUCNode* node = marked(root->m_firstChild);
+    VekUCNode* node = root->m_updatesBelow ? marked(root->m_firstChild) : nullptr;
     while (node) {
-        if (node->TakesUpdates()) found.push_back(node);
-        if (VekUCNode* child = marked(node->m_firstChild)) {
+        if (node->m_takesUpdates) found.push_back(node);
+        if (VekUCNode* child = node->m_updatesBelow ? marked(node->m_firstChild) : nullptr) {
             node = child;
             continue;
         }

@@ -160,7 +160,8 @@ private:
     Extra& GetExtra();
     // Links node between prev and next under parent (either may be null).
     static void Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next);
-    // A node with m_updatesHere unlinked: lists of updates may change.
+    // Whether linking or unlinking the node may change a list of updates.
+    bool CarriesUpdates() const { return m_takesUpdates || m_updatesBelow; }
     static void NoteUpdateLinkChange() { ++s_updateLinkGeneration; }
 
 protected:
@@ -186,9 +187,11 @@ protected:
     uint8_t m_visible : 1 = 1;
     uint8_t m_enabled : 1 = 1;
     uint8_t m_focused : 1 = 0;
-    // The node takes updates or has (or had) one below it that does; set
-    // when such a node is linked, on it and every node above it.
-    uint8_t m_updatesHere : 1 = 0;
+    // Set when the node is linked: it takes updates.
+    uint8_t m_takesUpdates : 1 = 0;
+    // A node below takes updates (or did): set on every node above one
+    // that takes updates or has this mark when it is linked.
+    uint8_t m_updatesBelow : 1 = 0;
     // Eight bits for a derived class's flags, which would pad its own
     // fields to the next word otherwise.
     uint8_t m_derivedBits = 0;
