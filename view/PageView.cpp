@@ -28,6 +28,7 @@ ZelString TrimTrailingBlanks(const ZelString& s) {
 }  // namespace
 
 PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
+    KeepScrollState();
     if (!engine) return;
     if (VekKIVFrame* frame = engine->FindFrameByKey(FRAME_TOOLTIP)) {
         m_tip = ZelRef<VekUCEditBox>::Adopt(VekUCEditBox::Create(engine, frame));
@@ -77,7 +78,7 @@ ShownPage::State PageView::GetShownState() const {
     state.focusIndex = m_focus;
     state.focusCount = GetFocusCount();
     state.focusedNode = GetFocusedNode();
-    state.scroll = m_scrollPos;
+    state.scroll = ScrollPos();
     return state;
 }
 
@@ -115,7 +116,7 @@ bool PageView::BottomRightInView(VekUCNode* node) {
 
 ZelPoint PageView::ClientOrigin() {
     ZelPoint o = BaseOrigin();
-    return ZelPoint(o.x + m_margins.left, o.y + m_margins.top);
+    return ZelPoint(o.x + Margins().left, o.y + Margins().top);
 }
 
 int32_t PageView::FocusNode(VekUCNode* node) {
@@ -149,11 +150,11 @@ int32_t PageView::ClampScroll(int64_t v) {
     if (v <= 0) return 0;
     ZelPoint client;
     GetClientSize(&client);
-    return SatInt32(std::min<int64_t>(v, std::max<int64_t>(0, int64_t(m_contentSize.y) - client.y)));
+    return SatInt32(std::min<int64_t>(v, std::max<int64_t>(0, int64_t(ContentSize().y) - client.y)));
 }
 
 void PageView::ApplyScroll(int32_t v) {
-    if (m_vBar) m_vBar->SetPosition(v);
+    if (VBar()) VBar()->SetPosition(v);
     PageView::OnCommand(0, v, 0);
 }
 
@@ -162,12 +163,12 @@ void PageView::BringIntoView(VekUCNode* node) {
     // whose top margin would hide it), with or without a bar.
     ZelPoint a;
     node->ClientToScreen(&a);
-    int32_t v = ClampScroll(int64_t(m_scrollPos.y) + a.y - ClientOrigin().y);
-    if (m_vBar) {
-        m_vBar->SetPosition(v);
-        v = m_vBar->GetPosition();
+    int32_t v = ClampScroll(int64_t(ScrollPos().y) + a.y - ClientOrigin().y);
+    if (VBar()) {
+        VBar()->SetPosition(v);
+        v = VBar()->GetPosition();
     }
-    ScrollBox::OnCommand(m_vBar ? m_vBar->GetCommandId() : 0, v, 0);
+    ScrollBox::OnCommand(VBar() ? VBar()->GetCommandId() : 0, v, 0);
 }
 
 int32_t PageView::OnCommand(int32_t commandId, intptr_t value, intptr_t extra) {
@@ -175,10 +176,10 @@ int32_t PageView::OnCommand(int32_t commandId, intptr_t value, intptr_t extra) {
         int32_t f = m_focus;
         int32_t k = f;
         int32_t count = m_focusList.GetCount();
-        if (value > m_scrollPos.y) {
+        if (value > ScrollPos().y) {
             while (k < count && !TopLeftInView(m_focusList.GetAt(k).GetFirstNode())) ++k;
             if (k == count) k = f;
-        } else if (value < m_scrollPos.y) {
+        } else if (value < ScrollPos().y) {
             while (k >= 0 && !BottomRightInView(m_focusList.GetAt(k).GetFirstNode())) --k;
             if (k < 0) k = f;
         }
@@ -223,7 +224,7 @@ int32_t PageView::NextEntry() {
     ZelPoint client;
     GetClientSize(&client);
     int64_t d = int64_t(q.y) + 1 - (int64_t(ClientOrigin().y) + client.y);
-    if (d > 0) ApplyScroll(ClampScroll(m_scrollPos.y + d));
+    if (d > 0) ApplyScroll(ClampScroll(ScrollPos().y + d));
     if (m_focus != n) MoveFocus(n);
     return 0;
 }
@@ -243,7 +244,7 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
         case MSG_WHEEL: {
             if (ValidFocus() && CentreInView(GetFocusedNode()) && SendToFocused(msg, p1, p2) != 0) return 0;
             bool towardsEnd = (uint32_t(p1) & 0x80000000u) != 0;
-            ApplyScroll(ClampScroll(int64_t(m_scrollPos.y) + (towardsEnd ? kWheelStep : -kWheelStep)));
+            ApplyScroll(ClampScroll(int64_t(ScrollPos().y) + (towardsEnd ? kWheelStep : -kWheelStep)));
             return 0;
         }
         case MSG_KEY_UP:
@@ -253,7 +254,7 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
             if (m_keyScroll && (p1 == KEY_UP || p1 == KEY_DOWN)) {
                 if (m_heldKey == 0) m_repeatTime = ZelOSUtil::GetTimer();
                 m_heldKey = p1 == KEY_UP ? 0x10001 : 0x10002;
-                ApplyScroll(ClampScroll(int64_t(m_scrollPos.y) + (p1 == KEY_UP ? -kKeyStep : kKeyStep)));
+                ApplyScroll(ClampScroll(int64_t(ScrollPos().y) + (p1 == KEY_UP ? -kKeyStep : kKeyStep)));
                 return 0;
             }
             break;
@@ -443,8 +444,8 @@ void PageView::DrawTip() {
     ZelPoint firstSize = first->GetSize();
     int64_t x = int64_t(p1.x) - v.x + (firstSize.x - box.x) / 2;
     int64_t y = int64_t(p2.y) - v.y;
-    if (x < m_margins.left) x = m_margins.left;
-    else if (x + box.x >= int64_t(m_size.x) - m_margins.right) x = int64_t(m_size.x) - m_margins.right - box.x;
+    if (x < Margins().left) x = Margins().left;
+    else if (x + box.x >= int64_t(m_size.x) - Margins().right) x = int64_t(m_size.x) - Margins().right - box.x;
     // In the lower third the tip goes above the entry.
     if (3 * y > 2 * int64_t(m_size.y)) y -= int64_t(firstSize.y) + box.y + 2;
     else y += 2;
@@ -458,14 +459,14 @@ void PageView::Draw() {
     ZelPoint o = BaseOrigin();
     if (m_hasBackground) {
         // The page's colour fills the view inside its bars, margins too.
-        int32_t right = o.x + m_size.x - 1 - (IsVScrollBarVisible() ? m_vBar->GetSize().x : 0);
-        int32_t bottom = o.y + m_size.y - 1 - (IsHScrollBarVisible() ? m_hBar->GetSize().y : 0);
+        int32_t right = o.x + m_size.x - 1 - (IsVScrollBarVisible() ? VBar()->GetSize().x : 0);
+        int32_t bottom = o.y + m_size.y - 1 - (IsHScrollBarVisible() ? HBar()->GetSize().y : 0);
         canvas->FillRect(o.x, o.y, right, bottom, m_engine->ConvertColor(m_background));
     }
     PaintBars();
-    ZelRect rect(o.x + m_margins.left, o.y + m_margins.top,
-                 SatInt32(int64_t(o.x) + m_size.x - m_margins.right - 1),
-                 SatInt32(int64_t(o.y) + m_size.y - m_margins.bottom - 1));
+    ZelRect rect(o.x + Margins().left, o.y + Margins().top,
+                 SatInt32(int64_t(o.x) + m_size.x - Margins().right - 1),
+                 SatInt32(int64_t(o.y) + m_size.y - Margins().bottom - 1));
     ZelRect saved;
     canvas->GetClip(&saved);
     canvas->SetClipIn(rect);

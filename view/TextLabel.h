@@ -19,7 +19,6 @@ public:
 
     static TextLabel* Create(VekKIVEngine* engine, VekKIVFrame* frame);
 
-    void Free() override;
     void Releasei() override { delete this; }
     void Paint() override;
     // Select key and pen press/release; always 0, so others see the
@@ -40,26 +39,42 @@ public:
     const ZelString& GetText() const { return m_text; }
     ZelString GetDumpText() const override { return Quoted(m_text); }
 
-    void SetMultiLine(int32_t flag) { m_multiLine = flag ? 1 : 0; }
-    void SetFitWidth(int32_t flag) { m_fitWidth = flag ? 1 : 0; }
+    void SetMultiLine(int32_t flag) { SetBit(kMultiLine, flag != 0); }
+    void SetFitWidth(int32_t flag) { SetBit(kFitWidth, flag != 0); }
     // Turns fit width on and shrinks a single-line label to the text it
     // holds, as SetText would with fit width on, without wrapping again.
     void FitToText();
-    void SetLineGap(int32_t pixels) { m_lineGap = pixels; }
-    void SetUnderline(int32_t flag) { m_underline = flag ? 1 : 0; }
-    void SetClickListener(TextClickListener* listener) { m_listener = listener; }
+    void SetLineGap(int32_t pixels);
+    void SetUnderline(int32_t flag) { SetBit(kUnderline, flag != 0); }
+    void SetClickListener(TextClickListener* listener);
     // Holds a reference on the font (null allowed) and releases the old.
     void SetFont(ZelFont* font);
-    ZelFont* GetFont() const { return m_font.Get(); }
-    void SetColor(uint32_t rgb) { m_colour = rgb; }
-    uint32_t GetColor() const { return m_colour; }
-    int32_t GetUnderline() const { return m_underline; }
-    TextClickListener* GetClickListener() const { return m_listener; }
-    int32_t GetLineHeight() const { return m_lineHeight; }
+    ZelFont* GetFont() const;
+    void SetColor(uint32_t rgb);
+    uint32_t GetColor() const;
+    int32_t GetUnderline() const { return Bit(kUnderline); }
+    TextClickListener* GetClickListener() const;
+    int32_t GetLineHeight() const;
 
 private:
     TextLabel(VekKIVEngine* engine, VekKIVFrame* frame);
-    ~TextLabel() override = default;
+    ~TextLabel() override;
+
+    // The bits of m_derivedBits.
+    static constexpr uint8_t kMultiLine = 1;
+    static constexpr uint8_t kFitWidth = 2;
+    static constexpr uint8_t kUnderline = 4;
+    static constexpr uint8_t kPressed = 8;
+    static constexpr uint8_t kOneLine = 16;  // without m_starts: one line (perhaps empty), or none
+    bool Bit(uint8_t bit) const { return (m_derivedBits & bit) != 0; }
+    void SetBit(uint8_t bit, bool on) { m_derivedBits = on ? uint8_t(m_derivedBits | bit) : uint8_t(m_derivedBits & ~bit); }
+
+    // What the labels of a text run, and mostly of a page, have in common:
+    // shared by the labels that agree on all of it.
+    struct Style;
+    // The label's style with one field changed by change.
+    template <typename Change>
+    void Restyle(Change change);
 
     // Wraps the n units at text to the width and sets the lines and the
     // size; returns how many units the label keeps. The text is the
@@ -74,19 +89,10 @@ private:
     // and the start of the line past the last is the text's end.
     int32_t GetLineStart(int32_t i) const;
 
-    ZelRef<ZelFont> m_font;
+    const Style* m_style;
     // The lines are consecutive parts of the text, so they are kept as
     // where they start: null for a label of one line or none, else the
     // number of lines after the first, then the start of each of them.
     std::unique_ptr<int32_t[]> m_starts;
     ZelString m_text;
-    TextClickListener* m_listener = nullptr;
-    uint32_t m_colour = 0xFFFFFF;
-    int32_t m_lineGap = 0;
-    int32_t m_lineHeight = kDefaultLineHeight;
-    bool m_multiLine : 1 = false;
-    bool m_fitWidth : 1 = false;
-    bool m_underline : 1 = false;
-    bool m_pressed : 1 = false;
-    bool m_oneLine : 1 = false;  // without m_starts: one line (perhaps empty), or none
 };

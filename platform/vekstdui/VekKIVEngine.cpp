@@ -86,10 +86,10 @@ int32_t VekKIVEngine::Update() {
 }
 
 const std::vector<VekUCNode*>& VekKIVEngine::GetNodesToUpdate(VekUCNode* root) {
-    if (root != m_updateRoot || m_updateGeneration != VekUCNode::GetLinkGeneration()) {
+    if (root != m_updateRoot || m_updateGeneration != VekUCNode::GetUpdateLinkGeneration()) {
         m_toUpdate = VekUCNode::FindNodesTakingUpdates(root);
         m_updateRoot = root;
-        m_updateGeneration = VekUCNode::GetLinkGeneration();
+        m_updateGeneration = VekUCNode::GetUpdateLinkGeneration();
     }
     return m_toUpdate;
 }

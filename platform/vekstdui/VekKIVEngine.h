@@ -49,7 +49,7 @@ public:
     // Delivers the posted messages to the top form, then ticks it.
     int32_t Update();
     // The nodes below root that take updates, in tree order, kept from one
-    // update to the next while no links change.
+    // update to the next while no such node is linked or unlinked.
     const std::vector<VekUCNode*>& GetNodesToUpdate(VekUCNode* root);
     // Draws the top form.
     int32_t Render();

@@ -88,3 +88,30 @@ TEST(UpdateTree, AnUpdateThatChangesTheTreeIsFollowedByTheTreeAsItIsNow) {
     f.a->onUpdate = [&] { f.world.engine->CloseForm(f.form); };
     EXPECT_EQ(f.Tick(), (Names{"form", "a"}));
 }
+
+TEST(UpdateTree, UpdatersComeAndGoWithTheSubtreesThatHoldThem) {
+    Forest f;
+    // Built apart, deep below a node that takes none, then linked in.
+    Updater* p = f.Make("p", false);
+    Updater* q = f.Make("q", false);
+    Updater* e = f.Make("e");
+    p->AddChild(q);
+    q->AddChild(e);
+    f.b->AddPre(p);
+    EXPECT_EQ(f.Tick(), (Names{"form", "a", "a2", "e", "b1", "c"}));
+    // A subtree without updaters changes nothing.
+    Updater* plain = f.Make("plain", false);
+    plain->AddChild(f.Make("plain1", false));
+    f.c->AddChild(plain);
+    EXPECT_EQ(f.Tick(), (Names{"form", "a", "a2", "e", "b1", "c"}));
+    // Moved whole, and from under a node that keeps its mark.
+    p->Remove();
+    f.c->AddNext(p);
+    f.a2->Remove();
+    f.b1->AddChild(f.a2);
+    EXPECT_EQ(f.Tick(), (Names{"form", "a", "b1", "a2", "c", "e"}));
+    // Released with the subtree that holds it.
+    p->Remove();
+    p->Release();
+    EXPECT_EQ(f.Tick(), (Names{"form", "a", "b1", "a2", "c"}));
+}

@@ -263,3 +263,47 @@ TEST(TextLabel, PaintsEachLineOfABlockWhereItStands) {
     }
     label->Release();
 }
+
+TEST(TextLabel, LabelsThatLookAlikeKeepTheirOwnValuesWhenOneChanges) {
+    UiWorld world;
+    VekKIVFrame* frame = world.AddFrame(8011, 0);
+    Clicks clicks;
+    std::vector<TextLabel*> labels;
+    // More looks than are kept for sharing, made and dropped in turn.
+    for (uint32_t i = 0; i < 20; ++i) {
+        TextLabel* label = TextLabel::Create(world.engine, frame);
+        label->SetColor(i % 10);
+        if (i % 3 == 0) label->SetClickListener(&clicks);
+        label->SetLineGap(int32_t(i) * 100000);
+        labels.push_back(label);
+        if (i % 4 == 1) {
+            labels[i - 1]->Release();
+            labels[i - 1] = nullptr;
+        }
+    }
+    auto block = [](TextLabel* label) {
+        label->SetMultiLine(1);
+        label->SetSize(ZelPoint(30, 0));
+        label->SetText(u"aaaa bbbb cccc dddd eeee");
+        return int64_t(label->GetSize().y);
+    };
+    TextLabel* plain = TextLabel::Create(world.engine, frame);
+    const int64_t lines = block(plain) / plain->GetLineHeight();
+    ASSERT_GE(lines, 2);
+    plain->Release();
+    for (uint32_t i = 0; i < 20; ++i) {
+        TextLabel* label = labels[i];
+        if (!label) continue;
+        EXPECT_EQ(label->GetColor(), i % 10) << i;
+        EXPECT_EQ(label->GetClickListener(), i % 3 == 0 ? &clicks : nullptr) << i;
+        EXPECT_EQ(label->GetFont(), frame->fonts[0].Get()) << i;
+        // The label's own gap between each two lines.
+        EXPECT_EQ(block(label), lines * label->GetLineHeight() + (lines - 1) * int64_t(i) * 100000) << i;
+    }
+    labels[2]->SetFont(nullptr);
+    EXPECT_EQ(labels[2]->GetFont(), nullptr);
+    EXPECT_EQ(labels[3]->GetFont(), frame->fonts[0].Get());
+    for (TextLabel* label : labels) {
+        if (label) label->Release();
+    }
+}
