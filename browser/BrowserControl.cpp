@@ -127,7 +127,7 @@ int32_t BrowserControl::Update(int32_t) {
     if (m_ownsManager && m_page.manager) m_page.manager->Tick();
     if (m_document) {
         Hold page(this, true);
-        m_document->Tick();
+        m_page.ticking.Tick();
     }
     if (m_page.uiEngine) {
         Hold page(this, true);

@@ -4,6 +4,7 @@
 #include "core/HistoryList.h"
 #include "core/host/PageRequest.h"
 #include "core/VarList.h"
+#include "document/TickList.h"
 #include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 
@@ -35,6 +36,7 @@ struct PageContext {
     uint32_t defaultLinkColor = 255;
     int32_t lineSpacing = 0;
     int32_t imageRequestFlags = 0;      // 0, or 2 to prefer cached copies
+    TickList ticking;                   // the elements that act on the host's tick
 
     PageContext();
     ~PageContext();

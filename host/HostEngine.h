@@ -6,6 +6,7 @@
 #include "core/host/ZelEngine.h"
 #include "host/HostPlugInLoader.h"
 #include "host/HostShortMessages.h"
+#include "host/HttpTransportLibrary.h"
 #include "zelcore/ZelRef.h"
 #include "host/MessageTransportPool.h"
 #include "zelcore/ZelString.h"
@@ -30,6 +31,10 @@ public:
     // A file of CA certificates the HTTP transports trust beside the
     // system's (a Linux path; empty for none).
     void SetCaFile(const std::string& path) { m_caFile = path; }
+    // The module the HTTP transports come from (a Linux path; by default
+    // the one beside the running program). It is opened at the first
+    // transport asked for; without it, none is answered.
+    void SetHttpModule(const std::string& path) { m_httpModule = path; }
     // The message plug-in's services, logging to log; asks through the UI.
     void EnableMessages(std::ostream& log) { m_messages = ZelRef<HostShortMessages>::Adopt(HostShortMessages::Create(log, m_ui)); }
     // Once per host tick: the outcomes of the messages sent, and the
@@ -44,11 +49,16 @@ public:
     void* QueryObject(const ObjectId* key) override;
 
 private:
+    HttpTransport* CreateHttpTransport();
+
     ZelString m_iniPath;
     ZelString m_imageFolder;
     HostUi* m_ui;
     PlugIn* m_plugIn = nullptr;
     std::string m_caFile;
+    std::string m_httpModule;
+    HttpTransportLibrary m_http;
+    bool m_httpTried = false;  // the module is opened once, whether it loads or not
     HostPlugInLoader m_loader;
     ZelRef<HostShortMessages> m_messages;
     MessageTransportPool m_messageTransports;

@@ -23,7 +23,8 @@ int32_t CacheCatalog::Open(const ZelString& folder, int32_t limit) {
 
 int32_t CacheCatalog::Close() {
     int32_t result = 0;
-    if (IsOpen()) result = m_index.Save(IndexPath());
+    // An index that holds what its file does is not written again.
+    if (IsOpen() && m_index.IsChanged()) result = m_index.Save(IndexPath());
     m_limit = 0;
     m_folder.Clear();
     m_index.Clear();

@@ -45,6 +45,7 @@ public:
         Skip(int32_t(2 * n));
         return true;
     }
+    bool AtEnd() const { return m_left == 0; }
 
 private:
     void Skip(int32_t n) {
@@ -71,6 +72,7 @@ void CacheIndex::Clear() {
     m_byPath.clear();
     m_byUrl.clear();
     m_total = 0;
+    m_changed = true;
 }
 
 void CacheIndex::Insert(std::unique_ptr<Slot> slot, int64_t seq) {
@@ -115,8 +117,13 @@ int32_t CacheIndex::Load(const ZelString& indexPath) {
     bool damaged = !in.Int(&count);
     constexpr int32_t kSmallestRecord = 66;
     if (count > 0) m_byUrl.reserve(size_t(std::min(count, file->GetSize() / kSmallestRecord)));
+    // Whether Save would write the file back as it stands: every record
+    // kept as it was read, in index order.
+    bool asSaved = count >= 0;
+    Rank last{};
     for (int32_t i = 0; !damaged && i < count; ++i) {
         auto slot = std::make_unique<Slot>();
+        Slot* s = slot.get();
         CacheEntry& e = slot->entry;
         int32_t length = 0;
         ZelString url;
@@ -124,17 +131,27 @@ int32_t CacheIndex::Load(const ZelString& indexPath) {
                   !in.Date(&e.date) || !in.Date(&e.accessTime);
         // Such a record cannot have come from this writer: it is dropped
         // alone, and the records around it stand.
-        if (damaged || length > kMaxUrl || !FitsRecord(url) || e.size < 0) continue;
+        if (damaged || length > kMaxUrl || !FitsRecord(url) || e.size < 0) {
+            asSaved = false;
+            continue;
+        }
         e.url = url.ToLower();
         e.path = folder * CacheFileName(e.url);
+        asSaved = asSaved && url.GetLength() == length && e.url == url;
+        int32_t before = GetCount();
         Insert(std::move(slot), i);
+        // Kept, with nothing put out, and after the record before it.
+        asSaved = asSaved && GetCount() == before + 1 && (i == 0 || last < s->rank);
+        if (asSaved) last = s->rank;
     }
+    asSaved = asSaved && in.AtEnd();
     file->Release();
     if (damaged) Clear();
+    m_changed = damaged || !asSaved;
     return 0;
 }
 
-int32_t CacheIndex::Save(const ZelString& indexPath) const {
+int32_t CacheIndex::Save(const ZelString& indexPath) {
     ZelMemStream* out = ZelMemStream::Create();
     out->WriteInt(GetCount());
     for (const Rank& r : m_order) {
@@ -147,6 +164,7 @@ int32_t CacheIndex::Save(const ZelString& indexPath) const {
     ZelString temp = indexPath + u".tmp";
     int32_t result = out->SaveToFile(temp) == 0 && ZelOSUtil::RenameFile(temp, indexPath) == 0 ? 0 : -1;
     if (result != 0) ZelOSUtil::DeleteFile(temp);
+    else m_changed = false;
     out->Release();
     return result;
 }
@@ -169,6 +187,7 @@ int32_t CacheIndex::AddOrUpdate(const ZelString& url, const ZelString& path, con
     auto sharing = m_byPath.find(KeyOf(e.path));
     if (sharing != m_byPath.end()) Erase(sharing->second);
     Insert(std::move(slot), --m_newest);
+    m_changed = true;
     return 0;
 }
 
@@ -185,6 +204,7 @@ const CacheEntry* CacheIndex::GetAt(int32_t i) const {
 int32_t CacheIndex::RemoveAt(int32_t i) {
     if (i < 0 || i >= GetCount()) return -1;
     Erase(m_order.find_by_order(size_t(i))->slot);
+    m_changed = true;
     return 0;
 }
 

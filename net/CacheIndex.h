@@ -45,7 +45,12 @@ public:
     int32_t Load(const ZelString& indexPath);
     // Writes the entries in order to a temporary file beside indexPath and
     // renames it over indexPath: 0, or -1 (the old file is left as it was).
-    int32_t Save(const ZelString& indexPath) const;
+    int32_t Save(const ZelString& indexPath);
+    // Whether the entries may differ from the file last loaded or saved:
+    // after a change, and after a load of a file that was missing, damaged
+    // or not as Save would write it (a record dropped, a URL lower-cased,
+    // another order, bytes after the last record).
+    bool IsChanged() const { return m_changed; }
 
     // Records the file at path for url (lower-cased) with date, measured
     // now and used now; an entry of that URL is replaced and takes its new
@@ -104,4 +109,5 @@ private:
     Order m_order;
     int64_t m_total = 0;
     int64_t m_newest = 0;
+    bool m_changed = true;
 };

@@ -14,6 +14,7 @@ public:
     void Releasei() override { delete this; }
     void Paint() override;
     int32_t Update() override;
+    bool TakesUpdates() const override { return true; }
 
     // painter null detaches it.
     void SetPainter(BlockPainter* painter, uint32_t block);

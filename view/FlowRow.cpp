@@ -4,9 +4,34 @@
 
 #include "view/Geometry.h"
 
-FlowRow::FlowRow(VekKIVEngine* engine) : ScrollBox(engine) { m_layout.vAlign = 1; }
+FlowRow::FlowRow(VekKIVEngine* engine) : ScrollBox(engine) { m_derivedBits = kWrapBit; }
 
 FlowRow* FlowRow::Create(VekKIVEngine* engine) { return new FlowRow(engine); }
+
+void FlowRow::SetWrap(int32_t flag) {
+    if (flag) m_derivedBits |= kWrapBit;
+    else m_derivedBits &= uint8_t(~kWrapBit);
+}
+
+VekKIVLayout FlowRow::Layout() const {
+    if (m_derivedBits & kSideLayoutBit) return *SideLayout();
+    VekKIVLayout layout;
+    layout.hAlign = m_hAlign;
+    layout.vAlign = m_vAlign;
+    return layout;
+}
+
+void FlowRow::SetLayout(const VekKIVLayout& layout) {
+    auto small = [](int32_t v) { return v >= INT8_MIN && v <= INT8_MAX; };
+    if (layout.x == 0 && layout.y == 0 && small(layout.hAlign) && small(layout.vAlign)) {
+        m_hAlign = int8_t(layout.hAlign);
+        m_vAlign = int8_t(layout.vAlign);
+        m_derivedBits &= uint8_t(~kSideLayoutBit);
+        return;
+    }
+    SetSideLayout(layout);
+    m_derivedBits |= kSideLayoutBit;
+}
 
 void FlowRow::GetContentSize(ZelPoint* out) {
     if (m_contentGeneration != m_childGeneration) {
@@ -24,9 +49,9 @@ void FlowRow::GetContentSize(ZelPoint* out) {
 
 FlowRow* FlowRow::MakeContinuation() {
     FlowRow* row = Create(m_engine);
-    row->m_wrap = m_wrap;
+    row->SetWrap(Wraps());
     row->m_kind = m_kind;
-    if (m_kind != kPlain) row->m_layout = m_layout;
+    if (m_kind != kPlain) row->SetLayout(Layout());
     row->SetSize(ZelPoint(m_size.x, 0));
     return row;
 }
@@ -59,7 +84,7 @@ int32_t FlowRow::AddChild(VekUCNode* node) {
         node->SetSize(ZelPoint(SatInt32(int64_t(cw) - used), s.y));
         return Attach(node, used, ZelPoint(cw, rowHeight));
     }
-    if (!m_wrap) {
+    if (!Wraps()) {
         return Attach(node, used, ZelPoint(SatInt32(std::max<int64_t>(m_size.x, int64_t(used) + s.x)), rowHeight));
     }
     if (int64_t(cw) >= int64_t(used) + s.x) return Attach(node, used, ZelPoint(cw, rowHeight));
@@ -74,7 +99,7 @@ int32_t FlowRow::AddChild(VekUCNode* node) {
 
 FlowRow* FlowRow::NewRow(FlowRow* row) {
     if (!row) row = Create(m_engine);
-    row->SetWrap(m_wrap);
+    row->SetWrap(Wraps());
     row->SetPos(ZelPoint(0, 0));
     row->SetSize(ZelPoint(m_size.x, 0));
     AddLast(row);
@@ -97,7 +122,7 @@ void FlowRow::PushToNext(VekUCNode* node) {
 void FlowRow::Reflow() {
     ZelPoint content;
     GetContentSize(&content);
-    if (m_wrap) {
+    if (Wraps()) {
         int64_t width = m_contentWidth;
         while (width > m_size.x && m_firstChild) {
             if (m_firstChild == m_lastChild) {
@@ -173,9 +198,7 @@ int64_t FlowRow::StackOffset() {
         return sum;
     }
     uint32_t generation = parent->GetChildGeneration();
-    auto valid = [parent, generation](const FlowRow* row) {
-        return row->m_stackParent == parent && row->m_stackGeneration == generation;
-    };
+    auto valid = [generation](const FlowRow* row) { return row->m_stackGeneration == generation; };
     if (valid(this)) return m_stackOffset;
     // Walk back to the nearest row whose offset is still good, then forward
     // again filling the offsets in, so rows taken in order cost O(1) each.
@@ -192,7 +215,6 @@ int64_t FlowRow::StackOffset() {
     for (VekUCNode* node = anchor; node != this; node = node->GetNext()) {
         offset += node->GetSize().y;
         if (FlowRow* row = dynamic_cast<FlowRow*>(node->GetNext())) {
-            row->m_stackParent = parent;
             row->m_stackGeneration = generation;
             row->m_stackOffset = offset;
         }

@@ -23,11 +23,11 @@ public:
     // Aligns the children; acts only for a null node.
     int32_t ApplyLayout(VekUCNode* node, const VekKIVLayout& layout) override;
 
-    void GetLayout(VekKIVLayout* out) override { *out = m_layout; }
-    void SetLayout(const VekKIVLayout& layout) override { m_layout = layout; }
-    int32_t ApplyOwnLayout(VekUCNode* node) override { return ApplyLayout(node, m_layout); }
-    void SetWrap(int32_t flag) override { m_wrap = flag != 0; }
-    int32_t GetWrap() override { return m_wrap; }
+    void GetLayout(VekKIVLayout* out) override { *out = Layout(); }
+    void SetLayout(const VekKIVLayout& layout) override;
+    int32_t ApplyOwnLayout(VekUCNode* node) override { return ApplyLayout(node, Layout()); }
+    void SetWrap(int32_t flag) override;
+    int32_t GetWrap() override { return Wraps(); }
     void Reflow() override;
     int32_t AddInline(VekUCNode*) override { return 0; }
     FlowRow* NewRow(FlowRow* row) override;
@@ -44,6 +44,12 @@ protected:
     ~FlowRow() override = default;
 
 private:
+    // The bits of m_derivedBits.
+    static constexpr uint8_t kWrapBit = 1;
+    static constexpr uint8_t kSideLayoutBit = 2;  // the layout is in the side record
+
+    bool Wraps() const { return (m_derivedBits & kWrapBit) != 0; }
+    VekKIVLayout Layout() const;
     // A new row set up to continue this one (same wrap and kind, and the
     // layout too for kinds other than plain).
     FlowRow* MakeContinuation();
@@ -59,16 +65,17 @@ private:
     // The child generation no sums were taken at: they are taken on first use.
     static constexpr uint32_t kNoGeneration = UINT32_MAX;
 
-    VekKIVLayout m_layout;
+    // Ordered so that nothing is padded.
     // The sums of the children at m_contentGeneration.
     int64_t m_contentWidth = 0;
-    int32_t m_contentHeight = 0;
-    uint32_t m_contentGeneration = kNoGeneration;
-    // The stack offset as of the container m_stackParent (null while none is
-    // held) at its child generation m_stackGeneration.
+    // The stack offset as of the container's child generation
+    // m_stackGeneration (a generation names one container at one time).
     int64_t m_stackOffset = 0;
-    const VekUCNode* m_stackParent = nullptr;
+    uint32_t m_contentGeneration = kNoGeneration;
     uint32_t m_stackGeneration = 0;
+    int32_t m_contentHeight = 0;
     int16_t m_kind = kPlain;
-    bool m_wrap = true;
+    // The layout's alignments; its point is 0 (else it is in the side record).
+    int8_t m_hAlign = 0;
+    int8_t m_vAlign = 1;
 };

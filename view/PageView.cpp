@@ -28,6 +28,7 @@ ZelString TrimTrailingBlanks(const ZelString& s) {
 }  // namespace
 
 PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
+    KeepScrollState();
     if (!engine) return;
     if (VekKIVFrame* frame = engine->FindFrameByKey(FRAME_TOOLTIP)) {
         m_tip = ZelRef<VekUCEditBox>::Adopt(VekUCEditBox::Create(engine, frame));
@@ -53,6 +54,7 @@ void PageView::Free() {
     m_tip.Reset();
     m_overFrame.Reset();
     m_underFrame.Reset();
+    m_mayBePressed.clear();
     ScrollBox::Free();
 }
 
@@ -76,7 +78,7 @@ ShownPage::State PageView::GetShownState() const {
     state.focusIndex = m_focus;
     state.focusCount = GetFocusCount();
     state.focusedNode = GetFocusedNode();
-    state.scroll = m_scrollPos;
+    state.scroll = ScrollPos();
     return state;
 }
 
@@ -114,7 +116,7 @@ bool PageView::BottomRightInView(VekUCNode* node) {
 
 ZelPoint PageView::ClientOrigin() {
     ZelPoint o = BaseOrigin();
-    return ZelPoint(o.x + m_margins.left, o.y + m_margins.top);
+    return ZelPoint(o.x + Margins().left, o.y + Margins().top);
 }
 
 int32_t PageView::FocusNode(VekUCNode* node) {
@@ -148,11 +150,11 @@ int32_t PageView::ClampScroll(int64_t v) {
     if (v <= 0) return 0;
     ZelPoint client;
     GetClientSize(&client);
-    return SatInt32(std::min<int64_t>(v, std::max<int64_t>(0, int64_t(m_contentSize.y) - client.y)));
+    return SatInt32(std::min<int64_t>(v, std::max<int64_t>(0, int64_t(ContentSize().y) - client.y)));
 }
 
 void PageView::ApplyScroll(int32_t v) {
-    if (m_vBar) m_vBar->SetPosition(v);
+    if (VBar()) VBar()->SetPosition(v);
     PageView::OnCommand(0, v, 0);
 }
 
@@ -161,12 +163,12 @@ void PageView::BringIntoView(VekUCNode* node) {
     // whose top margin would hide it), with or without a bar.
     ZelPoint a;
     node->ClientToScreen(&a);
-    int32_t v = ClampScroll(int64_t(m_scrollPos.y) + a.y - ClientOrigin().y);
-    if (m_vBar) {
-        m_vBar->SetPosition(v);
-        v = m_vBar->GetPosition();
+    int32_t v = ClampScroll(int64_t(ScrollPos().y) + a.y - ClientOrigin().y);
+    if (VBar()) {
+        VBar()->SetPosition(v);
+        v = VBar()->GetPosition();
     }
-    ScrollBox::OnCommand(m_vBar ? m_vBar->GetCommandId() : 0, v, 0);
+    ScrollBox::OnCommand(VBar() ? VBar()->GetCommandId() : 0, v, 0);
 }
 
 int32_t PageView::OnCommand(int32_t commandId, intptr_t value, intptr_t extra) {
@@ -174,10 +176,10 @@ int32_t PageView::OnCommand(int32_t commandId, intptr_t value, intptr_t extra) {
         int32_t f = m_focus;
         int32_t k = f;
         int32_t count = m_focusList.GetCount();
-        if (value > m_scrollPos.y) {
+        if (value > ScrollPos().y) {
             while (k < count && !TopLeftInView(m_focusList.GetAt(k).GetFirstNode())) ++k;
             if (k == count) k = f;
-        } else if (value < m_scrollPos.y) {
+        } else if (value < ScrollPos().y) {
             while (k >= 0 && !BottomRightInView(m_focusList.GetAt(k).GetFirstNode())) --k;
             if (k < 0) k = f;
         }
@@ -189,6 +191,7 @@ int32_t PageView::OnCommand(int32_t commandId, intptr_t value, intptr_t extra) {
 
 int32_t PageView::SendToFocused(uint32_t msg, intptr_t p1, intptr_t p2) {
     VekUCNode* node = GetFocusedNode();
+    NoteMayBePressed(node);
     node->AddRef();
     int32_t r = node->HandleMsg(msg, p1, p2);
     node->Release();
@@ -221,7 +224,7 @@ int32_t PageView::NextEntry() {
     ZelPoint client;
     GetClientSize(&client);
     int64_t d = int64_t(q.y) + 1 - (int64_t(ClientOrigin().y) + client.y);
-    if (d > 0) ApplyScroll(ClampScroll(m_scrollPos.y + d));
+    if (d > 0) ApplyScroll(ClampScroll(ScrollPos().y + d));
     if (m_focus != n) MoveFocus(n);
     return 0;
 }
@@ -235,13 +238,13 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
     switch (msg) {
         case MSG_PEN_UP:
         case MSG_PEN_DOWN:
-            return ScrollBox::InClient(pen) ? VekUCNode::SendMsg(msg, p1, p2) : 0;
+            return ScrollBox::InClient(pen) ? SendPen(msg, p1, p2, pen) : 0;
         case MSG_PEN_OTHER:
             return (m_firstChild && ScrollBox::InClient(pen)) ? m_firstChild->SendMsg(msg, p1, p2) : 0;
         case MSG_WHEEL: {
             if (ValidFocus() && CentreInView(GetFocusedNode()) && SendToFocused(msg, p1, p2) != 0) return 0;
             bool towardsEnd = (uint32_t(p1) & 0x80000000u) != 0;
-            ApplyScroll(ClampScroll(int64_t(m_scrollPos.y) + (towardsEnd ? kWheelStep : -kWheelStep)));
+            ApplyScroll(ClampScroll(int64_t(ScrollPos().y) + (towardsEnd ? kWheelStep : -kWheelStep)));
             return 0;
         }
         case MSG_KEY_UP:
@@ -251,7 +254,7 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
             if (m_keyScroll && (p1 == KEY_UP || p1 == KEY_DOWN)) {
                 if (m_heldKey == 0) m_repeatTime = ZelOSUtil::GetTimer();
                 m_heldKey = p1 == KEY_UP ? 0x10001 : 0x10002;
-                ApplyScroll(ClampScroll(int64_t(m_scrollPos.y) + (p1 == KEY_UP ? -kKeyStep : kKeyStep)));
+                ApplyScroll(ClampScroll(int64_t(ScrollPos().y) + (p1 == KEY_UP ? -kKeyStep : kKeyStep)));
                 return 0;
             }
             break;
@@ -261,6 +264,88 @@ int32_t PageView::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
     if (!ValidFocus()) return 0;
     if (msg == MSG_KEY_PRESS && p1 == KEY_NEXT) return NextEntry();
     return CentreInView(GetFocusedNode()) ? SendToFocused(msg, p1, p2) : 0;
+}
+
+VekUCNode* PageView::RowOf(VekUCNode* node) const {
+    while (node && node->GetParent() != this) node = node->GetParent();
+    return node;
+}
+
+int32_t PageView::RowIndexOf(VekUCNode* node) {
+    VekUCNode* row = RowOf(node);
+    if (!row) return -1;
+    ZelPoint top;
+    row->ClientToScreen(&top);
+    ZelPoint origin;
+    ContentToScreen(&origin);
+    return m_rowIndex.IndexOf(row, int64_t(top.y) - origin.y - m_firstChild->GetPos().y);
+}
+
+void PageView::NoteMayBePressed(VekUCNode* node) {
+    for (const ZelRef<VekUCNode>& known : m_mayBePressed)
+        if (known.Get() == node) return;
+    m_mayBePressed.push_back(ZelRef<VekUCNode>(node));
+}
+
+void PageView::NoteNodesUnder(VekUCNode* row, const ZelPoint& pen) {
+    if (row->InClient(pen)) NoteMayBePressed(row);
+    for (VekUCNode* child = row->GetFirstChild(); child; child = child->GetNext()) NoteNodesUnder(child, pen);
+}
+
+int32_t PageView::NextRowForPen(uint32_t msg, const ZelPoint& pen, int32_t after) {
+    ZelPoint origin;
+    ContentToScreen(&origin);
+    int32_t next = m_rowIndex.RowAt(int64_t(pen.y) - origin.y - m_firstChild->GetPos().y);
+    if (next <= after) next = -1;
+    if (msg == MSG_PEN_UP) {
+        for (const ZelRef<VekUCNode>& node : m_mayBePressed) {
+            int32_t index = RowIndexOf(node.Get());
+            if (index > after && (next < 0 || index < next)) next = index;
+        }
+    }
+    return next;
+}
+
+int32_t PageView::SendPen(uint32_t msg, intptr_t p1, intptr_t p2, const ZelPoint& pen) {
+    if (!m_rowIndex.Refresh(*this)) return VekUCNode::SendMsg(msg, p1, p2);
+    if (!m_visible) return 0;
+    AddRef();
+    int32_t r = HandleMsg(msg, p1, p2);
+    // Row after row, as the walk over every row goes: a handler may scroll
+    // the rows or change them, so the next row is sought each time.
+    std::vector<ZelRef<VekUCNode>> served;
+    while (r == 0 && !DispatchStopped() && m_firstChild) {
+        VekUCNode* last = served.empty() ? nullptr : served.back().Get();
+        if (last && last->GetParent() != this) break;
+        if (!m_rowIndex.Refresh(*this)) {
+            // No longer a plain stack: the walk goes on over every row.
+            for (VekUCNode* row = last ? last->GetNext() : m_firstChild; row && r == 0 && !DispatchStopped();) {
+                ZelRef<VekUCNode> held(row);
+                r = row->SendMsg(msg, p1, p2);
+                row = row->GetNext();
+            }
+            break;
+        }
+        int32_t after = last ? RowIndexOf(last) : -1;
+        int32_t next = last && after < 0 ? -1 : NextRowForPen(msg, pen, after);
+        if (next < 0) break;
+        VekUCNode* row = m_rowIndex.GetRow(next);
+        if (msg == MSG_PEN_DOWN) NoteNodesUnder(row, pen);
+        served.emplace_back(row);
+        r = row->SendMsg(msg, p1, p2);
+    }
+    if (msg == MSG_PEN_UP) {
+        // The nodes of the rows the release went all through are pressed no
+        // more.
+        if (!served.empty() && (r != 0 || DispatchStopped())) served.pop_back();
+        std::erase_if(m_mayBePressed, [&](const ZelRef<VekUCNode>& node) {
+            VekUCNode* row = RowOf(node.Get());
+            return !row || std::any_of(served.begin(), served.end(),
+                                       [row](const ZelRef<VekUCNode>& s) { return s.Get() == row; });
+        });
+    }
+    Release();
+    return r;
 }
 
 int32_t PageView::Update() {
@@ -359,8 +444,8 @@ void PageView::DrawTip() {
     ZelPoint firstSize = first->GetSize();
     int64_t x = int64_t(p1.x) - v.x + (firstSize.x - box.x) / 2;
     int64_t y = int64_t(p2.y) - v.y;
-    if (x < m_margins.left) x = m_margins.left;
-    else if (x + box.x >= int64_t(m_size.x) - m_margins.right) x = int64_t(m_size.x) - m_margins.right - box.x;
+    if (x < Margins().left) x = Margins().left;
+    else if (x + box.x >= int64_t(m_size.x) - Margins().right) x = int64_t(m_size.x) - Margins().right - box.x;
     // In the lower third the tip goes above the entry.
     if (3 * y > 2 * int64_t(m_size.y)) y -= int64_t(firstSize.y) + box.y + 2;
     else y += 2;
@@ -374,14 +459,14 @@ void PageView::Draw() {
     ZelPoint o = BaseOrigin();
     if (m_hasBackground) {
         // The page's colour fills the view inside its bars, margins too.
-        int32_t right = o.x + m_size.x - 1 - (IsVScrollBarVisible() ? m_vBar->GetSize().x : 0);
-        int32_t bottom = o.y + m_size.y - 1 - (IsHScrollBarVisible() ? m_hBar->GetSize().y : 0);
+        int32_t right = o.x + m_size.x - 1 - (IsVScrollBarVisible() ? VBar()->GetSize().x : 0);
+        int32_t bottom = o.y + m_size.y - 1 - (IsHScrollBarVisible() ? HBar()->GetSize().y : 0);
         canvas->FillRect(o.x, o.y, right, bottom, m_engine->ConvertColor(m_background));
     }
     PaintBars();
-    ZelRect rect(o.x + m_margins.left, o.y + m_margins.top,
-                 SatInt32(int64_t(o.x) + m_size.x - m_margins.right - 1),
-                 SatInt32(int64_t(o.y) + m_size.y - m_margins.bottom - 1));
+    ZelRect rect(o.x + Margins().left, o.y + Margins().top,
+                 SatInt32(int64_t(o.x) + m_size.x - Margins().right - 1),
+                 SatInt32(int64_t(o.y) + m_size.y - Margins().bottom - 1));
     ZelRect saved;
     canvas->GetClip(&saved);
     canvas->SetClipIn(rect);

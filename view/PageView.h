@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/TypedList.h"
 #include "core/host/ShownPage.h"
@@ -7,6 +8,7 @@
 #include "vekstdui/VekUCEditBox.h"
 #include "vekstdui/VekUCPanel.h"
 #include "view/FocusEntry.h"
+#include "view/RowIndex.h"
 #include "view/ScrollBox.h"
 #include "zelcore/ZelRef.h"
 
@@ -36,6 +38,7 @@ public:
     void Draw() override;
     void Paint() override {}
     int32_t Update() override;
+    bool TakesUpdates() const override { return true; }
     int32_t SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) override;
     // Reflows the rows and tells the focused element again; keeps the
     // view's size.
@@ -89,6 +92,24 @@ private:
     void DrawTip();
     // HandleMsg of the focused entry's first node, held for the call.
     int32_t SendToFocused(uint32_t msg, intptr_t p1, intptr_t p2);
+    // A pen press or release inside the client area: as SendMsg gives it to
+    // the view and then to every row in turn until one answers, but only
+    // the rows that can act on it are visited: the row under the pen and,
+    // for a release, the rows of the nodes that may be pressed (every node
+    // outside them sees nothing it would act on).
+    int32_t SendPen(uint32_t msg, intptr_t p1, intptr_t p2, const ZelPoint& pen);
+    // The first row after the one at index after that the pen can act on:
+    // the row under it, or for a release one that holds a node that may be
+    // pressed; -1 when none is left.
+    int32_t NextRowForPen(uint32_t msg, const ZelPoint& pen, int32_t after);
+    // The row of this view that holds node, or null.
+    VekUCNode* RowOf(VekUCNode* node) const;
+    // The index of the row of this view that holds node, or -1.
+    int32_t RowIndexOf(VekUCNode* node);
+    // Nodes that a press of the pen or a key may have left pressed; a pen
+    // release anywhere reaches their rows too.
+    void NoteMayBePressed(VekUCNode* node);
+    void NoteNodesUnder(VekUCNode* row, const ZelPoint& pen);
 
     FocusList m_focusList;
     int32_t m_focus = -1;
@@ -104,4 +125,6 @@ private:
     ZelRef<VekUCPanel> m_underFrame;
     bool m_hasBackground = false;
     uint32_t m_background = 0;
+    RowIndex m_rowIndex;
+    std::vector<ZelRef<VekUCNode>> m_mayBePressed;
 };

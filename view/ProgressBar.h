@@ -25,6 +25,7 @@ public:
     void Paint() override;
     // Asks the source, if any, for fresh figures.
     int32_t Update() override;
+    bool TakesUpdates() const override { return true; }
     ZelString GetDumpText() const override { return Quoted(Text()); }
 
     void SetMax(int32_t max) { m_max = max; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/host/SkinFrames.h"
+#include "vekstdui/CommandListener.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
 #include "vekstdui/VekUCPanel.h"
@@ -13,7 +14,25 @@
 
 namespace {
 constexpr int32_t kHBarCommand = 1;
+const ZelRect kNoMargins;
 }
+
+// The bars report to the record, which passes their commands on.
+struct ScrollBox::Side : SideRecord, CommandListener {
+    explicit Side(ScrollBox& owner) : box(owner) {}
+    int32_t OnCommand(int32_t commandId, intptr_t value, intptr_t extra) override {
+        return box.OnCommand(commandId, value, extra);
+    }
+
+    ScrollBox& box;
+    ZelRef<VekUCScrollBar> hBar;
+    ZelRef<VekUCScrollBar> vBar;
+    ZelRect margins;
+    ZelPoint scrollPos;
+    ZelPoint contentSize;
+    bool hasLayout = false;
+    VekKIVLayout layout;
+};
 
 ScrollBox::ScrollBox(VekKIVEngine* engine) : VekUCNode(engine, nullptr) { m_mode = kMode3x3; }
 
@@ -21,11 +40,58 @@ ScrollBox* ScrollBox::Create(VekKIVEngine* engine) { return new ScrollBox(engine
 
 void ScrollBox::Free() {
     VekUCNode::Free();
-    m_hBar.Reset();
-    m_vBar.Reset();
+    if (Side* side = GetSide()) {
+        side->hBar.Reset();
+        side->vBar.Reset();
+    }
 }
 
-bool ScrollBox::BarVisible(const ZelRef<VekUCScrollBar>& bar) { return bar && bar->IsVisible(); }
+void ScrollBox::KeepScrollState() { MakeSide(); }
+
+ScrollBox::Side* ScrollBox::GetSide() const { return static_cast<Side*>(GetSideRecord()); }
+
+ScrollBox::Side& ScrollBox::MakeSide() {
+    if (Side* side = GetSide()) return *side;
+    return *static_cast<Side*>(SetSideRecord(std::make_unique<Side>(*this)));
+}
+
+VekUCScrollBar* ScrollBox::HBar() const {
+    Side* side = GetSide();
+    return side ? side->hBar.Get() : nullptr;
+}
+
+VekUCScrollBar* ScrollBox::GetVScrollBar() const {
+    Side* side = GetSide();
+    return side ? side->vBar.Get() : nullptr;
+}
+
+const ZelRect& ScrollBox::Margins() const {
+    Side* side = GetSide();
+    return side ? side->margins : kNoMargins;
+}
+
+ZelPoint ScrollBox::ScrollPos() const {
+    Side* side = GetSide();
+    return side ? side->scrollPos : ZelPoint();
+}
+
+ZelPoint ScrollBox::ContentSize() const {
+    Side* side = GetSide();
+    return side ? side->contentSize : ZelPoint();
+}
+
+const VekKIVLayout* ScrollBox::SideLayout() const {
+    Side* side = GetSide();
+    return side && side->hasLayout ? &side->layout : nullptr;
+}
+
+void ScrollBox::SetSideLayout(const VekKIVLayout& layout) {
+    Side& side = MakeSide();
+    side.hasLayout = true;
+    side.layout = layout;
+}
+
+bool ScrollBox::BarVisible(const VekUCScrollBar* bar) { return bar && bar->IsVisible(); }
 
 void ScrollBox::GetLayout(VekKIVLayout* out) { *out = VekKIVLayout(); }
 
@@ -88,8 +154,9 @@ void ScrollBox::GetContentSize(ZelPoint* out) {
 }
 
 void ScrollBox::GetClientSize(ZelPoint* out) {
-    int64_t w = int64_t(m_size.x) - m_margins.left - m_margins.right;
-    int64_t h = int64_t(m_size.y) - m_margins.top - m_margins.bottom;
+    const ZelRect& margins = Margins();
+    int64_t w = int64_t(m_size.x) - margins.left - margins.right;
+    int64_t h = int64_t(m_size.y) - margins.top - margins.bottom;
     *out = ZelPoint(SatInt32(std::max<int64_t>(w, 0)), SatInt32(std::max<int64_t>(h, 0)));
 }
 
@@ -104,15 +171,21 @@ void ScrollBox::Reflow() {
     ReflowRows();
     ZelPoint content;
     GetContentSize(&content);
-    int64_t height = int64_t(content.y) + m_margins.top + m_margins.bottom;
+    const ZelRect& margins = Margins();
+    int64_t height = int64_t(content.y) + margins.top + margins.bottom;
     int64_t width = m_size.x;
-    if (IsHScrollBarVisible()) width = std::max<int64_t>(width, int64_t(content.x) + m_margins.left + m_margins.right);
+    if (IsHScrollBarVisible()) width = std::max<int64_t>(width, int64_t(content.x) + margins.left + margins.right);
     SetSize(ZelPoint(SatInt32(width), SatInt32(height)));
     UpdateScrollBars();
 }
 
 void ScrollBox::UpdateScrollBars() {
-    GetContentSize(&m_contentSize);
+    // Without a record there are no bars, and the size is not kept.
+    Side* side = GetSide();
+    if (!side) return;
+    ZelPoint contentSize;
+    GetContentSize(&contentSize);
+    side->contentSize = contentSize;
     ZelPoint client;
     GetClientSize(&client);
     auto apply = [](VekUCScrollBar* bar, int32_t content, int32_t clientExtent) {
@@ -122,8 +195,8 @@ void ScrollBox::UpdateScrollBars() {
         // The body is the visible share of the content as a 16.16 fraction.
         if (content != 0) bar->SetBodySize(SatInt32(std::clamp<int64_t>(int64_t(clientExtent) * 65536 / content, 0, 65536)));
     };
-    apply(m_hBar.Get(), m_contentSize.x, client.x);
-    apply(m_vBar.Get(), m_contentSize.y, client.y);
+    apply(side->hBar.Get(), contentSize.x, client.x);
+    apply(side->vBar.Get(), contentSize.y, client.y);
 }
 
 // Bars.
@@ -137,7 +210,7 @@ int32_t ScrollBox::ShowBar(ZelRef<VekUCScrollBar>& bar, int32_t frameKey, int32_
         bar = ZelRef<VekUCScrollBar>::Adopt(VekUCScrollBar::Create(m_engine, frame));
         if (!bar) return 0;
         bar->SetParent(this);
-        bar->SetCommandListener(this);
+        bar->SetCommandListener(GetSide());
         if (!vertical) bar->SetCommandId(kHBarCommand);
         bar->SetVisible(visible);
         ZelPoint s = bar->GetSize();
@@ -150,72 +223,88 @@ int32_t ScrollBox::ShowBar(ZelRef<VekUCScrollBar>& bar, int32_t frameKey, int32_
     return visible ? extent : -extent;
 }
 
-void ScrollBox::ShowVScrollBar(int32_t flag) { m_margins.right += ShowBar(m_vBar, FRAME_VSCROLL, flag, true); }
-
-void ScrollBox::ShowHScrollBar(int32_t flag) { m_margins.bottom += ShowBar(m_hBar, FRAME_HSCROLL, flag, false); }
-
-int32_t ScrollBox::IsHScrollBarVisible() { return BarVisible(m_hBar); }
-
-int32_t ScrollBox::IsVScrollBarVisible() { return BarVisible(m_vBar); }
-
-void ScrollBox::SetMargins(const ZelRect& margins) {
-    m_margins = margins;
-    if (BarVisible(m_hBar)) m_margins.bottom += m_hBar->GetSize().y;
-    if (BarVisible(m_vBar)) m_margins.right += m_vBar->GetSize().x;
+void ScrollBox::ShowVScrollBar(int32_t flag) {
+    Side& side = MakeSide();
+    side.margins.right += ShowBar(side.vBar, FRAME_VSCROLL, flag, true);
 }
 
-void ScrollBox::GetMargins(ZelRect* out) { *out = m_margins; }
+void ScrollBox::ShowHScrollBar(int32_t flag) {
+    Side& side = MakeSide();
+    side.margins.bottom += ShowBar(side.hBar, FRAME_HSCROLL, flag, false);
+}
+
+int32_t ScrollBox::IsHScrollBarVisible() { return BarVisible(HBar()); }
+
+int32_t ScrollBox::IsVScrollBarVisible() { return BarVisible(VBar()); }
+
+void ScrollBox::SetMargins(const ZelRect& margins) {
+    Side* side = GetSide();
+    if (!side && margins == kNoMargins) return;
+    if (!side) side = &MakeSide();
+    side->margins = margins;
+    if (BarVisible(side->hBar.Get())) side->margins.bottom += side->hBar->GetSize().y;
+    if (BarVisible(side->vBar.Get())) side->margins.right += side->vBar->GetSize().x;
+}
+
+void ScrollBox::GetMargins(ZelRect* out) { *out = Margins(); }
 
 void ScrollBox::SetSize(const ZelPoint& size) {
     VekUCNode::SetSize(size);
-    int32_t vWidth = m_vBar ? m_vBar->GetSize().x : 0;
-    int32_t hHeight = m_hBar ? m_hBar->GetSize().y : 0;
-    if (m_hBar) {
-        m_hBar->SetPos(ZelPoint(0, size.y - hHeight));
-        m_hBar->SetSize(ZelPoint(size.x - vWidth, hHeight));
+    VekUCScrollBar* hBar = HBar();
+    VekUCScrollBar* vBar = VBar();
+    int32_t vWidth = vBar ? vBar->GetSize().x : 0;
+    int32_t hHeight = hBar ? hBar->GetSize().y : 0;
+    if (hBar) {
+        hBar->SetPos(ZelPoint(0, size.y - hHeight));
+        hBar->SetSize(ZelPoint(size.x - vWidth, hHeight));
     }
-    if (m_vBar) {
-        m_vBar->SetPos(ZelPoint(size.x - vWidth, 0));
-        m_vBar->SetSize(ZelPoint(vWidth, size.y - hHeight));
+    if (vBar) {
+        vBar->SetPos(ZelPoint(size.x - vWidth, 0));
+        vBar->SetSize(ZelPoint(vWidth, size.y - hHeight));
     }
 }
 
 // Scrolling.
 
 int32_t ScrollBox::OnCommand(int32_t commandId, intptr_t value, intptr_t) {
-    if (m_hBar && commandId == kHBarCommand) {
-        m_scrollPos.x = int32_t(value);
+    Side* side = GetSide();
+    if (side && side->hBar && commandId == kHBarCommand) {
+        side->scrollPos.x = int32_t(value);
         return 0;
     }
-    m_scrollPos.y = int32_t(value);
+    if (side || value != 0) MakeSide().scrollPos.y = int32_t(value);
     if (m_firstChild) m_firstChild->SetPos(ZelPoint(m_firstChild->GetPos().x, -int32_t(value)));
     return 0;
 }
 
 void ScrollBox::SetScrollPos(const ZelPoint& pos) {
-    m_scrollPos = pos;
-    if (m_hBar) m_hBar->SetPosition(pos.x);
-    if (m_vBar) {
-        m_vBar->SetPosition(pos.y);
-        ScrollBox::OnCommand(m_vBar->GetCommandId(), m_vBar->GetPosition(), 0);
+    if (!GetSide() && pos == ZelPoint()) return;
+    Side& side = MakeSide();
+    side.scrollPos = pos;
+    if (side.hBar) side.hBar->SetPosition(pos.x);
+    if (side.vBar) {
+        side.vBar->SetPosition(pos.y);
+        ScrollBox::OnCommand(side.vBar->GetCommandId(), side.vBar->GetPosition(), 0);
     }
 }
 
-void ScrollBox::GetScrollPos(ZelPoint* out) { *out = m_scrollPos; }
+void ScrollBox::GetScrollPos(ZelPoint* out) { *out = ScrollPos(); }
 
 // Coordinates.
 
 void ScrollBox::ClientToScreen(ZelPoint* point) {
-    if (point->x < int64_t(m_size.x) - m_margins.right && point->y < int64_t(m_size.y) - m_margins.bottom) {
-        point->x += m_margins.left;
-        point->y += m_margins.top;
+    const ZelRect& margins = Margins();
+    if (point->x < int64_t(m_size.x) - margins.right && point->y < int64_t(m_size.y) - margins.bottom) {
+        point->x += margins.left;
+        point->y += margins.top;
     }
     VekUCNode::ClientToScreen(point);
 }
 
 void ScrollBox::ContentToScreen(ZelPoint* point) {
-    point->x += m_margins.left;
-    point->y += m_margins.top;
+    const ZelRect& margins = Margins();
+    point->x += margins.left;
+    point->y += margins.top;
     VekUCNode::ClientToScreen(point);
 }
 
@@ -227,15 +316,16 @@ ZelPoint ScrollBox::BaseOrigin() {
 
 int32_t ScrollBox::InClient(const ZelPoint& screen) {
     ZelPoint o = BaseOrigin();
-    return screen.x >= int64_t(o.x) + m_margins.left && screen.x < int64_t(o.x) + m_size.x - m_margins.right &&
-           screen.y >= int64_t(o.y) + m_margins.top && screen.y < int64_t(o.y) + m_size.y - m_margins.bottom;
+    const ZelRect& margins = Margins();
+    return screen.x >= int64_t(o.x) + margins.left && screen.x < int64_t(o.x) + m_size.x - margins.right &&
+           screen.y >= int64_t(o.y) + margins.top && screen.y < int64_t(o.y) + m_size.y - margins.bottom;
 }
 
 // Drawing and input.
 
 void ScrollBox::PaintBars() {
-    if (BarVisible(m_hBar)) m_hBar->Paint();
-    if (BarVisible(m_vBar)) m_vBar->Paint();
+    if (BarVisible(HBar())) HBar()->Paint();
+    if (BarVisible(VBar())) VBar()->Paint();
 }
 
 void ScrollBox::Paint() { PaintBars(); }
@@ -263,13 +353,13 @@ void ScrollBox::DrawContent() {
 }
 
 int32_t ScrollBox::Update() {
-    if (m_hBar) m_hBar->Update();
-    if (m_vBar) m_vBar->Update();
+    if (VekUCScrollBar* bar = HBar()) bar->Update();
+    if (VekUCScrollBar* bar = VBar()) bar->Update();
     return 0;
 }
 
 int32_t ScrollBox::HandleMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
-    int32_t r = BarVisible(m_hBar) ? m_hBar->HandleMsg(msg, p1, p2) : 0;
-    if (r == 0 && BarVisible(m_vBar)) r = m_vBar->HandleMsg(msg, p1, p2);
+    int32_t r = BarVisible(HBar()) ? HBar()->HandleMsg(msg, p1, p2) : 0;
+    if (r == 0 && BarVisible(VBar())) r = VBar()->HandleMsg(msg, p1, p2);
     return r;
 }

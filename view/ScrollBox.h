@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "vekstdui/CommandListener.h"
 #include "vekstdui/VekKIVLayout.h"
 #include "vekstdui/VekUCNode.h"
 #include "vekstdui/VekUCScrollBar.h"
@@ -14,8 +13,10 @@ class VekUCPanel;
 // A block container: a vertical stack of rows inside margins, scrolled by
 // optional bars. The box's only child is the first row; the other rows are
 // its siblings, and each row's place follows from the heights before it,
-// so the first row's y carries the scroll offset of the whole stack.
-class ScrollBox : public VekUCNode, public CommandListener {
+// so the first row's y carries the scroll offset of the whole stack. What
+// most boxes (rows above all) never use, the bars, margins and scroll state,
+// is kept in a side record made when first set.
+class ScrollBox : public VekUCNode {
 public:
     static ScrollBox* Create(VekKIVEngine* engine);
 
@@ -53,12 +54,12 @@ public:
     virtual void GetMargins(ZelRect* out);                   // 76
     virtual void UpdateScrollBars();                         // 77
 
-    // From the vertical bar: the stack moves to y = -value. The horizontal
-    // bar reports with its own command id and only records its position,
-    // since rows are never moved sideways.
-    int32_t OnCommand(int32_t commandId, intptr_t value, intptr_t extra) override;
+    // Not a slot: the bars' commands. From the vertical bar: the stack
+    // moves to y = -value. The horizontal bar reports with its own command
+    // id and only records its position, since rows are never moved sideways.
+    virtual int32_t OnCommand(int32_t commandId, intptr_t value, intptr_t extra);
 
-    VekUCScrollBar* GetVScrollBar() const { return m_vBar.Get(); }
+    VekUCScrollBar* GetVScrollBar() const;
 
     // Converts a point of the content (a row's) to the screen: always
     // shifted by the left and top margins, unlike ClientToScreen, which
@@ -82,11 +83,25 @@ protected:
     // returns the bar's extent across its direction when its visibility
     // changed (0 otherwise), negative when it was hidden.
     int32_t ShowBar(ZelRef<VekUCScrollBar>& bar, int32_t frameKey, int32_t flag, bool vertical);
-    static bool BarVisible(const ZelRef<VekUCScrollBar>& bar);
+    static bool BarVisible(const VekUCScrollBar* bar);
 
-    ZelRef<VekUCScrollBar> m_hBar;
-    ZelRef<VekUCScrollBar> m_vBar;
-    ZelRect m_margins;
-    ZelPoint m_scrollPos;
-    ZelPoint m_contentSize;
+    // The side record's fields; without one, no bars and all zero.
+    VekUCScrollBar* HBar() const;
+    VekUCScrollBar* VBar() const { return GetVScrollBar(); }
+    const ZelRect& Margins() const;
+    ZelPoint ScrollPos() const;
+    // The content size as of the last UpdateScrollBars; kept only by boxes
+    // that have the side record by then (see KeepScrollState).
+    ZelPoint ContentSize() const;
+    // Makes the side record now, for a box that scrolls whether or not it
+    // shows bars.
+    void KeepScrollState();
+    // A row's layout, when its own fields cannot hold it (null for none).
+    const VekKIVLayout* SideLayout() const;
+    void SetSideLayout(const VekKIVLayout& layout);
+
+private:
+    struct Side;
+    Side* GetSide() const;
+    Side& MakeSide();
 };

@@ -88,7 +88,7 @@ void TableBox::Reflow() {
     const size_t n = m_rows.size();
     ZelPoint content;
     GetContentSize(&content);
-    int64_t height = int64_t(content.y) + m_margins.top + m_margins.bottom + spacing * int64_t(n + 1);
+    int64_t height = int64_t(content.y) + Margins().top + Margins().bottom + spacing * int64_t(n + 1);
     SetSize(ZelPoint(m_size.x, SatInt32(height)));
     // A cell that spans rows covers their heights and the spacing between
     // them: from the sums of the heights above each row.

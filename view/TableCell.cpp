@@ -44,8 +44,8 @@ void TableCell::Reflow() {
     }
     ZelPoint content;
     GetContentSize(&content);
-    int64_t width = std::max<int64_t>(m_size.x, int64_t(content.x) + m_margins.left + m_margins.right);
-    int64_t height = std::max<int64_t>(m_size.y, int64_t(content.y) + m_margins.top + m_margins.bottom);
+    int64_t width = std::max<int64_t>(m_size.x, int64_t(content.x) + Margins().left + Margins().right);
+    int64_t height = std::max<int64_t>(m_size.y, int64_t(content.y) + Margins().top + Margins().bottom);
     SetSize(ZelPoint(SatInt32(width), SatInt32(height)));
     AlignContent();
     UpdateScrollBars();

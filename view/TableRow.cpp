@@ -65,7 +65,7 @@ void TableRow::Reflow() {
     for (TableCell* cell : m_cells) cell->Reflow();
     ZelPoint content;
     GetContentSize(&content);
-    int64_t height = std::max<int64_t>(m_size.y, int64_t(content.y) + m_margins.top + m_margins.bottom);
+    int64_t height = std::max<int64_t>(m_size.y, int64_t(content.y) + Margins().top + Margins().bottom);
     SetSize(ZelPoint(m_size.x, SatInt32(height)));
     // The cells' content was laid out above; only its place in the raised
     // cells is left to do.

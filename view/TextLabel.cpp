@@ -11,97 +11,233 @@
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelFont.h"
 
+struct TextLabel::Style {
+    ZelRef<ZelFont> font;
+    TextClickListener* listener = nullptr;
+    uint32_t colour = 0xFFFFFF;
+    int32_t lineGap = 0;
+    int32_t lineHeight = kDefaultLineHeight;
+    // Labels holding this record (0 for a record being made).
+    mutable int32_t users = 0;
+
+    bool SameLook(const Style& o) const {
+        return font.Get() == o.font.Get() && listener == o.listener && colour == o.colour && lineGap == o.lineGap &&
+               lineHeight == o.lineHeight;
+    }
+
+    // A held record that looks like look: one of the last few made when it
+    // is still held, else a new one. Labels are made in runs that mostly
+    // look alike, so few are made.
+    static const Style* Share(const Style& look);
+    // Lets go of a record taken from Share.
+    static void Drop(const Style* style);
+    // The last records made, newest first, while held. The UI runs on one
+    // thread.
+    static constexpr int32_t kRecent = 8;
+    static const Style* s_recent[kRecent];
+};
+
+const TextLabel::Style* TextLabel::Style::s_recent[kRecent] = {};
+
+const TextLabel::Style* TextLabel::Style::Share(const Style& look) {
+    for (const Style* style : s_recent) {
+        if (style && style->SameLook(look)) {
+            ++style->users;
+            return style;
+        }
+    }
+    Style* made = new Style(look);
+    made->users = 1;
+    std::copy_backward(s_recent, s_recent + kRecent - 1, s_recent + kRecent);
+    s_recent[0] = made;
+    return made;
+}
+
+void TextLabel::Style::Drop(const Style* style) {
+    if (--style->users > 0) return;
+    const Style** end = std::remove(s_recent, s_recent + kRecent, style);
+    std::fill(end, s_recent + kRecent, nullptr);
+    delete style;
+}
+
+template <typename Change>
+void TextLabel::Restyle(Change change) {
+    Style look = *m_style;
+    change(look);
+    if (look.SameLook(*m_style)) return;
+    const Style* style = Style::Share(look);
+    Style::Drop(m_style);
+    m_style = style;
+}
+
 TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame) : VekUCNode(engine, frame) {
     m_mode = kMode3x3;
+    Style look;
     if (frame) {
-        SetFont(frame->fonts[0].Get());
-        m_colour = frame->textColor;
+        look.font.Set(frame->fonts[0].Get());
+        look.colour = frame->textColor;
     }
-    if (m_font) m_lineHeight = m_font->GetMetrics(-1) + 4;
-    if (frame && frame->size.y < VekKIVFrame::kMinHeight) m_lineHeight = frame->size.y;
+    if (look.font) look.lineHeight = look.font->GetMetrics(-1) + 4;
+    if (frame && frame->size.y < VekKIVFrame::kMinHeight) look.lineHeight = frame->size.y;
+    m_style = Style::Share(look);
 }
+
+TextLabel::~TextLabel() { Style::Drop(m_style); }
 
 TextLabel* TextLabel::Create(VekKIVEngine* engine, VekKIVFrame* frame) { return new TextLabel(engine, frame); }
 
-void TextLabel::Free() {
-    m_font.Reset();
-    VekUCNode::Free();
+void TextLabel::SetFont(ZelFont* font) {
+    Restyle([font](Style& look) { look.font.Set(font); });
 }
 
-void TextLabel::SetFont(ZelFont* font) { m_font.Set(font); }
+ZelFont* TextLabel::GetFont() const { return m_style->font.Get(); }
 
-int32_t TextLabel::SetText(const ZelString& text) {
-    m_text = text;
-    m_lines.RemoveAll(0);
-    if (!m_font) return m_text.GetLength();
-    int32_t width = m_size.x;
+void TextLabel::SetLineGap(int32_t pixels) {
+    Restyle([pixels](Style& look) { look.lineGap = pixels; });
+}
+
+void TextLabel::SetClickListener(TextClickListener* listener) {
+    Restyle([listener](Style& look) { look.listener = listener; });
+}
+
+TextClickListener* TextLabel::GetClickListener() const { return m_style->listener; }
+
+void TextLabel::SetColor(uint32_t rgb) {
+    Restyle([rgb](Style& look) { look.colour = rgb; });
+}
+
+uint32_t TextLabel::GetColor() const { return m_style->colour; }
+
+int32_t TextLabel::GetLineHeight() const { return m_style->lineHeight; }
+
+int32_t TextLabel::SetText(const ZelString& text) { return SetText(text.GetBuffer(), text.GetLength()); }
+
+int32_t TextLabel::SetText(const char16_t* text, int32_t n) {
+    const int32_t kept = Place(text, n);
+    KeepText(text, kept);
+    return kept;
+}
+
+int32_t TextLabel::TakeText(ZelString& text) {
+    const char16_t* s = text.GetBuffer();
+    const int32_t n = text.GetLength();
+    const int32_t kept = Place(s, n);
+    // Storage with room to spare is not worth keeping: copy it.
+    if (kept == n && n > 0 && text.GetCapacity() == text.GetCount()) m_text = static_cast<ZelString&&>(text);
+    else KeepText(s, kept);
+    return kept;
+}
+
+int32_t TextLabel::Place(const char16_t* text, int32_t n) {
+    m_starts.reset();
+    SetBit(kOneLine, false);
+    ZelFont* font = m_style->font.Get();
+    if (!font) return n;
+    const bool multiLine = Bit(kMultiLine);
+    const int32_t lineHeight = m_style->lineHeight;
+    // Reused from label to label: wrapping allocates nothing once it has
+    // grown.
+    static thread_local std::vector<int32_t> ends;
+    const int32_t width = m_size.x;
     // Wrapping is prefix-stable, so one line is all a single-line label needs.
-    VekUCTextWraper::WrapTextToLines(m_font.Get(), m_text, m_lines, width, m_multiLine ? INT32_MAX : 1);
+    VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, multiLine ? INT32_MAX : 1);
     // An empty first line (a first word too long for the width) holds no
     // characters. A block of lines starts without it, and so does a label at
     // the start of its row: no row is wider, so the word starts here, cut as
     // on every later line.
-    if (m_lines.GetCount() > 0 && m_lines.GetAt(0)->IsEmpty()) {
+    if (!ends.empty() && ends[0] == 0) {
         const bool rowStart = m_parent && m_pos.x == 0;
-        if (!m_multiLine && rowStart) VekUCTextWraper::WrapTextToLines(m_font.Get(), m_text, m_lines, width, 2);
-        if (m_multiLine || rowStart) m_lines.RemoveAt(0, 1);
+        if (!multiLine && rowStart) VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, 2);
+        if (multiLine || rowStart) ends.erase(ends.begin());
     }
-    if (m_multiLine) {
-        int32_t n = m_lines.GetCount();
-        if (n == 0) {
-            m_text.Clear();
+    if (multiLine) {
+        if (ends.empty()) {
             SetSize(ZelPoint(0, 0));
             return 0;
         }
-        const ZelString& last = *m_lines.GetAt(n - 1);
-        if (m_font->GetTextSize(last).x < width) {
-            m_text = m_text.Left(m_text.GetLength() - last.GetLength());
-            m_lines.RemoveAt(--n, 1);
-        }
-        int64_t height = int64_t(n) * m_lineHeight + int64_t(n - 1) * m_lineGap;
-        SetSize(ZelPoint(width, m_text.IsEmpty() ? 0 : SatInt32(height)));
-        return m_text.GetLength();
+        const int32_t lastStart = ends.size() > 1 ? ends[ends.size() - 2] : 0;
+        if (font->GetTextSize(text + lastStart, ends.back() - lastStart).x < width) ends.pop_back();
+        const int32_t kept = ends.empty() ? 0 : ends.back();
+        KeepLines(ends);
+        const int64_t lines = int64_t(ends.size());
+        int64_t height = lines * lineHeight + (lines - 1) * m_style->lineGap;
+        SetSize(ZelPoint(width, kept == 0 ? 0 : SatInt32(height)));
+        return kept;
     }
-    if (m_lines.GetCount() == 0) {
-        m_text.Clear();
-        SetSize(ZelPoint(0, m_lineHeight));
+    if (ends.empty()) {
+        SetSize(ZelPoint(0, lineHeight));
         return 0;
     }
-    m_text = *m_lines.GetAt(0);
+    KeepLines(ends);
     int32_t shown = width;
-    if (m_fitWidth) shown = std::min(width, SatInt32(int64_t(m_font->GetTextSize(m_text).x) + 4));
-    SetSize(ZelPoint(shown, m_lineHeight));
-    return m_text.GetLength();
+    if (Bit(kFitWidth)) shown = std::min(width, SatInt32(int64_t(font->GetTextSize(text, ends[0]).x) + 4));
+    SetSize(ZelPoint(shown, lineHeight));
+    return ends[0];
+}
+
+void TextLabel::FitToText() {
+    SetBit(kFitWidth, true);
+    ZelFont* font = m_style->font.Get();
+    if (!font || Bit(kMultiLine) || GetLineCount() == 0) return;
+    SetSize(ZelPoint(std::min(m_size.x, SatInt32(int64_t(font->GetTextSize(m_text).x) + 4)), m_style->lineHeight));
+}
+
+void TextLabel::KeepText(const char16_t* text, int32_t n) {
+    if (n > 0) m_text.AssignN(n, text);
+    else m_text.Clear();
+}
+
+void TextLabel::KeepLines(const std::vector<int32_t>& ends) {
+    const size_t count = ends.size();
+    SetBit(kOneLine, count == 1);
+    if (count < 2) return;
+    m_starts = std::make_unique<int32_t[]>(count);
+    m_starts[0] = int32_t(count - 1);
+    for (size_t i = 1; i < count; ++i) m_starts[i] = ends[i - 1];
+}
+
+int32_t TextLabel::GetLineCount() const { return m_starts ? m_starts[0] + 1 : (Bit(kOneLine) ? 1 : 0); }
+
+int32_t TextLabel::GetLineStart(int32_t i) const {
+    if (i == 0) return 0;
+    return i < GetLineCount() ? m_starts[size_t(i)] : m_text.GetLength();
 }
 
 void TextLabel::Paint() {
     ZelCanvas* canvas = GetCanvas();
-    if (!m_visible || !canvas || !m_font) return;
+    const Style& style = *m_style;
+    ZelFont* font = style.font.Get();
+    if (!m_visible || !canvas || !font) return;
     ZelPoint p;
     ClientToScreen(&p);
     ZelRect rect = RectAt(p, m_size);
     ZelRect clip;
     canvas->GetClip(&clip);
     if (!Overlaps(rect, clip)) return;
-    int32_t fontHeight = m_font->GetMetrics(-1);
-    int32_t offset = (m_lineHeight - fontHeight) / 2;
-    int64_t step = int64_t(m_lineHeight) + m_lineGap;
+    int32_t fontHeight = font->GetMetrics(-1);
+    int32_t offset = (style.lineHeight - fontHeight) / 2;
+    int64_t step = int64_t(style.lineHeight) + style.lineGap;
     // Lines wholly above the clip draw nothing; start at the first that may
     // show.
     int64_t above = int64_t(clip.top) - p.y - offset - fontHeight;
-    int32_t first = (step > 0 && above > 0) ? int32_t(std::min<int64_t>(above / step, m_lines.GetCount())) : 0;
-    for (int32_t i = first; i < m_lines.GetCount(); ++i) {
+    const int32_t count = GetLineCount();
+    int32_t first = (step > 0 && above > 0) ? int32_t(std::min<int64_t>(above / step, count)) : 0;
+    for (int32_t i = first; i < count; ++i) {
         int64_t y = int64_t(p.y) + i * step + offset;
         if (y > clip.bottom) break;
-        const ZelString& line = *m_lines.GetAt(i);
-        canvas->SetFont(m_font.Get());
-        m_font->SetColor(m_engine ? m_engine->ConvertColor(m_colour) : m_colour);
-        canvas->DrawText(p.x + 2, int32_t(y), line);
-        if (m_underline) {
-            ZelPoint size = canvas->GetTextSize(line);
+        const int32_t start = GetLineStart(i);
+        const char16_t* line = m_text.GetBuffer() + start;
+        const int32_t length = GetLineStart(i + 1) - start;
+        canvas->SetFont(font);
+        font->SetColor(m_engine ? m_engine->ConvertColor(style.colour) : style.colour);
+        // The canvas's font is the label's: draw and measure the line where
+        // it lies in the text.
+        font->DrawText(canvas, p.x + 2, int32_t(y), line, length);
+        if (Bit(kUnderline)) {
+            ZelPoint size = font->GetTextSize(line, length);
             int32_t ly = int32_t(y) + size.y - 1;
             // The canvas converts the line colour itself.
-            canvas->SetLineColor(m_colour);
+            canvas->SetLineColor(style.colour);
             canvas->DrawLine(p.x + 2, ly, p.x + 2 + size.x, ly);
         }
     }
@@ -111,9 +247,11 @@ int32_t TextLabel::HandleMsg(uint32_t msg, intptr_t p1, intptr_t) {
     // The listener may replace the page and free this label's tree; the
     // reference keeps the label until the state is written.
     AddRef();
-    PressTracker::Handle(*this, m_pressed, msg, p1, [this](int32_t state) {
-        if (m_listener) m_listener->OnTextClick(0, state);
+    int32_t pressed = Bit(kPressed);
+    PressTracker::Handle(*this, pressed, msg, p1, [this](int32_t state) {
+        if (TextClickListener* listener = m_style->listener) listener->OnTextClick(0, state);
     });
+    SetBit(kPressed, pressed != 0);
     Release();
     return 0;
 }

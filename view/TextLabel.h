@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "vekstdui/VekUCNode.h"
 #include "zelcore/ZelFont.h"
 #include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
-#include "zelcore/ZelStrings.h"
 
 class TextClickListener;
 
@@ -18,7 +19,6 @@ public:
 
     static TextLabel* Create(VekKIVEngine* engine, VekKIVFrame* frame);
 
-    void Free() override;
     void Releasei() override { delete this; }
     void Paint() override;
     // Select key and pen press/release; always 0, so others see the
@@ -31,36 +31,68 @@ public:
     // the first line. A first word too long for the width is left to the
     // caller, but for a label at the start of its row, where it is cut.
     int32_t SetText(const ZelString& text);
+    // The same for the n units at text; the label copies only what it keeps.
+    int32_t SetText(const char16_t* text, int32_t n);
+    // The same, taking the storage of text (which is left empty) when the
+    // label keeps all of it; text is unchanged otherwise.
+    int32_t TakeText(ZelString& text);
     const ZelString& GetText() const { return m_text; }
     ZelString GetDumpText() const override { return Quoted(m_text); }
 
-    void SetMultiLine(int32_t flag) { m_multiLine = flag ? 1 : 0; }
-    void SetFitWidth(int32_t flag) { m_fitWidth = flag ? 1 : 0; }
-    void SetLineGap(int32_t pixels) { m_lineGap = pixels; }
-    void SetUnderline(int32_t flag) { m_underline = flag ? 1 : 0; }
-    void SetClickListener(TextClickListener* listener) { m_listener = listener; }
+    void SetMultiLine(int32_t flag) { SetBit(kMultiLine, flag != 0); }
+    void SetFitWidth(int32_t flag) { SetBit(kFitWidth, flag != 0); }
+    // Turns fit width on and shrinks a single-line label to the text it
+    // holds, as SetText would with fit width on, without wrapping again.
+    void FitToText();
+    void SetLineGap(int32_t pixels);
+    void SetUnderline(int32_t flag) { SetBit(kUnderline, flag != 0); }
+    void SetClickListener(TextClickListener* listener);
     // Holds a reference on the font (null allowed) and releases the old.
     void SetFont(ZelFont* font);
-    ZelFont* GetFont() const { return m_font.Get(); }
-    void SetColor(uint32_t rgb) { m_colour = rgb; }
-    uint32_t GetColor() const { return m_colour; }
-    int32_t GetUnderline() const { return m_underline; }
-    TextClickListener* GetClickListener() const { return m_listener; }
-    int32_t GetLineHeight() const { return m_lineHeight; }
+    ZelFont* GetFont() const;
+    void SetColor(uint32_t rgb);
+    uint32_t GetColor() const;
+    int32_t GetUnderline() const { return Bit(kUnderline); }
+    TextClickListener* GetClickListener() const;
+    int32_t GetLineHeight() const;
 
 private:
     TextLabel(VekKIVEngine* engine, VekKIVFrame* frame);
-    ~TextLabel() override = default;
+    ~TextLabel() override;
 
-    ZelRef<ZelFont> m_font;
-    uint32_t m_colour = 0xFFFFFF;
+    // The bits of m_derivedBits.
+    static constexpr uint8_t kMultiLine = 1;
+    static constexpr uint8_t kFitWidth = 2;
+    static constexpr uint8_t kUnderline = 4;
+    static constexpr uint8_t kPressed = 8;
+    static constexpr uint8_t kOneLine = 16;  // without m_starts: one line (perhaps empty), or none
+    bool Bit(uint8_t bit) const { return (m_derivedBits & bit) != 0; }
+    void SetBit(uint8_t bit, bool on) { m_derivedBits = on ? uint8_t(m_derivedBits | bit) : uint8_t(m_derivedBits & ~bit); }
+
+    // What the labels of a text run, and mostly of a page, have in common:
+    // shared by the labels that agree on all of it.
+    struct Style;
+    // The label's style with one field changed by change.
+    template <typename Change>
+    void Restyle(Change change);
+
+    // Wraps the n units at text to the width and sets the lines and the
+    // size; returns how many units the label keeps. The text is the
+    // caller's to keep.
+    int32_t Place(const char16_t* text, int32_t n);
+    // The n units at text, or no storage at all when n is 0.
+    void KeepText(const char16_t* text, int32_t n);
+    // Keeps the lines that end at ends.
+    void KeepLines(const std::vector<int32_t>& ends);
+    int32_t GetLineCount() const;
+    // Where line i starts in the text; line i ends where line i + 1 starts,
+    // and the start of the line past the last is the text's end.
+    int32_t GetLineStart(int32_t i) const;
+
+    const Style* m_style;
+    // The lines are consecutive parts of the text, so they are kept as
+    // where they start: null for a label of one line or none, else the
+    // number of lines after the first, then the start of each of them.
+    std::unique_ptr<int32_t[]> m_starts;
     ZelString m_text;
-    ZelStrings m_lines;
-    int32_t m_multiLine = 0;
-    int32_t m_fitWidth = 0;
-    int32_t m_lineGap = 0;
-    int32_t m_underline = 0;
-    int32_t m_pressed = 0;
-    int32_t m_lineHeight = kDefaultLineHeight;
-    TextClickListener* m_listener = nullptr;
 };

@@ -6,7 +6,7 @@
 // "event": once more than "timeout" milliseconds have passed since it was
 // parsed, goes back, home, reloads or opens its href ("type" back, gohome,
 // refresh, else the href). It acts once: firing and stopping the page
-// disarm it.
+// disarm it. It is on its page's tick list while it is armed.
 class EventElement : public Element {
 public:
     enum Type : int32_t { kOpen = 0, kBack = 1, kHome = 2, kRefresh = 3 };
@@ -16,12 +16,14 @@ public:
     void Releasei() override { delete this; }
     int32_t ParseTag(const Markup& markup) override;
     int32_t Tick() override;
-    void Stop() override { m_armed = 0; }
+    void Stop() override { Disarm(); }
     void Fire();
 
 private:
     EventElement() = default;
-    ~EventElement() override = default;
+    ~EventElement() override { Disarm(); }
+
+    void Disarm();
 
     int32_t m_type = kOpen;
     int32_t m_timeout = 0;

@@ -76,16 +76,18 @@ void TextElement::OpenRow(bool breakKind) {
     if (row && breakKind) row->SetRowKind(FlowRow::kBreak);
 }
 
-void TextElement::PlaceText(const ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline,
+void TextElement::PlaceText(ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline,
                             TextLabel*& second, TextLabel*& third) {
     m_firstLabel = PlaceLabel(frame, lineGap, underline, 0, 0);
     if (!m_firstLabel) return;
+    // Each label copies only the part it keeps; a first label that keeps
+    // it all takes the text itself.
+    const char16_t* s = text.GetBuffer();
     const int32_t length = text.GetLength();
-    int32_t n = m_firstLabel->SetText(text);
+    int32_t n = m_firstLabel->TakeText(text);
     if (n >= length) {
         // All of it fits: the label shrinks to its text.
-        m_firstLabel->SetFitWidth(1);
-        m_firstLabel->SetText(text);
+        m_firstLabel->FitToText();
         return;
     }
     OpenRow(false);
@@ -94,11 +96,11 @@ void TextElement::PlaceText(const ZelString& text, VekKIVFrame* frame, int32_t l
     // The wrapper leaves the spaces of a break at the end of the line they
     // end, so the rest never starts with them; spaces after a line break
     // of preformatted text are its indentation and stay.
-    n += second->SetText(text.Mid(n, ZelString::kRest));
+    n += second->SetText(s + n, length - n);
     if (n >= length) return;
     OpenRow(false);
     third = PlaceLabel(frame, lineGap, underline, 0, 1);
-    if (third) third->SetText(text.Mid(n, ZelString::kRest));
+    if (third) third->SetText(s + n, length - n);
 }
 
 int32_t TextElement::ParseTag(const Markup& markup) {

@@ -43,8 +43,9 @@ private:
     // A label from the frame, stretched over the rest of the row and placed
     // there; null when the row refuses it.
     TextLabel* PlaceLabel(VekKIVFrame* frame, int32_t lineGap, int32_t underline, int32_t multiLine, int32_t fitWidth);
-    // Lays text out over the labels; returns the second and third labels.
-    void PlaceText(const ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline, TextLabel*& second,
+    // Lays text out over the labels, which may take its storage; returns
+    // the second and third labels.
+    void PlaceText(ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline, TextLabel*& second,
                    TextLabel*& third);
     // A new row of the page view; rows before and after a heading are of the
     // break kind.

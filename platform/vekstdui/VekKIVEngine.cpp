@@ -85,6 +85,15 @@ int32_t VekKIVEngine::Update() {
     return 0;
 }
 
+const std::vector<VekUCNode*>& VekKIVEngine::GetNodesToUpdate(VekUCNode* root) {
+    if (root != m_updateRoot || m_updateGeneration != VekUCNode::GetUpdateLinkGeneration()) {
+        m_toUpdate = VekUCNode::FindNodesTakingUpdates(root);
+        m_updateRoot = root;
+        m_updateGeneration = VekUCNode::GetUpdateLinkGeneration();
+    }
+    return m_toUpdate;
+}
+
 int32_t VekKIVEngine::Render() {
     VekUCNode* form = GetTopForm();
     if (!form || !m_canvas) return -1;

@@ -48,6 +48,9 @@ public:
 
     // Delivers the posted messages to the top form, then ticks it.
     int32_t Update();
+    // The nodes below root that take updates, in tree order, kept from one
+    // update to the next while no such node is linked or unlinked.
+    const std::vector<VekUCNode*>& GetNodesToUpdate(VekUCNode* root);
     // Draws the top form.
     int32_t Render();
     // The top form's SendMsg; 0 without a form.
@@ -84,4 +87,7 @@ private:
     VekUCNode* m_serving = nullptr;
     bool m_dispatchStopped = false;
     VekTextEntry* m_textEntry = nullptr;
+    VekUCNode* m_updateRoot = nullptr;
+    uint32_t m_updateGeneration = 0;
+    std::vector<VekUCNode*> m_toUpdate;
 };

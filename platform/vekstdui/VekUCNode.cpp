@@ -17,6 +17,7 @@ struct VekUCNode::Extra {
     intptr_t userValue = 0;
     bool split = false;
     ZelPoint anim[3];
+    std::unique_ptr<SideRecord> side;
 };
 
 VekUCNode::~VekUCNode() = default;
@@ -34,6 +35,9 @@ ZelString VekUCNode::Quoted(const ZelString& text) {
     return ZelString::FromUtf8String(ZelLogText::Quote(text.ToUtf8String()));
 }
 
+uint32_t VekUCNode::s_updateLinkGeneration = 0;
+uint32_t VekUCNode::s_childGeneration = 0;
+
 void VekUCNode::Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next) {
     node->m_parent = parent;
     node->m_prev = prev;
@@ -43,6 +47,13 @@ void VekUCNode::Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCN
     if (next) next->m_prev = node;
     else if (parent) parent->m_lastChild = node;
     if (parent) parent->NoteChildChange();
+    node->m_takesUpdates = node->TakesUpdates();
+    if (node->CarriesUpdates()) {
+        // Every node above a marked one is marked: the walk stops at the
+        // first that is.
+        for (VekUCNode* up = parent; up && !up->m_updatesBelow; up = up->m_parent) up->m_updatesBelow = 1;
+        NoteUpdateLinkChange();
+    }
 }
 
 void VekUCNode::AddPre(VekUCNode* node) {
@@ -87,7 +98,10 @@ void VekUCNode::Remove() {
     if (m_next) m_next->m_prev = m_prev;
     else if (m_parent && m_parent->m_lastChild == this) m_parent->m_lastChild = m_prev;
     if (linked && m_parent) m_parent->NoteChildChange();
-    if (linked) m_parent = nullptr;
+    if (linked) {
+        if (CarriesUpdates()) NoteUpdateLinkChange();
+        m_parent = nullptr;
+    }
     m_prev = m_next = nullptr;
 }
 
@@ -113,6 +127,7 @@ void VekUCNode::ReleaseAllChild() {
         if (m_firstChild) m_firstChild->m_prev = nullptr;
         else m_lastChild = nullptr;
         child->m_parent = child->m_next = nullptr;
+        if (child->CarriesUpdates()) NoteUpdateLinkChange();
         NoteChildChange();
         child->Release();
     }
@@ -132,6 +147,14 @@ void VekUCNode::ClientToScreen(ZelPoint* point) {
 VekUCNode::Extra& VekUCNode::GetExtra() {
     if (!m_extra) m_extra = std::make_unique<Extra>();
     return *m_extra;
+}
+
+VekUCNode::SideRecord* VekUCNode::GetSideRecord() const { return m_extra ? m_extra->side.get() : nullptr; }
+
+VekUCNode::SideRecord* VekUCNode::SetSideRecord(std::unique_ptr<SideRecord> record) {
+    Extra& extra = GetExtra();
+    extra.side = std::move(record);
+    return extra.side.get();
 }
 
 void VekUCNode::SetUserValue(intptr_t v) {
@@ -189,16 +212,46 @@ void VekUCNode::DrawEx() {
 
 bool VekUCNode::DispatchStopped() const { return m_engine && m_engine->IsDispatchStopped(); }
 
+std::vector<VekUCNode*> VekUCNode::FindNodesTakingUpdates(VekUCNode* root) {
+    std::vector<VekUCNode*> found;
+    // Subtrees that carry no updates are stepped over whole, and the
+    // children of a node without the mark below it are not looked at.
+    auto marked = [](VekUCNode* node) {
+        while (node && !node->CarriesUpdates()) node = node->m_next;
+        return node;
+    };
+    VekUCNode* node = root->m_updatesBelow ? marked(root->m_firstChild) : nullptr;
+    while (node) {
+        if (node->m_takesUpdates) found.push_back(node);
+        if (VekUCNode* child = node->m_updatesBelow ? marked(node->m_firstChild) : nullptr) {
+            node = child;
+            continue;
+        }
+        VekUCNode* next = nullptr;
+        while (node != root && !(next = marked(node->m_next))) node = node->m_parent;
+        node = node == root ? nullptr : next;
+    }
+    return found;
+}
+
 void VekUCNode::UpdateTree() {
     AddRef();
     Update();
-    VekUCNode* child = DispatchStopped() ? nullptr : m_firstChild;
-    while (child) {
-        child->AddRef();
-        child->UpdateTree();
-        VekUCNode* next = DispatchStopped() ? nullptr : child->m_next;
-        child->Release();
-        child = next;
+    uint32_t generation = s_updateLinkGeneration;
+    std::vector<VekUCNode*> nodes = m_engine ? m_engine->GetNodesToUpdate(this) : FindNodesTakingUpdates(this);
+    for (size_t i = 0; i < nodes.size() && !DispatchStopped(); ++i) {
+        VekUCNode* node = nodes[i];
+        node->AddRef();
+        node->Update();
+        if (s_updateLinkGeneration != generation) {
+            // The update changed links: the rest comes from the tree as it
+            // is now, after this node (nothing, when it left the tree).
+            generation = s_updateLinkGeneration;
+            nodes = FindNodesTakingUpdates(this);
+            auto at = std::find(nodes.begin(), nodes.end(), node);
+            i = at == nodes.end() ? nodes.size() : size_t(at - nodes.begin());
+        }
+        node->Release();
     }
     Release();
 }

@@ -2,6 +2,7 @@
 #include "zelcore/ZelString.h"
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "zelcore/ZelObject.h"
 #include "zelcore/ZelPoint.h"
@@ -69,7 +70,8 @@ public:
     // When visible: Paint, then every child's DrawEx in order.
     virtual void DrawEx();                                 // 39
     virtual void Paint() {}                                // 40
-    // Update on this node, then UpdateTree on each child.
+    // Update on this node, then on each node below it that takes updates,
+    // in tree order; the rest of the tree is not visited.
     virtual void UpdateTree();                             // 41
     virtual int32_t Update() { return 0; }                 // 42
     virtual int32_t HandleMsg(uint32_t, intptr_t, intptr_t) { return 0; }  // 43
@@ -96,6 +98,10 @@ public:
     // node beside its class and place (a label's text in quotes, a row's
     // kind).
     virtual ZelString GetDumpText() const { return ZelString(); }
+    // Not a slot either: whether Update does work, so that UpdateTree
+    // visits this node when it is below the node updated. Fixed for the
+    // node's life.
+    virtual bool TakesUpdates() const { return false; }
     // text in double quotes, escaped as ZelLogText::Quote does: page text
     // in a dump sends nothing to the terminal.
     static ZelString Quoted(const ZelString& text);
@@ -117,14 +123,34 @@ public:
     // kept to the 32-bit range.
     void ShiftAnimPos(int64_t dx, int64_t dy);
 
-    // Counts every change of the children's links or sizes, so that
-    // containers can keep sums over their children.
+    // Counts the changes of links (in any tree) that may change a list of
+    // the nodes taking updates: those of a node that takes updates or has
+    // one below it. Lists can be kept until it moves.
+    static uint32_t GetUpdateLinkGeneration() { return s_updateLinkGeneration; }
+    // The nodes below root that take updates, in tree order. Only the
+    // subtrees that hold such nodes are walked.
+    static std::vector<VekUCNode*> FindNodesTakingUpdates(VekUCNode* root);
+
+    // Changes with every change of the children's links or sizes, so that
+    // containers can keep sums over their children. Values are drawn from
+    // one count for all nodes: a value names one node's children as they
+    // were at one time.
     uint32_t GetChildGeneration() const { return m_childGeneration; }
-    void NoteChildChange() { ++m_childGeneration; }
+    void NoteChildChange() { m_childGeneration = ++s_childGeneration; }
 
 protected:
     // True when the engine stopped the dispatch this node is part of.
     bool DispatchStopped() const;
+
+    // What a derived class keeps for few of its nodes only (a box's scroll
+    // bars); the node owns it.
+    struct SideRecord {
+        virtual ~SideRecord() = default;
+    };
+    // Null until one is set.
+    SideRecord* GetSideRecord() const;
+    // Replaces the record; returns the new one.
+    SideRecord* SetSideRecord(std::unique_ptr<SideRecord> record);
 
 private:
     enum AnimSlot { kInit, kEnd, kTgt };
@@ -134,10 +160,14 @@ private:
     Extra& GetExtra();
     // Links node between prev and next under parent (either may be null).
     static void Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next);
+    // Whether linking or unlinking the node may change a list of updates.
+    bool CarriesUpdates() const { return m_takesUpdates || m_updatesBelow; }
+    static void NoteUpdateLinkChange() { ++s_updateLinkGeneration; }
 
 protected:
     // Ordered so that nothing is padded: the command id fills the tail of
-    // ZelObject, the mode and flags share one word.
+    // ZelObject, the mode and flags share one word with the derived
+    // classes' bits.
     int32_t m_commandId = 0;
     VekUCNode* m_next = nullptr;
     VekUCNode* m_prev = nullptr;
@@ -157,5 +187,17 @@ protected:
     uint8_t m_visible : 1 = 1;
     uint8_t m_enabled : 1 = 1;
     uint8_t m_focused : 1 = 0;
+    // Set when the node is linked: it takes updates.
+    uint8_t m_takesUpdates : 1 = 0;
+    // A node below takes updates (or did): set on every node above one
+    // that takes updates or has this mark when it is linked.
+    uint8_t m_updatesBelow : 1 = 0;
+    // Eight bits for a derived class's flags, which would pad its own
+    // fields to the next word otherwise.
+    uint8_t m_derivedBits = 0;
     uint32_t m_childGeneration = 0;
+
+private:
+    static uint32_t s_updateLinkGeneration;
+    static uint32_t s_childGeneration;
 };

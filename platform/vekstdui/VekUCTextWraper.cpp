@@ -5,14 +5,12 @@
 #include "zelcore/ZelStrings.h"
 #include "zelcore/ZelUtf16.h"
 
-int32_t VekUCTextWraper::WrapTextToLines(ZelFont* font, const ZelString& text, ZelStrings& lines, int32_t width,
-                                         int32_t maxLines) {
-    lines.RemoveAll(0);
+int32_t VekUCTextWraper::WrapTextToEnds(ZelFont* font, const char16_t* s, int32_t n, std::vector<int32_t>& ends,
+                                        int32_t width, int32_t maxLines) {
+    ends.clear();
     if (!font) return 0;
-    const char16_t* s = text.GetBuffer();
-    const int32_t n = text.GetLength();
     int32_t start = 0;
-    while (start < n && lines.GetCount() < maxLines) {
+    while (start < n && int32_t(ends.size()) < maxLines) {
         int64_t lineWidth = 0;
         int32_t lastBreak = -1;  // the end of the last run of spaces
         int32_t end = n;
@@ -34,15 +32,30 @@ int32_t VekUCTextWraper::WrapTextToLines(ZelFont* font, const ZelString& text, Z
             int32_t advance = font->GetAdvance(cp);
             if (lineWidth + advance > width) {
                 if (lastBreak > start) end = lastBreak;
-                else if (lines.GetCount() == 0) end = start;  // the first word moves on whole
+                else if (ends.empty()) end = start;  // the first word moves on whole
                 else end = j > start ? j : j + units;
                 break;
             }
             lineWidth += advance;
             j += units;
         }
-        lines.Add(text.Mid(start, end - start));
+        ends.push_back(end);
         start = end;
     }
-    return lines.GetCount();
+    return int32_t(ends.size());
+}
+
+int32_t VekUCTextWraper::WrapTextToLines(ZelFont* font, const ZelString& text, ZelStrings& lines, int32_t width,
+                                         int32_t maxLines) {
+    std::vector<int32_t> ends;
+    const char16_t* s = text.GetBuffer();
+    const int32_t count = WrapTextToEnds(font, s, text.GetLength(), ends, width, maxLines);
+    // Room for exactly these lines: the list is kept, and most are short.
+    lines.RemoveAll(count);
+    lines.AddEmpty(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t start = i > 0 ? ends[size_t(i - 1)] : 0;
+        lines.GetAt(i)->AssignN(ends[size_t(i)] - start, s + start);
+    }
+    return count;
 }

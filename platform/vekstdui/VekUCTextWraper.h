@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class ZelFont;
 class ZelString;
@@ -21,4 +22,9 @@ public:
     // returns their number.
     static int32_t WrapTextToLines(ZelFont* font, const ZelString& text, ZelStrings& lines, int32_t width,
                                    int32_t maxLines = INT32_MAX);
+    // The same wrapping of the n units at s, without copying the lines:
+    // replaces ends with the offset just past each line; returns their
+    // number.
+    static int32_t WrapTextToEnds(ZelFont* font, const char16_t* s, int32_t n, std::vector<int32_t>& ends,
+                                  int32_t width, int32_t maxLines = INT32_MAX);
 };

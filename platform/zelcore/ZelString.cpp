@@ -141,15 +141,22 @@ ZelString& ZelString::operator+=(char16_t unit) {
     return *this;
 }
 
-ZelString ZelString::operator+(const char16_t* text) const {
-    ZelString r(*this);
-    r += text;
-    return r;
-}
+ZelString ZelString::operator+(const char16_t* text) const { return Joined(text, ZelTextUtil::Strlen(text)); }
 
-ZelString ZelString::operator+(const ZelString& other) const {
-    ZelString r(*this);
-    r += other;
+ZelString ZelString::operator+(const ZelString& other) const { return Joined(other.GetBuffer(), other.GetLength()); }
+
+ZelString ZelString::Joined(const char16_t* text, int32_t n) const {
+    if (n <= 0) return *this;
+    const int32_t len = GetLength();
+    const int64_t count = int64_t(len) + n + 1;
+    if (count > INT32_MAX) ZelMem::OutOfMemory();
+    // The whole length is known: no room for appending.
+    ZelString r;
+    r.Allocate(int32_t(count), kUnit);
+    char16_t* d = r.GetData();
+    ZelMem::Copy(d, GetBuffer(), size_t(len) * kUnit);
+    ZelMem::Copy(d + len, text, size_t(n) * kUnit);
+    d[len + n] = 0;
     return r;
 }
 

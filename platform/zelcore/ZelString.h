@@ -113,5 +113,7 @@ public:
 
 private:
     bool InStorage(const char16_t* text) const;
+    // This string followed by n units of text, in storage of its size.
+    ZelString Joined(const char16_t* text, int32_t n) const;
     void Append(const char16_t* text, int32_t n);
 };

@@ -105,9 +105,20 @@ int32_t SignalProbe::ParseTag(const Markup& markup) {
     return 0;
 }
 
+int32_t TimerProbe::Init(PageContext* page, Element* parent) {
+    Element::Init(page, parent);
+    if (m_page) m_page->ticking.Add(this);
+    return 0;
+}
+
+TimerProbe::~TimerProbe() {
+    if (m_page && !m_fired) m_page->ticking.Remove(this);
+}
+
 int32_t TimerProbe::Tick() {
     if (!m_fired) {
         m_fired = true;
+        m_page->ticking.Remove(this);
         m_page->owner->Navigate(GetHref(), 0, ZelString(), ZelString(), nullptr, 0);
     }
     return Element::Tick();

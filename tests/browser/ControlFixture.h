@@ -66,10 +66,14 @@ private:
     uint32_t m_code;
 };
 
+// Navigates to its href at its first tick; it is on the page's tick list
+// until then.
 class TimerProbe : public Element {
 public:
     static Element* Create() { return new TimerProbe(); }
+    int32_t Init(PageContext* page, Element* parent) override;
     int32_t Tick() override;
+    ~TimerProbe() override;
 
 private:
     bool m_fired = false;

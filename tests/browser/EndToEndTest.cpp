@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,4 +183,38 @@ TEST(EndToEnd, PageActionsThatReplaceThePageFromInsideItsOwnCalls) {
         world.Load();
         EXPECT_EQ(Layout(world).find("\"B\"") != std::string::npos, c.showsB) << Layout(world);
     }
+}
+
+namespace {
+// What the host heard while a.html loaded (the load ends in a tick, which
+// goes on to the page's elements) and in one more tick.
+Strings LoadAndTick(const std::string& body) {
+    ControlWorld world(PlugIn());
+    world.WritePage("b.html", "<html><body><pre>B</pre></body></html>");
+    world.Navigate(world.WritePage("a.html", "<html><body>" + body + "</body></html>"));
+    world.sink.lines.clear();
+    world.Load();
+    world.control->Update(0);
+    return world.sink.lines;
+}
+
+bool Names(const std::string& line, const char* name, const char* text) {
+    return line.rfind(name, 0) == 0 && line.find(text) != std::string::npos;
+}
+}  // namespace
+
+TEST(PageTick, EventsActInPageOrderAndAPageReplacedInsideTheTickWaits) {
+    // Going back with no history only tells the host; the next event in the
+    // page then acts in the same tick.
+    Strings heard = LoadAndTick("<event type=back timeout=-1></event><pre>x</pre><event href=b.html timeout=-1></event>");
+    auto back = std::find_if(heard.begin(), heard.end(), [](const std::string& l) { return Names(l, "EVT_COMMAND", "WDLBack"); });
+    auto b = std::find_if(heard.begin(), heard.end(), [](const std::string& l) { return Names(l, "EVT_NAVIGATE_START", "b.html"); });
+    EXPECT_TRUE(back != heard.end() && b != heard.end() && back < b) << testing::PrintToString(heard);
+
+    // An event that empties the page replaces it at once, inside the tick:
+    // the old page's later event was stopped with it.
+    heard = LoadAndTick("<event href=\"$none\" timeout=-1></event><event href=b.html timeout=-1></event>");
+    EXPECT_TRUE(std::none_of(heard.begin(), heard.end(), [](const std::string& l) { return l.find("b.html") != std::string::npos; }))
+        << testing::PrintToString(heard);
+    EXPECT_FALSE(heard.empty());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/host/HostUi.h"
@@ -9,6 +11,7 @@
 #include "core/host/PlugIn.h"
 #include "core/host/ServiceKeys.h"
 #include "host/HostEngine.h"
+#include "host/HttpTransportLibrary.h"
 #include "host/ScriptedHostUi.h"
 #include "support/TestSupport.h"
 
@@ -91,4 +94,27 @@ TEST(HostEngine, EachTransportQueryGivesANewTransport) {
     engine.GetMessageTransports().Poll();
     EXPECT_EQ(engine.GetMessageTransports().GetCount(), 1u);
     n->Release();
+}
+
+// The transports' module is opened at the first transport asked for. A host
+// without a usable one answers no transport, so the stream fails its request
+// as it starts; the module is tried once, and why it failed is told once.
+TEST(HostEngine, WithoutTheHttpModuleNoTransportIsAnswered) {
+    const std::string bin = std::string(VEK_HOST_PATH).substr(0, std::string(VEK_HOST_PATH).rfind('/') + 1);
+    const std::string modules[] = {bin + "missing/libvekhttp.so", HttpTransportLibrary::kFileName,
+                                   bin + "libzelcore.so", VEK_HOST_PATH};
+    for (const std::string& module : modules) {
+        HostEngine engine(u"\\s\\vekhost.ini", u"\\images", nullptr);
+        engine.SetHttpModule(module);
+        std::ostringstream errors;
+        std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
+        void* first = engine.QueryObject(&SVC_HTTP_TRANSPORT);
+        void* second = engine.QueryObject(&SVC_HTTP_TRANSPORT);
+        std::cerr.rdbuf(saved);
+        EXPECT_EQ(first, nullptr) << module;
+        EXPECT_EQ(second, nullptr) << module;
+        std::string told = errors.str();
+        EXPECT_EQ(told.find("vekhost: no HTTP transport: "), 0u) << told;
+        EXPECT_EQ(told.find('\n'), told.size() - 1) << told;
+    }
 }

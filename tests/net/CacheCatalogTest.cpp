@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +108,31 @@ TEST(CacheCatalog, OpenCloseAndTheIndexFile) {
     EXPECT_TRUE(Exists(other, u"http://h/c")) << "files of a lost index stay on disk";
     EXPECT_EQ(third->Close(), 0);
     EXPECT_EQ(other.Read("VekCatch.DAT"), std::string(4, '\0'));
+}
+
+// A run that changes nothing in a catalogue leaves its index file alone (a
+// save would put a new file in its place); a touch writes it.
+TEST(CacheCatalog, AnUnchangedIndexIsNotWrittenAtTheClose) {
+    TempFolder dir;
+    Seed(dir, {{u"http://h/a", 10, 7}, {u"http://h/b", 5, 6}});
+    auto inode = [&] {
+        struct stat st = {};
+        stat(dir.OsPath("VekCatch.DAT").c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t seeded = inode();
+    Catalog c = Make();
+    CacheEntry e;
+    ASSERT_EQ(c->Open(dir.Path(), 1000), 0);
+    ASSERT_EQ(c->Lookup(u"http://h/b", e, CacheCatalog::kLookUp), 1);
+    EXPECT_EQ(c->Close(), 0);
+    EXPECT_EQ(inode(), seeded);
+    ASSERT_EQ(c->Open(dir.Path(), 1000), 0);
+    ASSERT_EQ(c->Lookup(u"http://h/b", e, CacheCatalog::kLookUpAndTouch), 1);
+    EXPECT_EQ(c->Close(), 0);
+    EXPECT_NE(inode(), seeded);
+    ASSERT_EQ(c->Open(dir.Path(), 1000), 0);
+    EXPECT_EQ(c->Lookup(u"http://h/b", e, CacheCatalog::kLookUp), 0) << "the touch was saved";
 }
 
 TEST(CacheCatalog, ClosedCatalogueRefuses) {

@@ -236,6 +236,70 @@ TEST(CacheIndex, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(dir.Read("VekCatch.DAT").size(), 4u + 68u + 68u);
 }
 
+// Only an index that may differ from its file needs writing: one read whole
+// from a file as Save writes it is unchanged; a file Save would write
+// otherwise, and every change until the next save, leave it changed.
+TEST(CacheIndex, ChangedUnlessItHoldsWhatItsFileDoes) {
+    const ZELDATETIME day5 = {2024, 5, 5, 0, 0, 0, 0}, day6 = kMay6;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"as saved", Bytes(kSampleIndex), false},
+        {"count 0", IndexFile().Int(0).Bytes(), false},
+        {"ties in file order", IndexFile().Int(2).Record(u"a", 1, kNoDate, day6).Record(u"b", 1, kNoDate, day6).Bytes(),
+         false},
+        {"a negative count", IndexFile().Int(-1).Bytes(), true},
+        {"damaged", std::string(3, '\1'), true},
+        {"a byte after the last record", Bytes(kSampleIndex) + "x", true},
+        {"a URL to lower-case", IndexFile().Int(1).Record(u"A", 1, kNoDate, day6).Bytes(), true},
+        {"another order", IndexFile().Int(2).Record(u"a", 1, kNoDate, day5).Record(u"b", 1, kNoDate, day6).Bytes(),
+         true},
+        {"a URL listed twice", IndexFile().Int(2).Record(u"a", 1, kNoDate, day6).Record(u"a", 1, kNoDate, day5).Bytes(),
+         true},
+        {"a record dropped", IndexFile().Int(2).Record(u"a", 1, kNoDate, day6).Record(u"b", -5, kNoDate, day5).Bytes(),
+         true},
+        {"a URL cut at a 0 unit",
+         IndexFile().Int(1).UrlAs(3, std::u16string(u"ab\0", 3)).Int(1).Date(kNoDate).Date(day6).Bytes(), true},
+    };
+    TempFolder dir;
+    CacheIndex index;
+    EXPECT_TRUE(index.IsChanged()) << "nothing loaded yet";
+    for (const Case& c : cases) {
+        LoadBytes(dir, c.bytes, index);
+        EXPECT_EQ(index.IsChanged(), c.changed) << c.what;
+    }
+    EXPECT_EQ(index.Load(dir.Path("missing.DAT")), -1);
+    EXPECT_TRUE(index.IsChanged()) << "a missing file";
+    dir.Write("huge.DAT", Bytes(kSampleIndex));
+    std::filesystem::resize_file(dir.OsPath("huge.DAT"), uintmax_t(CacheIndex::kMaxFileSize) + 1);
+    EXPECT_EQ(index.Load(dir.Path("huge.DAT")), 0);
+    EXPECT_TRUE(index.IsChanged()) << "a file too large to read";
+
+    const ZelString file = dir.Path("VekCatch.DAT");
+    LoadBytes(dir, Bytes(kSampleIndex), index);
+    ASSERT_FALSE(index.IsChanged());
+    ASSERT_EQ(index.Touch(index.Find(u"y")), 0);
+    EXPECT_TRUE(index.IsChanged()) << "touched";
+    ASSERT_EQ(index.Save(file), 0);
+    EXPECT_FALSE(index.IsChanged()) << "saved";
+    ASSERT_EQ(index.RemoveAt(0), 0);
+    EXPECT_TRUE(index.IsChanged()) << "removed";
+    ASSERT_EQ(mkdir(dir.OsPath("VekCatch.DAT.tmp").c_str(), 0700), 0);
+    ASSERT_EQ(index.Save(file), -1);
+    EXPECT_TRUE(index.IsChanged()) << "the save failed";
+    ASSERT_EQ(rmdir(dir.OsPath("VekCatch.DAT.tmp").c_str()), 0);
+    ASSERT_EQ(index.Save(file), 0);
+    dir.Write("z", "zz");
+    ASSERT_EQ(index.AddOrUpdate(u"z", dir.Path("z"), kNoDate), 0);
+    EXPECT_TRUE(index.IsChanged()) << "added";
+    ASSERT_EQ(index.Save(file), 0);
+    index.Clear();
+    EXPECT_TRUE(index.IsChanged()) << "cleared";
+}
+
 TEST(CacheIndex, AddUpdateTouchAndRemove) {
     TempFolder dir;
     IndexFile f;

@@ -15,8 +15,16 @@ std::vector<std::u16string> Wrap(ZelFont* font, const std::u16string& text, int3
     ZelString s(text.c_str(), int32_t(text.size()));
     int32_t n = VekUCTextWraper::WrapTextToLines(font, s, lines, width, maxLines);
     EXPECT_EQ(n, lines.GetCount());
+    EXPECT_EQ(lines.GetCapacity(), n) << "the list holds no spare strings";
     std::vector<std::u16string> out;
     for (int32_t i = 0; i < lines.GetCount(); ++i) out.emplace_back(lines.GetAt(i)->GetBuffer(), size_t(lines.GetAt(i)->GetLength()));
+    // The ends give the same lines.
+    std::vector<int32_t> ends{99};
+    EXPECT_EQ(VekUCTextWraper::WrapTextToEnds(font, text.data(), int32_t(text.size()), ends, width, maxLines), n);
+    std::vector<std::u16string> cut;
+    for (size_t i = 0, start = 0; i < ends.size(); start = size_t(ends[i++]))
+        cut.push_back(text.substr(start, size_t(ends[i]) - start));
+    EXPECT_EQ(cut, out);
     return out;
 }
 

@@ -280,3 +280,72 @@ TEST(BlockRow, RedirectsIntoItsBlockUntilEnded) {
     EXPECT_EQ(after->GetRowKind(), FlowRow::kPlain);
     page->Release();
 }
+
+TEST(FlowRow, KeepsAnyLayoutItIsGivenAndPassesItOn) {
+    UiWorld world;
+    struct LayoutCase {
+        const char* what;
+        VekKIVLayout layout;
+    } cases[] = {
+        {"aligned", {1, 2, 0, 0}},
+        {"wide codes", {300, -200, 0, 0}},
+        {"a point", {2, 1, 7, -9}},
+        {"aligned again", {0, 0, 0, 0}},
+    };
+    ScrollBox* box = ScrollBox::Create(world.engine);
+    box->SetSize(ZelPoint(100, 100));
+    FlowRow* row = box->NewRow(nullptr);
+    row->SetRowKind(FlowRow::kParagraph);
+    for (const LayoutCase& c : cases) {
+        row->SetLayout(c.layout);
+        VekKIVLayout got;
+        row->GetLayout(&got);
+        EXPECT_EQ(std::vector<int32_t>({got.hAlign, got.vAlign, got.x, got.y}),
+                  std::vector<int32_t>({c.layout.hAlign, c.layout.vAlign, c.layout.x, c.layout.y}))
+            << c.what;
+    }
+    // An overflow's continuation row takes the layout along.
+    row->SetLayout(cases[2].layout);
+    box->AddInline(Box(60, 10));
+    box->AddInline(Box(60, 10));
+    ASSERT_EQ(RowCount(box), 2);
+    VekKIVLayout copied;
+    static_cast<FlowRow*>(row->GetNext())->GetLayout(&copied);
+    EXPECT_EQ(std::vector<int32_t>({copied.hAlign, copied.vAlign, copied.x, copied.y}),
+              std::vector<int32_t>({2, 1, 7, -9}));
+    box->Release();
+}
+
+TEST(FlowRow, ARowMovedToAnotherBoxStandsBelowTheRowsThere) {
+    UiWorld world;
+    auto build = [&](int32_t height) {
+        ScrollBox* box = ScrollBox::Create(world.engine);
+        box->SetSize(ZelPoint(100, 100));
+        for (int32_t i = 0; i < 3; ++i) {
+            box->NewRow(nullptr);
+            box->AddInline(Box(10, height));
+        }
+        return box;
+    };
+    // Built alike, so that each box has seen as many changes.
+    ScrollBox* from = build(10);
+    ScrollBox* to = build(30);
+    auto top = [](VekUCNode* row) {
+        ZelPoint p;
+        row->ClientToScreen(&p);
+        return p.y;
+    };
+    VekUCNode* moved = from->GetLastChild();
+    EXPECT_EQ(top(moved), 20);
+    EXPECT_EQ(top(to->GetLastChild()), 60);
+    VekUCNode* dropped = to->GetLastChild();
+    dropped->Remove();
+    dropped->Release();
+    moved->AddRef();
+    moved->Remove();
+    to->GetLastChild()->AddNext(moved);
+    moved->Release();
+    EXPECT_EQ(top(moved), 60);
+    from->Release();
+    to->Release();
+}

@@ -42,19 +42,52 @@ TEST(TextLabel, SetTextKeepsWhatFits) {
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.what);
-        TextLabel* label = TextLabel::Create(world.engine, frame);
-        EXPECT_EQ(label->GetLineHeight(), 16);
-        label->SetSize(ZelPoint(c.width, 16));
-        label->SetMultiLine(c.multi);
-        label->SetFitWidth(c.fit);
-        EXPECT_EQ(label->SetText(c.text), c.kept);
-        EXPECT_EQ(label->GetText().GetLength(), c.kept);
-        EXPECT_EQ(label->GetSize(), c.size);
-        label->Release();
+        // Fit width set before the text, or the text fitted afterwards.
+        for (bool fitAfter : {false, true}) {
+            if (fitAfter && !c.fit) continue;
+            TextLabel* label = TextLabel::Create(world.engine, frame);
+            EXPECT_EQ(label->GetLineHeight(), 16);
+            label->SetSize(ZelPoint(c.width, 16));
+            label->SetMultiLine(c.multi);
+            label->SetFitWidth(c.fit && !fitAfter);
+            EXPECT_EQ(label->SetText(c.text), c.kept);
+            if (fitAfter) label->FitToText();
+            EXPECT_EQ(label->GetText().GetLength(), c.kept);
+            EXPECT_EQ(label->GetSize(), c.size);
+            if (c.kept == 0) {
+                EXPECT_EQ(label->GetText().GetCount(), 0) << "an empty label holds no text";
+            }
+            // Its own text again, from its own storage.
+            EXPECT_EQ(label->SetText(label->GetText()), c.kept);
+            EXPECT_EQ(label->GetText().GetLength(), c.kept);
+            label->Release();
+        }
     }
     TextLabel* bare = TextLabel::Create(world.engine, nullptr);
     EXPECT_EQ(bare->SetText(u"no font"), 7);
     bare->Release();
+}
+
+TEST(TextLabel, TakesTheStorageOfATextItKeepsWhole) {
+    UiWorld world;
+    TextLabel* label = TextLabel::Create(world.engine, world.AddFrame(8011, 0));
+    label->SetSize(ZelPoint(60, 16));
+    ZelString whole(u"fits");
+    const char16_t* storage = whole.GetBuffer();
+    EXPECT_EQ(label->TakeText(whole), 4);
+    EXPECT_EQ(label->GetText().GetBuffer(), storage);
+    EXPECT_EQ(whole.GetCount(), 0);
+    // Kept in part, or with room to spare: copied, and the text stays.
+    ZelString part(u"aaaa bbbb cccc");
+    EXPECT_EQ(label->TakeText(part), 10);
+    EXPECT_EQ(label->GetText(), ZelString(u"aaaa bbbb "));
+    EXPECT_EQ(part, ZelString(u"aaaa bbbb cccc"));
+    ZelString roomy(u"ab");
+    roomy += u"c";
+    EXPECT_EQ(label->TakeText(roomy), 3);
+    EXPECT_EQ(label->GetText().GetCapacity(), 4);
+    EXPECT_EQ(roomy, ZelString(u"abc"));
+    label->Release();
 }
 
 TEST(TextLabel, LineHeightFromAShortFrame) {
@@ -203,4 +236,74 @@ TEST(TextLabel, TheDumpEscapesPageText) {
     label->SetText(u"a\x1b]0;title\x07\"b\"\r\x9b" u"1m");
     EXPECT_EQ(VekUCNodeDump::Tree(label), "TextLabel @0,0 200x16 \"a\\x1b]0;title\\x07\\\"b\\\"\\r\\xc2\\x9b1m\"\n");
     label->Release();
+}
+
+TEST(TextLabel, PaintsEachLineOfABlockWhereItStands) {
+    // The underline of each line is as long as that line's text: a block
+    // of three lines of different widths, 3 px apart.
+    UiWorld world;
+    TextLabel* label = TextLabel::Create(world.engine, world.AddFrame(8011, 0));
+    label->SetSize(ZelPoint(60, 16));
+    label->SetMultiLine(1);
+    label->SetLineGap(3);
+    label->SetUnderline(1);
+    label->SetColor(0xFF0000);
+    const char16_t* lines[] = {u"ab\n", u"cdef\n", u"ghijklmnop"};
+    ASSERT_EQ(label->SetText(u"ab\ncdef\nghijklmnop"), 18);
+    world.canvas->FillRect(0, 0, 239, 319, 0);
+    label->Paint();
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // Rows of 16 + 3 px, the 12-px font centred in its row.
+        const int32_t y = i * 19 + 2 + 11;
+        const int32_t end = 2 + world.font->GetTextSize(ZelString(lines[i])).x;
+        EXPECT_EQ(world.canvas->GetPixel(2, y) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(world.canvas->GetPixel(end, y) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(world.canvas->GetPixel(end + 1, y) & 0xFFFFFF, 0u);
+    }
+    label->Release();
+}
+
+TEST(TextLabel, LabelsThatLookAlikeKeepTheirOwnValuesWhenOneChanges) {
+    UiWorld world;
+    VekKIVFrame* frame = world.AddFrame(8011, 0);
+    Clicks clicks;
+    std::vector<TextLabel*> labels;
+    // More looks than are kept for sharing, made and dropped in turn.
+    for (uint32_t i = 0; i < 20; ++i) {
+        TextLabel* label = TextLabel::Create(world.engine, frame);
+        label->SetColor(i % 10);
+        if (i % 3 == 0) label->SetClickListener(&clicks);
+        label->SetLineGap(int32_t(i) * 100000);
+        labels.push_back(label);
+        if (i % 4 == 1) {
+            labels[i - 1]->Release();
+            labels[i - 1] = nullptr;
+        }
+    }
+    auto block = [](TextLabel* label) {
+        label->SetMultiLine(1);
+        label->SetSize(ZelPoint(30, 0));
+        label->SetText(u"aaaa bbbb cccc dddd eeee");
+        return int64_t(label->GetSize().y);
+    };
+    TextLabel* plain = TextLabel::Create(world.engine, frame);
+    const int64_t lines = block(plain) / plain->GetLineHeight();
+    ASSERT_GE(lines, 2);
+    plain->Release();
+    for (uint32_t i = 0; i < 20; ++i) {
+        TextLabel* label = labels[i];
+        if (!label) continue;
+        EXPECT_EQ(label->GetColor(), i % 10) << i;
+        EXPECT_EQ(label->GetClickListener(), i % 3 == 0 ? &clicks : nullptr) << i;
+        EXPECT_EQ(label->GetFont(), frame->fonts[0].Get()) << i;
+        // The label's own gap between each two lines.
+        EXPECT_EQ(block(label), lines * label->GetLineHeight() + (lines - 1) * int64_t(i) * 100000) << i;
+    }
+    labels[2]->SetFont(nullptr);
+    EXPECT_EQ(labels[2]->GetFont(), nullptr);
+    EXPECT_EQ(labels[3]->GetFont(), frame->fonts[0].Get());
+    for (TextLabel* label : labels) {
+        if (label) label->Release();
+    }
 }

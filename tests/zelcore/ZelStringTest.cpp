@@ -82,6 +82,34 @@ TEST(ZelString, SelfAliasingIsSafe) {
     EXPECT_EQ(s, ZelString(u"bc"));
 }
 
+TEST(ZelString, SizedToWhatItHoldsUnlessAppendedTo) {
+    const ZelString abc(u"abc"), empty;
+    const struct {
+        const char* what;
+        ZelString s;
+        int32_t count;
+    } cases[] = {
+        {"from a text", ZelString(u"abcd"), 5},
+        {"a copy", ZelString(abc), 4},
+        {"mid", ZelString(u"abcdef").Mid(1, 2), 3},
+        {"left of nothing", abc.Left(0), 1},
+        {"joined with a text", abc + u"de", 6},
+        {"joined with a string", abc + abc, 7},
+        {"empty joined with a text", empty + u"ab", 3},
+        {"joined with nothing", abc + u"", 4},
+        {"nothing joined", empty + empty, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.s.GetCount(), c.count) << c.what;
+        EXPECT_EQ(c.s.GetCapacity(), c.count) << c.what;
+    }
+    EXPECT_EQ(abc + u"de", ZelString(u"abcde"));
+    // Appending grows by the array's rule, room for more appends.
+    ZelString grown(abc);
+    grown += u"d";
+    EXPECT_EQ(grown.GetCapacity(), 5 + 5 * 3 / 8 + 32);
+}
+
 TEST(ZelString, PathHelpers) {
     struct Case {
         const char16_t* path;
