@@ -17,7 +17,13 @@
 
 #ifdef ZEL_OBJECT_UNPOOLED
 void* ZelObject::operator new(size_t size) { return ::operator new(size); }
-void ZelObject::operator delete(void* p, size_t size) { ::operator delete(p, size); }
+void ZelObject::operator delete(void* p, [[maybe_unused]] size_t size) {
+#ifdef __cpp_sized_deallocation
+    ::operator delete(p, size);  // the sanitizer checks the size too
+#else
+    ::operator delete(p);
+#endif
+}
 #else
 void* ZelObject::operator new(size_t size) { return ZelSmallPool::Process().Alloc(size); }
 void ZelObject::operator delete(void* p, size_t size) { ZelSmallPool::Process().Free(p, size); }
