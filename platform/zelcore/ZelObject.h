@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "zelcore/ObjectId.h"
@@ -15,6 +16,12 @@ public:
     virtual void Free() = 0;      // slot 0
     virtual void Releasei() = 0;  // slot 1: deletes through the destructor
     virtual ~ZelObject() = default;
+
+    // Objects come from the process's small-object pool. Every delete goes
+    // through the virtual destructor, which hands over the size of the whole
+    // object, so the pool knows its class without a header.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     int32_t AddRef();
     // Returns the count after the release (0 when the object is gone).

@@ -1,0 +1,114 @@
+#include "zelcore/ZelSmallPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "zelcore/ZelObject.h"
+
+namespace {
+
+constexpr size_t kGrain = ZelSmallPool::kGrain;
+constexpr size_t kMax = ZelSmallPool::kMaxSize;
+
+bool Aligned(const void* p) { return reinterpret_cast<uintptr_t>(p) % kGrain == 0; }
+
+TEST(ZelSmallPool, AFreedSlotServesTheNextRequestOfItsClassOnly) {
+    ZelSmallPool pool;
+    // Each pair shares a class; the next size up starts another.
+    struct Case {
+        size_t freed, same, other;
+    };
+    const Case cases[] = {
+        {0, 1, 17}, {1, 16, 17}, {17, 32, 33}, {kMax - kGrain + 1, kMax, kMax + 1}, {kMax, kMax - 1, kMax - kGrain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freed);
+        void* p = pool.Alloc(c.freed);
+        pool.Free(p, c.freed);
+        void* other = pool.Alloc(c.other);
+        EXPECT_NE(other, p);
+        void* same = pool.Alloc(c.same);
+        EXPECT_EQ(same, p);
+        pool.Free(same, c.same);
+        pool.Free(other, c.other);
+    }
+}
+
+TEST(ZelSmallPool, ManyObjectsAcrossBlocksStayApartAlignedAndAreReused) {
+    ZelSmallPool pool;
+    // Sizes at and around every class boundary, beyond the pool too.
+    std::vector<size_t> sizes;
+    for (size_t n = 1; n <= kMax + 2 * kGrain; n += kGrain - 1) sizes.push_back(n);
+    struct Live {
+        unsigned char* p;
+        size_t n;
+    };
+    std::vector<Live> live;
+    for (int round = 0; round < 300; ++round) {
+        for (size_t n : sizes) {
+            auto* p = static_cast<unsigned char*>(pool.Alloc(n));
+            ASSERT_TRUE(Aligned(p)) << n;
+            std::memset(p, int(live.size() & 0xff), n);
+            live.push_back({p, n});
+        }
+    }
+    int32_t blocks = pool.GetBlockCount();
+    EXPECT_GT(blocks, 1);
+    for (size_t i = 0; i < live.size(); ++i) {
+        for (size_t k = 0; k < live[i].n; ++k) {
+            ASSERT_EQ(live[i].p[k], i & 0xff) << "slot " << i << " was overwritten";
+        }
+    }
+
+    std::set<unsigned char*> before;
+    for (const Live& l : live) {
+        if (l.n <= kMax) before.insert(l.p);
+        pool.Free(l.p, l.n);
+    }
+    // The same requests again come from the freed slots, not new blocks.
+    std::set<unsigned char*> again;
+    for (Live& l : live) {
+        l.p = static_cast<unsigned char*>(pool.Alloc(l.n));
+        if (l.n <= kMax) again.insert(l.p);
+    }
+    EXPECT_EQ(again, before);
+    EXPECT_EQ(pool.GetBlockCount(), blocks);
+    for (const Live& l : live) pool.Free(l.p, l.n);
+}
+
+// An object whose ZelObject part is not at its start, and one beyond the
+// pool's sizes: both are deleted through the base with their own size.
+class Payload {
+public:
+    virtual ~Payload() = default;
+    int64_t bytes[3] = {1, 2, 3};
+};
+
+template <size_t N>
+class Sized : public Payload, public ZelObject {
+public:
+    explicit Sized(int* deleted) : m_deleted(deleted) {}
+    ~Sized() override { ++*m_deleted; }
+    void Free() override {}
+    void Releasei() override { delete this; }
+    char fill[N] = {};
+
+private:
+    int* m_deleted;
+};
+
+TEST(ZelSmallPool, ObjectsOfEverySizeAreMadeAndDeletedThroughTheirBase) {
+    int deleted = 0;
+    ZelObject* objects[] = {new Sized<1>(&deleted), new Sized<kMax>(&deleted), new Sized<2 * kMax>(&deleted)};
+    for (ZelObject* o : objects) {
+        EXPECT_TRUE(Aligned(o));
+        o->Release();
+    }
+    EXPECT_EQ(deleted, 3);
+}
+
+}  // namespace
