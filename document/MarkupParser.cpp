@@ -1,13 +1,15 @@
 #include "document/MarkupParser.h"
 
+#include <typeinfo>
+
 #include "core/host/EventCodes.h"
 #include "document/PageContext.h"
 #include "core/host/ServiceKeys.h"
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
 #include "document/MarkupBuffer.h"
-#include "document/StringHelpers.h"
 #include "document/TagRegistry.h"
+#include "document/tags/TextElement.h"
 #include "document/UrlTools.h"
 #include "zelcore/ZelStrings.h"
 #include "zelcore/ZelTextUtil.h"
@@ -38,6 +40,28 @@ struct NestingGuard {
     NestingGuard() { ++t_run.depth; }
     ~NestingGuard() { --t_run.depth; }
 };
+
+// A run's text: without its trailing blanks, and each CR LF a space (which
+// forms no new CR LF, so one pass from the left replaces them all). One copy
+// of the run.
+ZelString RunText(const Markup& run) {
+    const Markup trimmed = run.TrimRight();
+    const char16_t* t = trimmed.GetData();
+    const int32_t n = trimmed.GetLength();
+    int32_t pairs = 0;
+    for (int32_t i = Markup::Scan(t, 0, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r'))
+        if (i + 1 < n && t[i + 1] == u'\n') ++pairs;
+    if (pairs == 0) return trimmed.ToString();
+    // Sized to the result, then written over.
+    ZelString text(t, n - pairs);
+    char16_t* d = text.GetData();
+    for (int32_t i = 0; i < n; ++i) {
+        bool lineBreak = t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n';
+        *d++ = lineBreak ? u' ' : t[i];
+        if (lineBreak) ++i;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -109,14 +133,19 @@ void MarkupParser::Run(Markup rest) {
 }
 
 void MarkupParser::AddTextRun(const Markup& run) {
-    static const ZelString lineBreak(u"\r\n"), space(u" "), pre(u"pre");
-    ZelString text = run.TrimRight().ToString();
-    ReplaceAll(text, lineBreak, space);
+    static const ZelString pre(u"pre");
+    ZelString text = RunText(run);
     m_owner.DecodeEntities(text);
     if (text.IsEmpty() || !m_registry) return;
     Element* child = m_registry->CreateByName(pre);
     if (!child) return;
     Adopt(child);
+    // The built-in class takes the text as it is; another class registered
+    // for "pre" is given the markup.
+    if (typeid(*child) == typeid(TextElement)) {
+        static_cast<TextElement*>(child)->ParseRun(text);
+        return;
+    }
     ZelString markup(u"<pre>", 5);
     markup += text;
     markup += u"</pre>";

@@ -118,17 +118,30 @@ int32_t TextElement::ParseTag(const Markup& markup) {
     ExpandVariables(text);
     DecodeEntities(text);
 
-    int32_t frameKey = FRAME_PRE_TEXT;
     m_kind = KIND_PRE;
-    if (tag == u"h1") {
-        m_kind = KIND_H1;
-        frameKey = FRAME_H1_TEXT;
-    } else if (tag == u"h2") {
-        m_kind = KIND_H2;
-        frameKey = FRAME_H2_TEXT;
-    }
+    if (tag == u"h1") m_kind = KIND_H1;
+    else if (tag == u"h2") m_kind = KIND_H2;
+    Show(text, look, lineGap);
+    return 0;
+}
+
+void TextElement::ParseRun(ZelString& text) {
+    // "<pre>" + text + "</pre>" would give the start tag "pre", which holds
+    // no attribute, and the text itself as the content (the content ends at
+    // the last "</"), whatever the text holds.
+    static const ZelString pre(u"pre");
+    m_tagText = pre;
+    Look look = LookFromAncestors();
+    ExpandVariables(text);
+    DecodeEntities(text);
+    m_kind = KIND_PRE;
+    Show(text, look, m_page ? m_page->lineSpacing : 0);
+}
+
+void TextElement::Show(ZelString& text, const Look& look, int32_t lineGap) {
+    int32_t frameKey = m_kind == KIND_H1 ? FRAME_H1_TEXT : m_kind == KIND_H2 ? FRAME_H2_TEXT : FRAME_PRE_TEXT;
     const bool heading = m_kind != KIND_PRE;
-    if (!m_view || !m_page) return 0;
+    if (!m_view || !m_page) return;
     if (heading) OpenRow(true);
 
     VekKIVFrame* frame = m_page->uiEngine ? m_page->uiEngine->FindFrameByKey(frameKey) : nullptr;
@@ -156,5 +169,4 @@ int32_t TextElement::ParseTag(const Markup& markup) {
         look.anchor->SetNode(m_firstLabel);
     }
     if (heading) OpenRow(true);
-    return 0;
 }

@@ -11,7 +11,7 @@ class VekKIVFrame;
 // the full lines below it, and a last partial line that what follows
 // continues after. Inside a link the text takes the link colour, is one
 // focus entry and reports presses to the link.
-class TextElement : public Element {
+class TextElement final : public Element {
 public:
     // The largest palette index "colorindex" may name.
     static constexpr uint32_t kMaxColorIndex = 255;
@@ -20,6 +20,10 @@ public:
 
     void Releasei() override { delete this; }
     int32_t ParseTag(const Markup& markup) override;
+    // For a new element: what ParseTag does with "<pre>" + text + "</pre>",
+    // without building and reading that markup. The labels may take the
+    // text's storage.
+    void ParseRun(ZelString& text);
     // The first label, or null.
     VekUCNode* GetNode() override;
 
@@ -47,6 +51,9 @@ private:
     // the second and third labels.
     void PlaceText(ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline, TextLabel*& second,
                    TextLabel*& third);
+    // Shows text of the element's kind with the look: the rows and labels,
+    // and the link's focus entry.
+    void Show(ZelString& text, const Look& look, int32_t lineGap);
     // A new row of the page view; rows before and after a heading are of the
     // break kind.
     void OpenRow(bool breakKind);

@@ -16,6 +16,7 @@ TEST(ParserTest, ChildrenOfContent) {
     const ParseCase cases[] = {
         {"  hello   world  ", "\"hello   world\""},
         {"a\r\nb", "\"a b\""},
+        {"a\r\r\nb\n\rc\r\n\r\nd\r\n\r\n", "\"a\r b\n\rc  d\""},
         {"a\nb", "\"a\nb\""},
         {"one<br>two", "\"one\", br, \"two\""},
         {"<p>a<p>b</p>", "p, \"a\", p[\"b\"]"},

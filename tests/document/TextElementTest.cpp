@@ -9,6 +9,7 @@
 #include "PageWorld.h"
 #include "core/host/EventCodes.h"
 #include "document/tags/LinkElement.h"
+#include "document/tags/TextElement.h"
 #include "support/LayoutDump.h"
 #include "vekstdui/VekUCMessages.h"
 #include "view/PageView.h"
@@ -157,6 +158,92 @@ TEST(TextElement, RefusedLinkTextAddsNoFocusEntry) {
     w.view->SendMsg(MSG_KEY_DOWN, KEY_SELECT, 0);
     w.view->SendMsg(MSG_KEY_UP, KEY_SELECT, 0);
     EXPECT_EQ(w.listener.Names(EVT_NAVIGATE_URL), std::vector<std::string>{"http://h/v"});
+}
+
+namespace {
+
+// Stands for a class of its own registered for "pre": it gets a run's
+// markup and hands it to a text element below it.
+class MarkupRun : public Element {
+public:
+    static Element* Create() { return new MarkupRun(); }
+    static std::vector<std::string> markups;
+
+    int32_t ParseTag(const Markup& markup) override {
+        markups.push_back(ToUtf8(markup.ToString()));
+        Element* text = TextElement::Create();
+        text->Init(m_page, this);
+        AddChild(text);
+        return text->ParseTag(markup);
+    }
+};
+std::vector<std::string> MarkupRun::markups;
+
+// What a run shows and sends: the layout, each label's look, the focus
+// entries, the text elements and the events.
+std::string Shown(PageWorld& w) {
+    std::string out = w.Layout();
+    for (TextLabel* label : w.Labels())
+        out += std::to_string(label->GetColor()) + (label->GetClickListener() ? " listens\n" : "\n");
+    out += "focus " + std::to_string(w.view->GetFocusCount()) + "\n";
+    std::vector<Element*> todo{w.root};
+    while (!todo.empty()) {
+        Element* e = todo.back();
+        todo.pop_back();
+        if (dynamic_cast<TextElement*>(e)) {
+            out += std::to_string(e->GetKind()) + " <" + ToUtf8(e->GetTagText()) + "> " + ToUtf8(e->GetName()) +
+                   ToUtf8(e->GetValue()) + ToUtf8(e->GetText()) + ToUtf8(e->GetTitle()) + ToUtf8(e->GetHref()) +
+                   (e->GetNode() ? " node\n" : "\n");
+        }
+        for (Element* c = e->GetFirstChild(); c; c = c->GetNext()) todo.push_back(c);
+    }
+    for (const RecordingListener::Event& event : w.listener.events) {
+        out += std::to_string(event.code);
+        for (const std::string& item : event.items) out += " " + item;
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// The built-in class takes a run's text without its markup; it shows and
+// sends what reading "<pre>" + text + "</pre>" would, whatever the text
+// holds once decoded.
+TEST(TextElement, RunTextShowsAsItsMarkupWould) {
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "word" + std::to_string(i) + " ";
+    const std::string runs[] = {
+        "plain words",
+        "a &lt; b &gt; c",
+        "&amp;",
+        "&amp;lt; decoded twice",
+        "cut &lt;/pre&gt; here &lt;/pre&gt;",
+        "&lt;pre&gt;x&lt;/pre&gt;y&lt;/",
+        "&lt;b&gt;bold&lt;/b&gt;",
+        "&amp;#65; &amp;amp;amp;",
+        "one\r\ntwo\r\r\nthree\n\rfour",
+        "trailing   \r\n \t",
+        "&nbsp; &nbsp;",
+        "[%=v%] and &#91;%=v%]",
+        "caf\xc3\xa9 \xe2\x80\x94 \xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80",
+        many,
+    };
+    for (const std::string& run : runs) {
+        for (const std::string& around : {std::string("%"), std::string("<a href=u><p color=#00ff00>%</p></a>")}) {
+            std::string body = around;
+            body.replace(body.find('%'), 1, run);
+            PageWorld direct, markup;
+            for (PageWorld* w : {&direct, &markup}) w->listener.variables["v"] = "V";
+            markup.registry.UnregisterByName(u"pre");
+            RegisterProbe(markup.registry, u"pre", MarkupRun::Create);
+            MarkupRun::markups.clear();
+            direct.Load(Page(body));
+            markup.Load(Page(body));
+            EXPECT_EQ(MarkupRun::markups.size(), 1u) << body;
+            EXPECT_EQ(Shown(direct), Shown(markup)) << body;
+        }
+    }
 }
 
 TEST(TextElement, PageRendersToPng) {
