@@ -97,57 +97,56 @@ private:
 
 }  // namespace
 
-void TagIndex::FindTags(const char16_t* text, int32_t length, bool endTags, std::vector<Tag>& out) {
-    const int32_t skip = endTags ? 2 : 1;  // "</" or "<"
-    const char16_t stop2 = endTags ? u'>' : u' ';
+void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& starts, std::vector<Tag>& ends) {
     for (int32_t i = 0;;) {
         int32_t first = Markup::Scan(text, i, length, u'<', u'<');
         if (first < 0) return;
-        if (endTags && (first + 1 >= length || text[first + 1] != u'/')) {
-            i = first + 1;
-            continue;
-        }
         // Every "<" before the stop ends its name there: the names of one
-        // stop are hashed together, from the stop backwards, so that each
+        // stop are keyed together, from the stop backwards, so that each
         // unit is read once however many tags share it. Those names differ
         // in length, so each name's tags still come in text order.
-        int32_t stop = Markup::Scan(text, first + skip, length, u'>', stop2);
+        int32_t stop = Markup::Scan(text, first + 1, length, u'>', u' ');
         if (stop < 0) return;  // no later tag has a stop either
+        // The start tag "/" N is the end tag N when N stops at a ">" (an end
+        // tag's name with a space is never asked for).
+        const bool closes = text[stop] == u'>';
         KeyBuilder name;
-        bool blank = false;  // an end tag's name with a space, which is never asked for
-        for (int32_t j = stop; j >= first + skip; --j) {
-            if (j < stop) {
-                name.Prepend(text + j);
-                blank = blank || text[j] == u' ';
-            }
-            if (blank) break;
-            if (text[j - 1] == (endTags ? u'/' : u'<') && (!endTags || text[j - 2] == u'<'))
-                out.push_back({name.Key(), name.Length(), (j - skip) * 2 + (endTags ? 1 : 0)});
+        for (int32_t j = stop; j > first; --j) {
+            const KeyBuilder shorter = name;
+            if (j < stop) name.Prepend(text + j);
+            if (text[j - 1] != u'<') continue;
+            starts.push_back({name.Key(), name.Length(), (j - 1) * 2});
+            if (closes && text[j] == u'/') ends.push_back({shorter.Key(), shorter.Length(), (j - 1) * 2 + 1});
         }
         i = stop + 1;
     }
 }
 
 TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    std::vector<Tag> found;
-    FindTags(text, length, false, found);
-    FindTags(text, length, true, found);
+    std::vector<Tag> starts;
+    std::vector<Tag> ends;
+    FindTags(text, length, starts, ends);
+    const size_t count = starts.size() + ends.size();
     // Ordered by bucket, at least as many buckets as tags, keeping text order
     // within each kind (so that no sorting is needed and the cost stays
-    // linear): each bucket's end is counted, then filled from the back. A
-    // name's tags are then read in one run.
+    // linear): each bucket's end is counted, then filled from the back, the
+    // end tags first. A name's tags are then read in one run.
     size_t buckets = 1;
-    while (buckets < found.size()) {
+    while (buckets < count) {
         buckets *= 2;
         --m_bucketShift;
     }
     m_bucketStart.assign(buckets + 1, 0);
-    for (const Tag& t : found) ++m_bucketStart[BucketOf(t.key, t.length)];
+    for (const std::vector<Tag>* kind : {&starts, &ends})
+        for (const Tag& t : *kind) ++m_bucketStart[BucketOf(t.key, t.length)];
     for (size_t k = 1; k < buckets; ++k) m_bucketStart[k] += m_bucketStart[k - 1];
-    m_bucketStart[buckets] = int32_t(found.size());
-    m_tags.resize(found.size());
-    for (size_t t = found.size(); t-- > 0;)
-        m_tags[size_t(--m_bucketStart[BucketOf(found[t].key, found[t].length)])] = found[t];
+    m_bucketStart[buckets] = int32_t(count);
+    m_tags.resize(count);
+    for (const std::vector<Tag>* kind : {&ends, &starts})
+        for (size_t t = kind->size(); t-- > 0;) {
+            const Tag& tag = (*kind)[t];
+            m_tags[size_t(--m_bucketStart[BucketOf(tag.key, tag.length)])] = tag;
+        }
 }
 
 size_t TagIndex::BucketOf(uint64_t key, int32_t length) const {

@@ -50,9 +50,9 @@ private:
     };
 
     size_t BucketOf(uint64_t key, int32_t length) const;
-    // Appends the tags of one kind in text order: names start after "<"
-    // (start tags) or "</" (end tags).
-    static void FindTags(const char16_t* text, int32_t length, bool endTags, std::vector<Tag>& out);
+    // Appends the start tags and the end tags, each in text order, in one
+    // pass over the text.
+    static void FindTags(const char16_t* text, int32_t length, std::vector<Tag>& starts, std::vector<Tag>& ends);
     NameTags& TagsOf(const ZelString& name) const;
     // Fills tags with the tags whose name is s[0, n), of that key.
     void Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const;
