@@ -63,7 +63,7 @@ private:
     // name share a bucket.
     std::vector<Tag> m_tags;
     std::vector<int32_t> m_bucketStart;  // one more than the buckets
-    int m_bucketShift = 64;
+    int m_bucketShift = 64;  // 64 less the bits of a bucket number
     // The names asked for so far: packed ones by key, the others by name.
     mutable std::unordered_map<uint64_t, NameTags> m_byKey;
     mutable std::unordered_map<std::u16string, NameTags, ViewHash, std::equal_to<>> m_byName;
