@@ -1,5 +1,6 @@
 // Reflow, paint and coordinate conversion of a page of text labels, five
-// to a row; the times should grow linearly with the number of labels.
+// to a row; the times should grow linearly with the number of labels. The
+// largest page's rows do not fit in the cache, as on a page of megabytes.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -78,7 +79,7 @@ void BM_ConvertAll(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_Reflow)->Arg(1000)->Arg(10000)->Complexity();
+BENCHMARK(BM_Reflow)->Arg(1000)->Arg(10000)->Arg(300000)->Complexity();
 BENCHMARK(BM_Paint)->Arg(1000)->Arg(10000)->Complexity();
 BENCHMARK(BM_ConvertAll)->Arg(1000)->Arg(10000)->Complexity();
 BENCHMARK_MAIN();

@@ -1,13 +1,17 @@
 // Parsing generated pages of about 64 KB, 1 MB and 8 MB (text with character
 // references and line breaks, nested tables and paragraphs, links, unclosed
-// and unknown tags, comments) through a registry of probe elements.
+// and unknown tags, comments) through a registry of probe elements, and the
+// parse's look-ups of element ends alone on the same pages.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "document/PageContext.h"
+#include "document/Markup.h"
 #include "document/MarkupBuffer.h"
+#include "document/PageContext.h"
 #include "tests/support/ProbeElements.h"
 
 namespace {
@@ -28,10 +32,18 @@ std::string GeneratePage(size_t size) {
     return page + "</body></html>";
 }
 
+const char16_t* const kClassNames[] = {u"body", u"p", u"table", u"tr", u"td", u"a", u"br", u"img", u"b", u"span"};
+
+ZelString GeneratedText(size_t size) {
+    std::string bytes = GeneratePage(size);
+    ZelString text;
+    text.FromUtf8(bytes.data(), int32_t(bytes.size()));
+    return text;
+}
+
 void ParsePage(benchmark::State& state) {
     TagRegistry registry;
-    for (const char16_t* name : {u"body", u"p", u"table", u"tr", u"td", u"a", u"br", u"img", u"b", u"span"})
-        RegisterProbe(registry, name, ContainerProbe::Create);
+    for (const char16_t* name : kClassNames) RegisterProbe(registry, name, ContainerProbe::Create);
     RegisterProbe(registry, u"pre", TextProbe::Create);
     ProbeEngine engine;
     engine.registry = &registry;
@@ -62,7 +74,40 @@ void ParsePage(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+// The end of every start tag with a class, asked in text order on a fresh
+// buffer (so the tag index is built in each round) as the parse asks it.
+void FindElementEnds(benchmark::State& state) {
+    ZelString text = GeneratedText(size_t(state.range(0)));
+    MarkupBuffer whole(text);
+    std::vector<std::pair<int32_t, ZelString>> starts;
+    for (int32_t i = Markup(whole).Find(u'<'); i >= 0; i = Markup(whole).Find(u'<', i + 1)) {
+        for (const char16_t* name : kClassNames) {
+            Markup rest = Markup(whole).Mid(i + 1);
+            ZelString n(name);
+            if (rest.StartsWith(name) && (rest.At(n.GetLength()) == u'>' || rest.At(n.GetLength()) == u' '))
+                starts.emplace_back(i, n);
+        }
+    }
+    Element* element = ContainerProbe::Create();
+    int64_t sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto buffer = std::make_unique<MarkupBuffer>(text);
+        Markup page(*buffer);
+        state.ResumeTiming();
+        for (const auto& [at, name] : starts) sum += element->FindElementEnd(page.Mid(at), name);
+        state.PauseTiming();
+        buffer.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(sum);
+    element->Release();
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.GetLength());
+    state.counters["ends"] = double(starts.size());
+}
+
 }  // namespace
 
 BENCHMARK(ParsePage)->Arg(64 << 10)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindElementEnds)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

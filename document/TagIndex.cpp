@@ -34,73 +34,126 @@ uint64_t Base() {
     return base;
 }
 
-// The hash of the text from a position up to a stop, kept while walking
-// backwards: prepending a unit c to a name of length L adds c * base^L.
-struct NameHash {
-    uint64_t hash = 0;
-    uint64_t power = 1;
-
-    void Prepend(char16_t c, uint64_t base) {
-        hash = AddMod(MulMod(c, power), hash);
-        power = MulMod(power, base);
-    }
-};
-
-}  // namespace
-
-uint64_t TagIndex::Hash(const char16_t* s, int32_t n) {
+uint64_t Hash(const char16_t* s, int32_t n) {
     uint64_t h = 0, b = Base();
     for (int32_t i = 0; i < n; ++i) h = AddMod(MulMod(h, b), s[i]);
     return h;
 }
 
-void TagIndex::FindTags(const char16_t* text, int32_t length, bool endTags, std::vector<Tag>& out) {
-    const uint64_t b = Base();
-    const int32_t skip = endTags ? 2 : 1;  // "</" or "<"
-    const char16_t stop2 = endTags ? u'>' : u' ';
+// A name's key. A name of at most kPackedUnits ASCII units (as tag names
+// almost always are) is packed whole, seven bits a unit, with its length
+// above them and the top bit set: equal keys mean equal names, and the
+// name is never read again. The key of any other name is its hash, below
+// 2^61, and names of equal keys still have to be compared.
+constexpr int32_t kPackedUnits = 8;
+constexpr uint64_t kPackedBit = uint64_t(1) << 63;
+
+bool IsPacked(uint64_t key) { return (key & kPackedBit) != 0; }
+
+uint64_t PackedKey(uint64_t bits, int32_t n) { return kPackedBit | uint64_t(n) << 56 | bits; }
+
+uint64_t Key(const char16_t* s, int32_t n) {
+    if (n <= kPackedUnits) {
+        uint64_t bits = 0;
+        int32_t i = 0;
+        for (; i < n && s[i] < 0x80; ++i) bits |= uint64_t(s[i]) << (7 * (n - 1 - i));
+        if (i == n) return PackedKey(bits, n);
+    }
+    return Hash(s, n);
+}
+
+// The key of the text from a position up to a stop, kept while walking
+// backwards: each unit is read once, and a name is hashed only from where
+// it stops being packed.
+class KeyBuilder {
+public:
+    // The name grows by the unit at at, which comes before it.
+    void Prepend(const char16_t* at) {
+        ++m_length;
+        if (m_packed && m_length <= kPackedUnits && *at < 0x80) {
+            m_bits |= uint64_t(*at) << (7 * (m_length - 1));
+            return;
+        }
+        if (m_packed) {
+            m_packed = false;
+            m_hash = Hash(at, m_length);
+            for (int32_t i = 0; i < m_length; ++i) m_power = MulMod(m_power, Base());
+            return;
+        }
+        // Prepending a unit c to a name of length L adds c * base^L.
+        m_hash = AddMod(MulMod(*at, m_power), m_hash);
+        m_power = MulMod(m_power, Base());
+    }
+    uint64_t Key() const { return m_packed ? PackedKey(m_bits, m_length) : m_hash; }
+    int32_t Length() const { return m_length; }
+
+private:
+    uint64_t m_bits = 0;
+    uint64_t m_hash = 0;
+    uint64_t m_power = 1;
+    int32_t m_length = 0;
+    bool m_packed = true;
+};
+
+}  // namespace
+
+void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& starts, std::vector<Tag>& ends) {
     for (int32_t i = 0;;) {
         int32_t first = Markup::Scan(text, i, length, u'<', u'<');
         if (first < 0) return;
-        if (endTags && (first + 1 >= length || text[first + 1] != u'/')) {
-            i = first + 1;
-            continue;
-        }
         // Every "<" before the stop ends its name there: the names of one
-        // stop are hashed together, from the stop backwards, so that each
+        // stop are keyed together, from the stop backwards, so that each
         // unit is read once however many tags share it. Those names differ
         // in length, so each name's tags still come in text order.
-        int32_t stop = Markup::Scan(text, first + skip, length, u'>', stop2);
+        int32_t stop = Markup::Scan(text, first + 1, length, u'>', u' ');
         if (stop < 0) return;  // no later tag has a stop either
-        NameHash name;
-        bool blank = false;  // an end tag's name with a space, which is never asked for
-        for (int32_t j = stop; j >= first + skip; --j) {
-            if (j < stop) {
-                name.Prepend(text[j], b);
-                blank = blank || text[j] == u' ';
-            }
-            if (blank) break;
-            if (text[j - 1] == (endTags ? u'/' : u'<') && (!endTags || text[j - 2] == u'<'))
-                out.push_back({name.hash, stop - j, (j - skip) * 2 + (endTags ? 1 : 0)});
+        // The start tag "/" N is the end tag N when N stops at a ">" (an end
+        // tag's name with a space is never asked for).
+        const bool closes = text[stop] == u'>';
+        KeyBuilder name;
+        for (int32_t j = stop; j > first; --j) {
+            const KeyBuilder shorter = name;
+            if (j < stop) name.Prepend(text + j);
+            if (text[j - 1] != u'<') continue;
+            starts.push_back({name.Key(), name.Length(), (j - 1) * 2});
+            if (closes && text[j] == u'/') ends.push_back({shorter.Key(), shorter.Length(), (j - 1) * 2 + 1});
         }
         i = stop + 1;
     }
 }
 
 TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    FindTags(text, length, false, m_tags);
-    FindTags(text, length, true, m_tags);
-    // Order by bucket, at least as many buckets as tags, keeping text order
+    std::vector<Tag> starts;
+    std::vector<Tag> ends;
+    FindTags(text, length, starts, ends);
+    const size_t count = starts.size() + ends.size();
+    // Ordered by bucket, at least as many buckets as tags, keeping text order
     // within each kind (so that no sorting is needed and the cost stays
-    // linear): each bucket's end is counted, then filled from the back.
+    // linear): each bucket's end is counted, then filled from the back, the
+    // end tags first. A name's tags are then read in one run.
     size_t buckets = 1;
-    while (buckets < m_tags.size()) buckets *= 2;
-    m_bucketMask = buckets - 1;
+    while (buckets < count) {
+        buckets *= 2;
+        --m_bucketShift;
+    }
     m_bucketStart.assign(buckets + 1, 0);
-    for (const Tag& t : m_tags) ++m_bucketStart[t.hash & m_bucketMask];
+    for (const std::vector<Tag>* kind : {&starts, &ends})
+        for (const Tag& t : *kind) ++m_bucketStart[BucketOf(t.key, t.length)];
     for (size_t k = 1; k < buckets; ++k) m_bucketStart[k] += m_bucketStart[k - 1];
-    m_bucketStart[buckets] = int32_t(m_tags.size());
-    m_order.resize(m_tags.size());
-    for (size_t t = m_tags.size(); t-- > 0;) m_order[size_t(--m_bucketStart[m_tags[t].hash & m_bucketMask])] = int32_t(t);
+    m_bucketStart[buckets] = int32_t(count);
+    m_tags.resize(count);
+    for (const std::vector<Tag>* kind : {&ends, &starts})
+        for (size_t t = kind->size(); t-- > 0;) {
+            const Tag& tag = (*kind)[t];
+            m_tags[size_t(--m_bucketStart[BucketOf(tag.key, tag.length)])] = tag;
+        }
+}
+
+size_t TagIndex::BucketOf(uint64_t key, int32_t length) const {
+    // The high bits of a multiplicative hash: packed keys differ mostly in
+    // their low bits.
+    uint64_t mixed = (key ^ (uint64_t(uint32_t(length)) * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    return m_bucketShift >= 64 ? 0 : size_t(mixed >> m_bucketShift);
 }
 
 bool TagIndex::CanIndex(const ZelString& name) {
@@ -113,24 +166,33 @@ bool TagIndex::CanIndex(const ZelString& name) {
 TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
     const char16_t* s = name.GetBuffer();
     int32_t n = name.GetLength();
-    std::u16string_view key(s, size_t(n));
-    auto found = m_byName.find(key);
+    uint64_t key = Key(s, n);
+    if (IsPacked(key)) {
+        auto [it, added] = m_byKey.try_emplace(key);
+        if (added) Collect(s, n, key, it->second);
+        return it->second;
+    }
+    std::u16string_view view(s, size_t(n));
+    auto found = m_byName.find(view);
     if (found != m_byName.end()) return found->second;
+    NameTags& tags = m_byName[std::u16string(view)];
+    Collect(s, n, key, tags);
+    return tags;
+}
 
-    NameTags& tags = m_byName[std::u16string(key)];
+void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const {
     std::vector<int32_t> posAndKind;
-    uint64_t hash = Hash(s, n);
-    size_t bucket = hash & m_bucketMask;
+    size_t bucket = BucketOf(key, n);
     size_t ends = 0;  // where the end tags begin
     for (int32_t t = m_bucketStart[bucket]; t < m_bucketStart[bucket + 1]; ++t) {
-        const Tag* it = &m_tags[size_t(m_order[size_t(t)])];
-        if (it->hash != hash || it->length != n) continue;
-        int32_t pos = it->posAndKind / 2;
-        bool end = it->posAndKind & 1;
+        const Tag& it = m_tags[size_t(t)];
+        if (it.key != key || it.length != n) continue;
+        int32_t pos = it.posAndKind / 2;
+        bool end = it.posAndKind & 1;
         // A different name with the same hash is not a tag of this one.
-        if (!std::equal(s, s + n, m_text + pos + (end ? 2 : 1))) continue;
+        if (!IsPacked(key) && !std::equal(s, s + n, m_text + pos + (end ? 2 : 1))) continue;
         if (!end) ends = posAndKind.size() + 1;
-        posAndKind.push_back(it->posAndKind);
+        posAndKind.push_back(it.posAndKind);
     }
     std::inplace_merge(posAndKind.begin(), posAndKind.begin() + std::ptrdiff_t(ends), posAndKind.end());
     int32_t count = int32_t(posAndKind.size());
@@ -148,7 +210,6 @@ TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
             if (inner >= 0 && inner + 1 < count) tags.closing[size_t(i)] = tags.closing[size_t(inner + 1)];
         }
     }
-    return tags;
 }
 
 int32_t TagIndex::FindClosingTag(const ZelString& name, int32_t from, int32_t limit) const {

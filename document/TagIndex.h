@@ -30,10 +30,10 @@ public:
     int32_t FindClosingTag(const ZelString& name, int32_t from, int32_t limit) const;
 
 private:
-    // One tag: the hash and length of the name that follows "<" (up to the
-    // first ">" or " ") or "</" (up to the first ">").
+    // One tag: the key (see Key in the source) and length of the name that
+    // follows "<" (up to the first ">" or " ") or "</" (up to the first ">").
     struct Tag {
-        uint64_t hash;
+        uint64_t key;
         int32_t length;
         int32_t posAndKind;  // position * 2, + 1 for an end tag
     };
@@ -49,19 +49,22 @@ private:
         size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
     };
 
-    static uint64_t Hash(const char16_t* s, int32_t n);
-    // Appends the tags of one kind in text order: names start after "<"
-    // (start tags) or "</" (end tags).
-    static void FindTags(const char16_t* text, int32_t length, bool endTags, std::vector<Tag>& out);
+    size_t BucketOf(uint64_t key, int32_t length) const;
+    // Appends the start tags and the end tags, each in text order, in one
+    // pass over the text.
+    static void FindTags(const char16_t* text, int32_t length, std::vector<Tag>& starts, std::vector<Tag>& ends);
     NameTags& TagsOf(const ZelString& name) const;
+    // Fills tags with the tags whose name is s[0, n), of that key.
+    void Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const;
 
     const char16_t* m_text;
-    // The start tags and then the end tags, each in text order.
+    // All tags by hash bucket (of key and length), and within a bucket the
+    // start tags and then the end tags, each in text order: all tags of one
+    // name share a bucket.
     std::vector<Tag> m_tags;
-    // The tags by hash bucket (the low bits of the hash), in the order of
-    // m_tags: all tags of one name share a bucket.
-    std::vector<int32_t> m_order;
     std::vector<int32_t> m_bucketStart;  // one more than the buckets
-    uint64_t m_bucketMask = 0;
+    int m_bucketShift = 64;  // 64 less the bits of a bucket number
+    // The names asked for so far: packed ones by key, the others by name.
+    mutable std::unordered_map<uint64_t, NameTags> m_byKey;
     mutable std::unordered_map<std::u16string, NameTags, ViewHash, std::equal_to<>> m_byName;
 };

@@ -134,9 +134,17 @@ void FlowRow::Reflow() {
                 continue;
             }
             VekUCNode* node = m_lastChild;
-            width -= node->GetSize().x;
+            ZelPoint s = node->GetSize();
+            width -= s.x;
+            bool summed = m_contentGeneration == m_childGeneration;
             node->AddRef();
             node->Remove();
+            // The sums follow the removal unless the node was the tallest,
+            // so that a row pushing many nodes on is not summed for each.
+            if (summed && s.y < m_contentHeight) {
+                m_contentWidth -= s.x;
+                m_contentGeneration = m_childGeneration;
+            }
             GetContentSize(&content);
             SetSize(ZelPoint(m_size.x, content.y));
             PushToNext(node);

@@ -368,8 +368,8 @@ int32_t PageView::Update() {
 }
 
 void PageView::Reflow() {
-    ReflowRows();
-    UpdateScrollBars();
+    // The rows are walked once: their sizes are summed as they are reflowed.
+    FitBarsTo(ReflowRows());
     if (FocusElement* element = GetFocusedElement()) element->HandleEvent(EVT_FOCUS_IN, nullptr);
 }
 

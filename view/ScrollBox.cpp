@@ -1,6 +1,7 @@
 #include "view/ScrollBox.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "core/host/SkinFrames.h"
 #include "vekstdui/CommandListener.h"
@@ -15,6 +16,18 @@
 namespace {
 constexpr int32_t kHBarCommand = 1;
 const ZelRect kNoMargins;
+
+// The size of a stack of rows: the widest row by the sum of the heights.
+struct StackSize {
+    int64_t width = 0;
+    int64_t height = 0;
+
+    void Add(const ZelPoint& row) {
+        width = std::max<int64_t>(width, row.x);
+        height += row.y;
+    }
+    ZelPoint Get() const { return ZelPoint(SatInt32(width), SatInt32(height)); }
+};
 }
 
 // The bars report to the record, which passes their commands on.
@@ -143,14 +156,9 @@ FlowRow* ScrollBox::LineBreak(int32_t height) {
 // Sizes.
 
 void ScrollBox::GetContentSize(ZelPoint* out) {
-    int64_t width = 0;
-    int64_t height = 0;
-    for (VekUCNode* row = m_firstChild; row; row = row->GetNext()) {
-        ZelPoint s = row->GetSize();
-        width = std::max<int64_t>(width, s.x);
-        height += s.y;
-    }
-    *out = ZelPoint(SatInt32(width), SatInt32(height));
+    StackSize size;
+    for (VekUCNode* row = m_firstChild; row; row = row->GetNext()) size.Add(row->GetSize());
+    *out = size.Get();
 }
 
 void ScrollBox::GetClientSize(ZelPoint* out) {
@@ -160,11 +168,20 @@ void ScrollBox::GetClientSize(ZelPoint* out) {
     *out = ZelPoint(SatInt32(std::max<int64_t>(w, 0)), SatInt32(std::max<int64_t>(h, 0)));
 }
 
-void ScrollBox::ReflowRows() {
-    // A row may insert rows after itself; they come next in the walk.
+ZelPoint ScrollBox::ReflowRows() {
+    // A row may insert rows after itself; they come next in the walk. A
+    // row's reflow changes no row before it, so each row's size is final
+    // once its own reflow is done.
+    StackSize size;
     for (VekUCNode* node = m_firstChild; node; node = node->GetNext()) {
-        if (ScrollBox* row = dynamic_cast<ScrollBox*>(node)) row->Reflow();
+        // Most rows are plain ones, whose exact type spares the cast its
+        // walk up the class tree.
+        ScrollBox* row =
+            typeid(*node) == typeid(FlowRow) ? static_cast<FlowRow*>(node) : dynamic_cast<ScrollBox*>(node);
+        if (row) row->Reflow();
+        size.Add(node->GetSize());
     }
+    return size.Get();
 }
 
 void ScrollBox::Reflow() {
@@ -181,10 +198,15 @@ void ScrollBox::Reflow() {
 
 void ScrollBox::UpdateScrollBars() {
     // Without a record there are no bars, and the size is not kept.
-    Side* side = GetSide();
-    if (!side) return;
+    if (!GetSide()) return;
     ZelPoint contentSize;
     GetContentSize(&contentSize);
+    FitBarsTo(contentSize);
+}
+
+void ScrollBox::FitBarsTo(const ZelPoint& contentSize) {
+    Side* side = GetSide();
+    if (!side) return;
     side->contentSize = contentSize;
     ZelPoint client;
     GetClientSize(&client);

@@ -71,8 +71,11 @@ protected:
     explicit ScrollBox(VekKIVEngine* engine);
     ~ScrollBox() override = default;
 
-    // Each row's reflow, in order.
-    void ReflowRows();
+    // Each row's reflow, in order; returns the content size after them, as
+    // this class's GetContentSize gives it, taken in the same walk.
+    ZelPoint ReflowRows();
+    // UpdateScrollBars for a content size already known.
+    void FitBarsTo(const ZelPoint& contentSize);
     // The box's base conversion (position and parents, no margins).
     ZelPoint BaseOrigin();
     // What DrawEx draws inside the client area: the rows in order.

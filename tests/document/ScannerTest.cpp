@@ -131,8 +131,11 @@ int32_t LiteralElementEnd(const std::u16string& t, const std::u16string& name) {
 TEST(ScannerTest, FindElementEndAgreesWithThePairingAsWritten) {
     const char16_t* pieces[] = {u"<p>", u"</p>", u"<p ", u"<p/>", u"x", u" ", u">", u"<", u"</", u"<pp>",
                                 u"</pp>", u"<a<p>", u"</a<p>", u"<>", u"</>", u"<//p>", u"/",
-                                u"<p title='</p>'>", u"<!-- <p> </p> -->", u"<<<p>", u"<</</p>", u"</p </p>"};
-    const char16_t* names[] = {u"p", u"pp", u"a<p", u"", u"/p"};
+                                u"<p title='</p>'>", u"<!-- <p> </p> -->", u"<<<p>", u"<</</p>", u"</p </p>",
+                                // Names around the longest one keyed by its units, and not ASCII.
+                                u"<abcdefgh>", u"</abcdefgh>", u"<abcdefghi ", u"</abcdefghi>", u"<p\u00e9>",
+                                u"</p\u00e9>", u"<\u00e9p>"};
+    const char16_t* names[] = {u"p", u"pp", u"a<p", u"", u"/p", u"abcdefgh", u"abcdefghi", u"p\u00e9", u"<abcdefgh"};
     std::mt19937 random(7);
     ElementRef ref;
     for (int round = 0; round < 3000; ++round) {
