@@ -185,15 +185,15 @@ ZelPoint ScrollBox::ReflowRows() {
 }
 
 void ScrollBox::Reflow() {
-    ReflowRows();
-    ZelPoint content;
-    GetContentSize(&content);
+    // Every class below overrides Reflow, so the rows' sum is this box's
+    // content size.
+    const ZelPoint content = ReflowRows();
     const ZelRect& margins = Margins();
     int64_t height = int64_t(content.y) + margins.top + margins.bottom;
     int64_t width = m_size.x;
     if (IsHScrollBarVisible()) width = std::max<int64_t>(width, int64_t(content.x) + margins.left + margins.right);
     SetSize(ZelPoint(SatInt32(width), SatInt32(height)));
-    UpdateScrollBars();
+    FitBarsTo(content);
 }
 
 void ScrollBox::UpdateScrollBars() {
