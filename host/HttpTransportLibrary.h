@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "host/SharedModule.h"
+
 class HttpTransport;
 
 // The module's one entry point: a new transport with a count of 1. caFile:
@@ -15,21 +17,15 @@ class HttpTransportLibrary {
 public:
     static constexpr const char* kFileName = "libvekhttp.so";
 
-    HttpTransportLibrary() = default;
-    ~HttpTransportLibrary() { Close(); }
-    HttpTransportLibrary(const HttpTransportLibrary&) = delete;
-    HttpTransportLibrary& operator=(const HttpTransportLibrary&) = delete;
-
     // The module beside the running program.
-    static std::string BesideProgram();
+    static std::string BesideProgram() { return SharedModule::ExecutableFolder() + "/" + kFileName; }
 
     bool Open(const std::string& path, std::string& error);
     // A new transport; null while the module is not open.
     HttpTransport* Create(const std::string& caFile);
-    void Close();
-    bool IsOpen() const { return m_handle != nullptr; }
+    void Close() { m_module.Close(); }
+    bool IsOpen() const { return m_module.IsOpen(); }
 
 private:
-    void* m_handle = nullptr;
-    decltype(&VekHttpTransportCreate) m_create = nullptr;
+    SharedModule m_module;
 };

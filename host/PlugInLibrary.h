@@ -1,27 +1,25 @@
 #pragma once
 #include <string>
 
+#include "host/SharedModule.h"
+
 class PlugIn;
 
-// The plug-in's shared library and its one entry point. It is opened by
-// absolute path only, never through the library search path, and unloading
-// it runs the plug-in object's destructor (which saves the cookies).
+// The plug-in's shared library and its one entry point, opened by absolute
+// path only. Unloading it runs the plug-in object's destructor (which saves
+// the cookies).
 class PlugInLibrary {
 public:
     static constexpr const char* kFileName = "libvekbrowser.so";
 
-    PlugInLibrary() = default;
-    ~PlugInLibrary() { Close(); }
-    PlugInLibrary(const PlugInLibrary&) = delete;
-    PlugInLibrary& operator=(const PlugInLibrary&) = delete;
-
-    bool Open(const std::string& path, std::string& error);
+    bool Open(const std::string& path, std::string& error) {
+        return m_module.Open(path, "the plug-in", "PlugInMain", 0, error);
+    }
     // PlugInMain's answer; null while the library is not open.
     PlugIn* CallMain();
-    void Close();
-    bool IsOpen() const { return m_handle != nullptr; }
+    void Close() { m_module.Close(); }
+    bool IsOpen() const { return m_module.IsOpen(); }
 
 private:
-    void* m_handle = nullptr;
-    PlugIn* (*m_main)() = nullptr;
+    SharedModule m_module;
 };

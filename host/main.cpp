@@ -33,14 +33,6 @@ std::string WorkingFolder() {
     return getcwd(path, sizeof path) ? path : "/";
 }
 
-std::string ExecutableFolder() {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    std::string exe(path, size_t(n));
-    return exe.substr(0, exe.rfind('/'));
-}
-
 int Fail(const std::string& error) {
     std::cerr << "vekhost: " << error << "\n";
     return 1;
@@ -75,7 +67,7 @@ int main(int argc, char** argv) {
     for (const std::string& answer : options.answers) ui.AddAnswer(answer);
     for (const std::string& answer : script.GetAnswers()) ui.AddAnswer(answer);
 
-    std::string folder = ExecutableFolder();
+    std::string folder = SharedModule::ExecutableFolder();
     std::string imageFolder;
     if (!ProgramPath::FromLinux(folder + "/images", imageFolder)) return Fail("unusable install folder " + folder);
     // The engine outlives the library: the plug-in's destructor may still use it at unload.
