@@ -3,19 +3,10 @@
 #include <cassert>
 #include <new>
 
+#include "zelcore/ZelAddressSanitizer.h"
 #include "zelcore/ZelSmallPool.h"
 
-// Under AddressSanitizer every object comes from the sanitizer's own
-// allocator, which sees each lifetime (use after free, sizes on delete).
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEL_OBJECT_UNPOOLED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEL_OBJECT_UNPOOLED 1
-#endif
-#endif
-
-#ifdef ZEL_OBJECT_UNPOOLED
+#if ZEL_ADDRESS_SANITIZER
 void* ZelObject::operator new(size_t size) { return ::operator new(size); }
 void ZelObject::operator delete(void* p, [[maybe_unused]] size_t size) {
 #ifdef __cpp_sized_deallocation
@@ -26,7 +17,7 @@ void ZelObject::operator delete(void* p, [[maybe_unused]] size_t size) {
 }
 #else
 void* ZelObject::operator new(size_t size) { return ZelSmallPool::Process().Alloc(size); }
-void ZelObject::operator delete(void* p, size_t size) { ZelSmallPool::Process().Free(p, size); }
+void ZelObject::operator delete(void* p, size_t) { ZelSmallPool::Process().Free(p); }
 #endif
 
 int32_t ZelObject::AddRef() { return ++m_refCount; }

@@ -17,9 +17,9 @@ public:
     virtual void Releasei() = 0;  // slot 1: deletes through the destructor
     virtual ~ZelObject() = default;
 
-    // Objects come from the process's small-object pool. Every delete goes
+    // Objects come from the process's small-block pool. Every delete goes
     // through the virtual destructor, which hands over the size of the whole
-    // object, so the pool knows its class without a header.
+    // object (the pool finds it from the address).
     static void* operator new(size_t size);
     static void operator delete(void* p, size_t size);
 

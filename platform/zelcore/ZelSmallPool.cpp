@@ -1,49 +1,100 @@
 #include "zelcore/ZelSmallPool.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <new>
 
 #include "zelcore/ZelMem.h"
 
+ZelSmallPool::ZelSmallPool(size_t reserve) {
+    size_t blocks = (reserve + kBlockSize - 1) / kBlockSize;
+    if (!blocks) return;
+    // One block more than asked, so that the first block can start on a
+    // block boundary: a slot finds its block's header by rounding down.
+    size_t size = (blocks + 1) * kBlockSize;
+    void* mapping = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapping == MAP_FAILED) return;
+    m_mapping = static_cast<char*>(mapping);
+    m_mappingSize = size;
+    uintptr_t start = (uintptr_t(m_mapping) + kBlockSize - 1) & ~uintptr_t(kBlockSize - 1);
+    m_base = reinterpret_cast<char*>(start);
+    m_taken = m_committed = m_base;
+    m_end = m_base + blocks * kBlockSize;
+}
+
 ZelSmallPool::~ZelSmallPool() {
-    while (m_blocks) {
-        void* next = *static_cast<void**>(m_blocks);
-        ZelMem::Free(m_blocks);
-        m_blocks = next;
+    if (m_mapping) munmap(m_mapping, m_mappingSize);
+}
+
+void ZelSmallPool::Lock() {
+    while (m_lock.test_and_set(std::memory_order_acquire)) {
     }
 }
 
 void* ZelSmallPool::Alloc(size_t n) {
-    if (n > kMaxSize) return ZelMem::Alloc(n);
-    size_t c = ClassOf(n);
-    if (Slot* slot = m_free[c]) {
-        m_free[c] = slot->next;
-        return slot;
+    if (n <= kMaxSize) {
+        size_t c = ClassOf(n);
+        Class& k = m_classes[c];
+        Lock();
+        if (Slot* slot = k.free) {
+            k.free = slot->next;
+            Unlock();
+            return slot;
+        }
+        if (k.carve != k.carveEnd || AddBlock(c)) {
+            void* p = k.carve;
+            k.carve += ClassSize(c);
+            Unlock();
+            return p;
+        }
+        Unlock();
     }
-    size_t size = (c + 1) * kGrain;
-    if (size_t(m_carveEnd - m_carve) < size) AddBlock();
-    void* p = m_carve;
-    m_carve += size;
+    void* p = std::malloc(n ? n : 1);
+    if (!p) ZelMem::OutOfMemory();
     return p;
 }
 
-void ZelSmallPool::Free(void* p, size_t n) {
-    if (!p) return;
-    if (n > kMaxSize) {
-        ZelMem::Free(p);
+void ZelSmallPool::Free(void* p) {
+    if (!Owns(p)) {
+        std::free(p);
         return;
     }
-    size_t c = ClassOf(n);
-    m_free[c] = new (p) Slot{m_free[c]};
+    Class& k = m_classes[reinterpret_cast<BlockHeader*>(uintptr_t(p) & ~uintptr_t(kBlockSize - 1))->sizeClass];
+    Lock();
+    k.free = new (p) Slot{k.free};
+    Unlock();
 }
 
-void ZelSmallPool::AddBlock() {
-    // The tail of the old block, smaller than the request, is left unused.
-    char* block = static_cast<char*>(ZelMem::AllocAligned(kBlockSize));
-    *reinterpret_cast<void**>(block) = m_blocks;
-    m_blocks = block;
+size_t ZelSmallPool::SlotSize(const void* p) const {
+    if (!Owns(p)) return 0;
+    return ClassSize(reinterpret_cast<const BlockHeader*>(uintptr_t(p) & ~uintptr_t(kBlockSize - 1))->sizeClass);
+}
+
+bool ZelSmallPool::AddBlock(size_t c) {
+    if (m_taken == m_end) return false;
+    if (m_taken == m_committed) {
+        size_t step = kCommitStep < size_t(m_end - m_committed) ? kCommitStep : size_t(m_end - m_committed);
+        if (mprotect(m_committed, step, PROT_READ | PROT_WRITE) != 0) return false;
+        m_committed += step;
+    }
+    // The tail of the class's old block, smaller than a slot, is left unused.
+    char* block = m_taken;
+    m_taken += kBlockSize;
     ++m_blockCount;
-    m_carve = block + kGrain;  // the link keeps the slots aligned
-    m_carveEnd = block + kBlockSize;
+    size_t size = ClassSize(c);
+    Class& k = m_classes[c];
+#ifdef MADV_POPULATE_WRITE
+    // A class that has filled blocks before will fill this one too: one call
+    // maps its pages instead of a fault per page (a kernel without the call
+    // faults). The first blocks of a class map only the pages it reaches.
+    if (k.blocks >= kBlocksBeforePopulate) madvise(block, kBlockSize, MADV_POPULATE_WRITE);
+#endif
+    ++k.blocks;
+    new (block) BlockHeader{uint32_t(c)};
+    k.carve = block + kGrain;
+    k.carveEnd = block + kBlockSize - (kBlockSize - kGrain) % size;
+    return true;
 }
 
 ZelSmallPool& ZelSmallPool::Process() {

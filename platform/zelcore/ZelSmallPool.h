@@ -1,36 +1,49 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-// Memory for the many small objects of a page (nodes, labels, rows,
-// elements). Requests up to kMaxSize bytes are rounded up to a class in steps
-// of kGrain and carved from blocks of kBlockSize; a freed slot goes onto its
+// Memory for the many small blocks of a page: its objects (nodes, labels,
+// rows, elements) and the storage of its strings. Requests up to kMaxSize
+// bytes are rounded up to a class in steps of kGrain; each block of
+// kBlockSize bytes serves one class, so a slot's class follows from its
+// address and a slot is freed without its size. A freed slot goes onto its
 // class's free list and serves the next request of that class. Releasing a
-// page therefore costs a store per object, where the C allocator would sort
-// and merge its chunks. Larger requests go to the C allocator.
+// page therefore costs a store per block, where the C allocator would sort
+// and merge its chunks. Larger requests, and every request once the pool's
+// address range is used up, go to the C allocator.
 //
-// Blocks are not given back while the pool lives, and the process's pool
-// lives as long as the process: its footprint is the most small objects that
-// were ever alive at once. A pool is used on one thread at a time, as the UI
-// makes and frees its objects.
+// The blocks lie in one range of address space that the pool reserves at
+// the start and commits as it takes blocks, so a page of a block that no
+// slot has reached yet costs no memory. Blocks are not given back while the
+// pool lives, and the process's pool lives as long as the process: its
+// footprint is the most small blocks that were ever alive at once. A pool
+// may be used from several threads; each call holds the pool for the few
+// instructions it takes.
 class ZelSmallPool {
 public:
     static constexpr size_t kGrain = 16;  // also the alignment of every slot
     static constexpr size_t kMaxSize = 512;
     static constexpr size_t kBlockSize = 64 * 1024;
+    static constexpr size_t kDefaultReserve = size_t(8) << 30;
 
-    ZelSmallPool() = default;
-    ~ZelSmallPool();  // gives back its blocks
+    // Reserves reserve bytes of address space (rounded up to whole blocks);
+    // without them every request goes to the C allocator.
+    explicit ZelSmallPool(size_t reserve = kDefaultReserve);
+    ~ZelSmallPool();  // gives back its range
     ZelSmallPool(const ZelSmallPool&) = delete;
     ZelSmallPool& operator=(const ZelSmallPool&) = delete;
 
     // At least n bytes, aligned to kGrain; never null.
     void* Alloc(size_t n);
-    // Takes back p, which Alloc gave for the same n.
-    void Free(void* p, size_t n);
+    // Takes back p, which Alloc gave (null is ignored).
+    void Free(void* p);
+    // How many bytes the slot at p holds; 0 when p is not a slot of the pool
+    // (a block of the C allocator, or null).
+    size_t SlotSize(const void* p) const;
     int32_t GetBlockCount() const { return m_blockCount; }
 
-    // The pool of the whole process; it is never destroyed, so that objects
+    // The pool of the whole process; it is never destroyed, so that blocks
     // may be freed at any point of the exit.
     static ZelSmallPool& Process();
 
@@ -38,14 +51,37 @@ private:
     struct Slot {
         Slot* next;
     };
+    // The start of each block: the class it serves (the rest of its grain
+    // is unused, so that the slots stay aligned).
+    struct BlockHeader {
+        uint32_t sizeClass;
+    };
+    struct Class {
+        Slot* free = nullptr;
+        char* carve = nullptr;  // the unused end of the class's newest block
+        char* carveEnd = nullptr;
+        uint32_t blocks = 0;  // taken for the class
+    };
     static constexpr size_t kClasses = kMaxSize / kGrain;
+    static constexpr size_t kCommitStep = 16 * kBlockSize;
+    static constexpr uint32_t kBlocksBeforePopulate = 2;
 
     static size_t ClassOf(size_t n) { return n ? (n - 1) / kGrain : 0; }
-    void AddBlock();
+    static size_t ClassSize(size_t c) { return (c + 1) * kGrain; }
+    // Nothing else lives in the reserved range, so an address in it is a slot.
+    bool Owns(const void* p) const { return uintptr_t(p) - uintptr_t(m_base) < uintptr_t(m_end - m_base); }
+    // A new block for class c; false when the range is used up.
+    bool AddBlock(size_t c);
+    void Lock();
+    void Unlock() { m_lock.clear(std::memory_order_release); }
 
-    Slot* m_free[kClasses] = {};
-    char* m_carve = nullptr;  // the unused end of the newest block
-    char* m_carveEnd = nullptr;
-    void* m_blocks = nullptr;  // newest first, linked through their first word
+    Class m_classes[kClasses];
+    char* m_mapping = nullptr;  // the reservation, as mapped
+    size_t m_mappingSize = 0;
+    char* m_base = nullptr;  // the first block, aligned to kBlockSize
+    char* m_taken = nullptr;  // the end of the blocks taken
+    char* m_committed = nullptr;  // the end of the part that may be written
+    char* m_end = nullptr;
     int32_t m_blockCount = 0;
+    std::atomic_flag m_lock = ATOMIC_FLAG_INIT;
 };

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "zelcore/ZelMem.h"
 #include "zelcore/ZelObject.h"
 
 namespace {
@@ -28,13 +29,13 @@ TEST(ZelSmallPool, AFreedSlotServesTheNextRequestOfItsClassOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.freed);
         void* p = pool.Alloc(c.freed);
-        pool.Free(p, c.freed);
+        pool.Free(p);
         void* other = pool.Alloc(c.other);
         EXPECT_NE(other, p);
         void* same = pool.Alloc(c.same);
         EXPECT_EQ(same, p);
-        pool.Free(same, c.same);
-        pool.Free(other, c.other);
+        pool.Free(same);
+        pool.Free(other);
     }
 }
 
@@ -67,7 +68,7 @@ TEST(ZelSmallPool, ManyObjectsAcrossBlocksStayApartAlignedAndAreReused) {
     std::set<unsigned char*> before;
     for (const Live& l : live) {
         if (l.n <= kMax) before.insert(l.p);
-        pool.Free(l.p, l.n);
+        pool.Free(l.p);
     }
     // The same requests again come from the freed slots, not new blocks.
     std::set<unsigned char*> again;
@@ -77,7 +78,44 @@ TEST(ZelSmallPool, ManyObjectsAcrossBlocksStayApartAlignedAndAreReused) {
     }
     EXPECT_EQ(again, before);
     EXPECT_EQ(pool.GetBlockCount(), blocks);
-    for (const Live& l : live) pool.Free(l.p, l.n);
+    for (const Live& l : live) pool.Free(l.p);
+}
+
+TEST(ZelSmallPool, SlotSizeComesFromTheAddressAndAFullRangeFallsBackToTheCAllocator) {
+    // Room for two blocks: the third class asked for goes to the C allocator.
+    ZelSmallPool pool(2 * ZelSmallPool::kBlockSize);
+    void* a = pool.Alloc(1);
+    void* b = pool.Alloc(kMax);
+    void* c = pool.Alloc(40);
+    void* large = pool.Alloc(kMax + 1);
+    EXPECT_EQ(pool.SlotSize(a), kGrain);
+    EXPECT_EQ(pool.SlotSize(b), kMax);
+    EXPECT_EQ(pool.SlotSize(c), 0u);
+    EXPECT_EQ(pool.SlotSize(large), 0u);
+    EXPECT_EQ(pool.SlotSize(nullptr), 0u);
+    EXPECT_EQ(pool.GetBlockCount(), 2);
+    std::memset(c, 7, 40);
+    std::memset(large, 7, kMax + 1);
+    for (void* p : {a, b, c, large}) pool.Free(p);
+    // The classes that have a block still serve from it.
+    EXPECT_EQ(pool.Alloc(kGrain), a);
+}
+
+TEST(ZelSmallPool, ReallocKeepsTheBytesAcrossClassesAndOutOfThePool) {
+    // Grows a block through several classes into the C allocator and back,
+    // checking the bytes written so far at every step.
+    const size_t steps[] = {3, 16, 17, 200, 512, 513, 4000, 100, 1, 0, 64};
+    unsigned char* p = nullptr;
+    size_t kept = 0;
+    for (size_t n : steps) {
+        SCOPED_TRACE(n);
+        p = static_cast<unsigned char*>(ZelMem::Realloc(p, n));
+        ASSERT_NE(p, nullptr);
+        for (size_t i = 0; i < kept && i < n; ++i) ASSERT_EQ(p[i], (i * 7) & 0xff) << i;
+        for (size_t i = 0; i < n; ++i) p[i] = (i * 7) & 0xff;
+        kept = n;
+    }
+    ZelMem::Free(p);
 }
 
 // An object whose ZelObject part is not at its start, and one beyond the
