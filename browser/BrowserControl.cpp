@@ -518,19 +518,23 @@ int32_t BrowserControl::OnComplete() {
     int32_t result = 1;
     int32_t n = m_stream->GetLength();
     if (n >= 0 && n <= ResponseBody::kMaxLength) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(n));
-        int32_t got = n > 0 ? m_stream->Read(bytes.data(), 1, n) : 0;
-        bytes.resize(size_t(std::clamp(got, 0, n)));
+        // Read into storage that is not cleared first: the read fills it.
+        std::unique_ptr<uint8_t[]> body(new uint8_t[size_t(n) + 1]);
+        int32_t got = std::clamp(n > 0 ? m_stream->Read(body.get(), 1, n) : 0, 0, n);
+        const uint8_t* bytes = body.get();
+        std::vector<uint8_t> unpacked;
         bool whole = true;
         if (content & ResponseBody::kCompressed) {
-            std::vector<uint8_t> packed;
-            packed.swap(bytes);
-            whole = ResponseBody::Unpack(packed.data(), int32_t(packed.size()), bytes);
+            whole = ResponseBody::Unpack(body.get(), got, unpacked);
+            body.reset();
+            bytes = unpacked.data();
+            got = int32_t(unpacked.size());
         }
         if (whole && !(content & ResponseBody::kWmlc)) {
             ZelString text;
-            text.FromUtf8(reinterpret_cast<const char*>(bytes.data()), int32_t(bytes.size()));
-            std::vector<uint8_t>().swap(bytes);
+            text.FromUtf8(reinterpret_cast<const char*>(bytes), got);
+            body.reset();
+            std::vector<uint8_t>().swap(unpacked);
             PostMessage(EVT_PAGE_TEXT, reinterpret_cast<intptr_t>(&text));
             result = LoadDocument(std::move(text));
         }
