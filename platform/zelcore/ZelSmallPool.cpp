@@ -1,6 +1,7 @@
 #include "zelcore/ZelSmallPool.h"
 
 #include <sys/mman.h>
+#include <sys/single_threaded.h>
 
 #include <cstdlib>
 #include <new>
@@ -27,28 +28,31 @@ ZelSmallPool::~ZelSmallPool() {
     if (m_mapping) munmap(m_mapping, m_mappingSize);
 }
 
-void ZelSmallPool::Lock() {
+bool ZelSmallPool::Lock() {
+    // While the process has one thread, nothing can run beside the call.
+    if (__libc_single_threaded) return false;
     while (m_lock.test_and_set(std::memory_order_acquire)) {
     }
+    return true;
 }
 
 void* ZelSmallPool::Alloc(size_t n) {
     if (n <= kMaxSize) {
         size_t c = ClassOf(n);
         Class& k = m_classes[c];
-        Lock();
+        bool locked = Lock();
         if (Slot* slot = k.free) {
             k.free = slot->next;
-            Unlock();
+            Unlock(locked);
             return slot;
         }
         if (k.carve != k.carveEnd || AddBlock(c)) {
             void* p = k.carve;
             k.carve += ClassSize(c);
-            Unlock();
+            Unlock(locked);
             return p;
         }
-        Unlock();
+        Unlock(locked);
     }
     void* p = std::malloc(n ? n : 1);
     if (!p) ZelMem::OutOfMemory();
@@ -61,9 +65,9 @@ void ZelSmallPool::Free(void* p) {
         return;
     }
     Class& k = m_classes[reinterpret_cast<BlockHeader*>(uintptr_t(p) & ~uintptr_t(kBlockSize - 1))->sizeClass];
-    Lock();
+    bool locked = Lock();
     k.free = new (p) Slot{k.free};
-    Unlock();
+    Unlock(locked);
 }
 
 size_t ZelSmallPool::SlotSize(const void* p) const {

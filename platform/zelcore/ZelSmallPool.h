@@ -18,8 +18,8 @@
 // slot has reached yet costs no memory. Blocks are not given back while the
 // pool lives, and the process's pool lives as long as the process: its
 // footprint is the most small blocks that were ever alive at once. A pool
-// may be used from several threads; each call holds the pool for the few
-// instructions it takes.
+// may be used from several threads; once the process has more than one,
+// each call holds the pool for the few instructions it takes.
 class ZelSmallPool {
 public:
     static constexpr size_t kGrain = 16;  // also the alignment of every slot
@@ -72,8 +72,12 @@ private:
     bool Owns(const void* p) const { return uintptr_t(p) - uintptr_t(m_base) < uintptr_t(m_end - m_base); }
     // A new block for class c; false when the range is used up.
     bool AddBlock(size_t c);
-    void Lock();
-    void Unlock() { m_lock.clear(std::memory_order_release); }
+    // Takes the lock unless the process has a single thread; says whether
+    // it took it, for the matching Unlock.
+    bool Lock();
+    void Unlock(bool locked) {
+        if (locked) m_lock.clear(std::memory_order_release);
+    }
 
     Class m_classes[kClasses];
     char* m_mapping = nullptr;  // the reservation, as mapped

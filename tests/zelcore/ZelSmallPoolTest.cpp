@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "zelcore/ZelMem.h"
@@ -116,6 +117,37 @@ TEST(ZelSmallPool, ReallocKeepsTheBytesAcrossClassesAndOutOfThePool) {
         kept = n;
     }
     ZelMem::Free(p);
+}
+
+TEST(ZelSmallPool, ThreadsShareOnePoolWithoutLosingSlots) {
+    ZelSmallPool pool;
+    // Each thread fills its slots with its own byte, frees every other one
+    // and takes new ones, then checks that no other thread wrote into them.
+    auto work = [&pool](unsigned char mark, bool* intact) {
+        std::vector<unsigned char*> mine;
+        for (int round = 0; round < 2000; ++round) {
+            size_t n = 1 + size_t(round * 37) % kMax;
+            auto* p = static_cast<unsigned char*>(pool.Alloc(n));
+            std::memset(p, mark, n);
+            mine.push_back(p);
+            if (round % 2) {
+                pool.Free(mine[mine.size() - 2]);
+                mine[mine.size() - 2] = nullptr;
+            }
+        }
+        *intact = true;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            if (!mine[i]) continue;
+            size_t n = 1 + (i * 37) % kMax;
+            for (size_t k = 0; k < n; ++k) *intact = *intact && mine[i][k] == mark;
+            pool.Free(mine[i]);
+        }
+    };
+    bool intact[4] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back(work, static_cast<unsigned char>(t + 1), &intact[t]);
+    for (std::thread& t : threads) t.join();
+    for (bool ok : intact) EXPECT_TRUE(ok);
 }
 
 // An object whose ZelObject part is not at its start, and one beyond the
