@@ -19,44 +19,101 @@ struct TextLabel::Style {
     int32_t lineHeight = kDefaultLineHeight;
     // Labels holding this record (0 for a record being made).
     mutable int32_t users = 0;
+    size_t hash = 0;  // of the look, once shared
 
     bool SameLook(const Style& o) const {
         return font.Get() == o.font.Get() && listener == o.listener && colour == o.colour && lineGap == o.lineGap &&
                lineHeight == o.lineHeight;
     }
+    size_t HashLook() const;
 
-    // A held record that looks like look: one of the last few made when it
-    // is still held, else a new one. Labels are made in runs that mostly
-    // look alike, so few are made.
+    // The held record that looks like look, else a new one: a page's labels
+    // share a record per look, whatever order they are made in.
     static const Style* Share(const Style& look);
     // Lets go of a record taken from Share.
     static void Drop(const Style* style);
-    // The last records made, newest first, while held. The UI runs on one
+
+    // The held records by look: open addressing with linear probing, at
+    // most half full; no storage while none is held. The UI runs on one
     // thread.
-    static constexpr int32_t kRecent = 8;
-    static const Style* s_recent[kRecent];
+    static const Style** s_slots;
+    static size_t s_mask;  // the number of slots - 1
+    static size_t s_held;
+    static void Insert(const Style* style);
+    static void Grow();
 };
 
-const TextLabel::Style* TextLabel::Style::s_recent[kRecent] = {};
+const TextLabel::Style** TextLabel::Style::s_slots = nullptr;
+size_t TextLabel::Style::s_mask = 0;
+size_t TextLabel::Style::s_held = 0;
+
+size_t TextLabel::Style::HashLook() const {
+    uint64_t h = 0;
+    for (uint64_t v : {uint64_t(reinterpret_cast<uintptr_t>(font.Get())), uint64_t(reinterpret_cast<uintptr_t>(listener)),
+                       uint64_t(colour) << 32 | uint32_t(lineGap), uint64_t(uint32_t(lineHeight))}) {
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    return size_t(h);
+}
+
+void TextLabel::Style::Insert(const Style* style) {
+    size_t i = style->hash & s_mask;
+    while (s_slots[i]) i = (i + 1) & s_mask;
+    s_slots[i] = style;
+}
+
+void TextLabel::Style::Grow() {
+    const Style** old = s_slots;
+    const size_t oldSlots = old ? s_mask + 1 : 0;
+    const size_t slots = oldSlots ? oldSlots * 2 : 16;
+    s_slots = new const Style*[slots]();
+    s_mask = slots - 1;
+    for (size_t i = 0; i < oldSlots; ++i) {
+        if (old[i]) Insert(old[i]);
+    }
+    delete[] old;
+}
 
 const TextLabel::Style* TextLabel::Style::Share(const Style& look) {
-    for (const Style* style : s_recent) {
-        if (style && style->SameLook(look)) {
-            ++style->users;
-            return style;
+    const size_t hash = look.HashLook();
+    if (s_slots) {
+        for (size_t i = hash & s_mask; s_slots[i]; i = (i + 1) & s_mask) {
+            const Style* style = s_slots[i];
+            if (style->hash == hash && style->SameLook(look)) {
+                ++style->users;
+                return style;
+            }
         }
     }
     Style* made = new Style(look);
     made->users = 1;
-    std::copy_backward(s_recent, s_recent + kRecent - 1, s_recent + kRecent);
-    s_recent[0] = made;
+    made->hash = hash;
+    if (!s_slots || (s_held + 1) * 2 > s_mask + 1) Grow();
+    Insert(made);
+    ++s_held;
     return made;
 }
 
 void TextLabel::Style::Drop(const Style* style) {
     if (--style->users > 0) return;
-    const Style** end = std::remove(s_recent, s_recent + kRecent, style);
-    std::fill(end, s_recent + kRecent, nullptr);
+    size_t i = style->hash & s_mask;
+    while (s_slots[i] != style) i = (i + 1) & s_mask;
+    // Later records of the probe run move back into the gap, so that every
+    // record stays reachable from its home slot.
+    for (size_t j = (i + 1) & s_mask; s_slots[j]; j = (j + 1) & s_mask) {
+        const size_t home = s_slots[j]->hash & s_mask;
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (between) continue;
+        s_slots[i] = s_slots[j];
+        i = j;
+    }
+    s_slots[i] = nullptr;
+    if (--s_held == 0) {
+        delete[] s_slots;
+        s_slots = nullptr;
+        s_mask = 0;
+    }
     delete style;
 }
 
@@ -70,9 +127,11 @@ void TextLabel::Restyle(Change change) {
     m_style = style;
 }
 
-TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame) : VekUCNode(engine, frame) {
+TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener)
+    : VekUCNode(engine, frame) {
     m_mode = kMode3x3;
     Style look;
+    look.listener = listener;
     if (frame) {
         look.font.Set(frame->fonts[0].Get());
         look.colour = frame->textColor;
@@ -84,7 +143,9 @@ TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame) : VekUCNode(engin
 
 TextLabel::~TextLabel() { Style::Drop(m_style); }
 
-TextLabel* TextLabel::Create(VekKIVEngine* engine, VekKIVFrame* frame) { return new TextLabel(engine, frame); }
+TextLabel* TextLabel::Create(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener) {
+    return new TextLabel(engine, frame, listener);
+}
 
 void TextLabel::SetFont(ZelFont* font) {
     Restyle([font](Style& look) { look.font.Set(font); });
@@ -113,51 +174,56 @@ int32_t TextLabel::GetLineHeight() const { return m_style->lineHeight; }
 int32_t TextLabel::SetText(const ZelString& text) { return SetText(text.GetBuffer(), text.GetLength()); }
 
 int32_t TextLabel::SetText(const char16_t* text, int32_t n) {
-    const int32_t kept = Place(text, n);
+    const int32_t kept = Place(text, n, false);
     KeepText(text, kept);
     return kept;
 }
 
-int32_t TextLabel::TakeText(ZelString& text) {
+int32_t TextLabel::TakeText(ZelString& text, bool fitWhole) {
     const char16_t* s = text.GetBuffer();
     const int32_t n = text.GetLength();
-    const int32_t kept = Place(s, n);
+    const int32_t kept = Place(s, n, fitWhole);
     // Storage with room to spare is not worth keeping: copy it.
     if (kept == n && n > 0 && text.GetCapacity() == text.GetCount()) m_text = static_cast<ZelString&&>(text);
     else KeepText(s, kept);
     return kept;
 }
 
-int32_t TextLabel::Place(const char16_t* text, int32_t n) {
+int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
     m_starts.reset();
     SetBit(kOneLine, false);
     ZelFont* font = m_style->font.Get();
-    if (!font) return n;
+    if (!font) {
+        if (fitWhole) SetBit(kFitWidth, true);
+        return n;
+    }
     const bool multiLine = Bit(kMultiLine);
     const int32_t lineHeight = m_style->lineHeight;
     // Reused from label to label: wrapping allocates nothing once it has
-    // grown.
-    static thread_local std::vector<int32_t> ends;
+    // grown. Labels are made on the UI thread only.
+    static std::vector<int32_t> ends;
     const int32_t width = m_size.x;
+    int32_t lastWidth = 0;
     // Wrapping is prefix-stable, so one line is all a single-line label needs.
-    VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, multiLine ? INT32_MAX : 1);
+    VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, multiLine ? INT32_MAX : 1, &lastWidth);
     // An empty first line (a first word too long for the width) holds no
     // characters. A block of lines starts without it, and so does a label at
     // the start of its row: no row is wider, so the word starts here, cut as
     // on every later line.
     if (!ends.empty() && ends[0] == 0) {
         const bool rowStart = m_parent && m_pos.x == 0;
-        if (!multiLine && rowStart) VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, 2);
+        if (!multiLine && rowStart) VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, 2, &lastWidth);
         if (multiLine || rowStart) ends.erase(ends.begin());
     }
     if (multiLine) {
         if (ends.empty()) {
             SetSize(ZelPoint(0, 0));
+            if (fitWhole && n == 0) SetBit(kFitWidth, true);
             return 0;
         }
-        const int32_t lastStart = ends.size() > 1 ? ends[ends.size() - 2] : 0;
-        if (font->GetTextSize(text + lastStart, ends.back() - lastStart).x < width) ends.pop_back();
+        if (lastWidth < width) ends.pop_back();
         const int32_t kept = ends.empty() ? 0 : ends.back();
+        if (fitWhole && kept == n) SetBit(kFitWidth, true);
         KeepLines(ends);
         const int64_t lines = int64_t(ends.size());
         int64_t height = lines * lineHeight + (lines - 1) * m_style->lineGap;
@@ -166,20 +232,16 @@ int32_t TextLabel::Place(const char16_t* text, int32_t n) {
     }
     if (ends.empty()) {
         SetSize(ZelPoint(0, lineHeight));
+        if (fitWhole && n == 0) SetBit(kFitWidth, true);
         return 0;
     }
     KeepLines(ends);
+    if (fitWhole && ends[0] == n) SetBit(kFitWidth, true);
+    // The single line is the last the wrapper measured.
     int32_t shown = width;
-    if (Bit(kFitWidth)) shown = std::min(width, SatInt32(int64_t(font->GetTextSize(text, ends[0]).x) + 4));
+    if (Bit(kFitWidth)) shown = std::min(width, SatInt32(int64_t(lastWidth) + 4));
     SetSize(ZelPoint(shown, lineHeight));
     return ends[0];
-}
-
-void TextLabel::FitToText() {
-    SetBit(kFitWidth, true);
-    ZelFont* font = m_style->font.Get();
-    if (!font || Bit(kMultiLine) || GetLineCount() == 0) return;
-    SetSize(ZelPoint(std::min(m_size.x, SatInt32(int64_t(font->GetTextSize(m_text).x) + 4)), m_style->lineHeight));
 }
 
 void TextLabel::KeepText(const char16_t* text, int32_t n) {
