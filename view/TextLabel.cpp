@@ -19,101 +19,47 @@ struct TextLabel::Style {
     int32_t lineHeight = kDefaultLineHeight;
     // Labels holding this record (0 for a record being made).
     mutable int32_t users = 0;
-    size_t hash = 0;  // of the look, once shared
 
     bool SameLook(const Style& o) const {
         return font.Get() == o.font.Get() && listener == o.listener && colour == o.colour && lineGap == o.lineGap &&
                lineHeight == o.lineHeight;
     }
-    size_t HashLook() const;
 
-    // The held record that looks like look, else a new one: a page's labels
-    // share a record per look, whatever order they are made in.
+    // A held record that looks like look: one of the last few used when it
+    // is still held, else a new one. Labels are made in runs that mostly
+    // look alike, and the look of a page's plain text stays among the last
+    // used however many links come between, so few are made.
     static const Style* Share(const Style& look);
     // Lets go of a record taken from Share.
     static void Drop(const Style* style);
-
-    // The held records by look: open addressing with linear probing, at
-    // most half full; no storage while none is held. The UI runs on one
-    // thread.
-    static const Style** s_slots;
-    static size_t s_mask;  // the number of slots - 1
-    static size_t s_held;
-    static void Insert(const Style* style);
-    static void Grow();
+    // The last records used, the latest first, while held. The UI runs on
+    // one thread.
+    static constexpr int32_t kRecent = 8;
+    static const Style* s_recent[kRecent];
 };
 
-const TextLabel::Style** TextLabel::Style::s_slots = nullptr;
-size_t TextLabel::Style::s_mask = 0;
-size_t TextLabel::Style::s_held = 0;
-
-size_t TextLabel::Style::HashLook() const {
-    uint64_t h = 0;
-    for (uint64_t v : {uint64_t(reinterpret_cast<uintptr_t>(font.Get())), uint64_t(reinterpret_cast<uintptr_t>(listener)),
-                       uint64_t(colour) << 32 | uint32_t(lineGap), uint64_t(uint32_t(lineHeight))}) {
-        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
-    return size_t(h);
-}
-
-void TextLabel::Style::Insert(const Style* style) {
-    size_t i = style->hash & s_mask;
-    while (s_slots[i]) i = (i + 1) & s_mask;
-    s_slots[i] = style;
-}
-
-void TextLabel::Style::Grow() {
-    const Style** old = s_slots;
-    const size_t oldSlots = old ? s_mask + 1 : 0;
-    const size_t slots = oldSlots ? oldSlots * 2 : 16;
-    s_slots = new const Style*[slots]();
-    s_mask = slots - 1;
-    for (size_t i = 0; i < oldSlots; ++i) {
-        if (old[i]) Insert(old[i]);
-    }
-    delete[] old;
-}
+const TextLabel::Style* TextLabel::Style::s_recent[kRecent] = {};
 
 const TextLabel::Style* TextLabel::Style::Share(const Style& look) {
-    const size_t hash = look.HashLook();
-    if (s_slots) {
-        for (size_t i = hash & s_mask; s_slots[i]; i = (i + 1) & s_mask) {
-            const Style* style = s_slots[i];
-            if (style->hash == hash && style->SameLook(look)) {
-                ++style->users;
-                return style;
-            }
+    for (int32_t i = 0; i < kRecent && s_recent[i]; ++i) {
+        const Style* style = s_recent[i];
+        if (style->SameLook(look)) {
+            ++style->users;
+            std::rotate(s_recent, s_recent + i, s_recent + i + 1);
+            return style;
         }
     }
     Style* made = new Style(look);
     made->users = 1;
-    made->hash = hash;
-    if (!s_slots || (s_held + 1) * 2 > s_mask + 1) Grow();
-    Insert(made);
-    ++s_held;
+    std::copy_backward(s_recent, s_recent + kRecent - 1, s_recent + kRecent);
+    s_recent[0] = made;
     return made;
 }
 
 void TextLabel::Style::Drop(const Style* style) {
     if (--style->users > 0) return;
-    size_t i = style->hash & s_mask;
-    while (s_slots[i] != style) i = (i + 1) & s_mask;
-    // Later records of the probe run move back into the gap, so that every
-    // record stays reachable from its home slot.
-    for (size_t j = (i + 1) & s_mask; s_slots[j]; j = (j + 1) & s_mask) {
-        const size_t home = s_slots[j]->hash & s_mask;
-        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-        if (between) continue;
-        s_slots[i] = s_slots[j];
-        i = j;
-    }
-    s_slots[i] = nullptr;
-    if (--s_held == 0) {
-        delete[] s_slots;
-        s_slots = nullptr;
-        s_mask = 0;
-    }
+    const Style** end = std::remove(s_recent, s_recent + kRecent, style);
+    std::fill(end, s_recent + kRecent, nullptr);
     delete style;
 }
 
