@@ -125,13 +125,20 @@ int32_t TextLabel::SetText(const char16_t* text, int32_t n) {
     return kept;
 }
 
-int32_t TextLabel::TakeText(ZelString& text, bool fitWhole) {
-    const char16_t* s = text.GetBuffer();
-    const int32_t n = text.GetLength();
+int32_t TextLabel::TakeText(ZelString& text, int32_t from, bool fitWhole) {
+    const char16_t* s = text.GetBuffer() + from;
+    const int32_t n = text.GetLength() - from;
     const int32_t kept = Place(s, n, fitWhole);
-    // Storage with room to spare is not worth keeping: copy it.
-    if (kept == n && n > 0 && text.GetCapacity() == text.GetCount()) m_text = static_cast<ZelString&&>(text);
-    else KeepText(s, kept);
+    if (kept < n || n == 0) {
+        KeepText(s, kept);
+        return kept;
+    }
+    // The rest moves to the front of the storage, which shrinks to it: the
+    // label keeps no room to spare, and no new storage is made.
+    constexpr int32_t kUnit = sizeof(char16_t);
+    if (from > 0) text.Remove(0, from, kUnit);
+    if (text.GetCapacity() > text.GetCount()) text.Realloc(text.GetCount(), kUnit);
+    m_text = static_cast<ZelString&&>(text);
     return kept;
 }
 

@@ -34,11 +34,12 @@ public:
     int32_t SetText(const ZelString& text);
     // The same for the n units at text; the label copies only what it keeps.
     int32_t SetText(const char16_t* text, int32_t n);
-    // The same, taking the storage of text (which is left empty) when the
-    // label keeps all of it; text is unchanged otherwise. With fitWhole, a
-    // label that keeps all of it turns fit width on as well, as if it had
-    // been on (a label that keeps part stays as wide as it is).
-    int32_t TakeText(ZelString& text, bool fitWhole = false);
+    // The same for text from unit from on, taking the storage of text (which
+    // is left empty) when the label keeps all the rest; text is unchanged
+    // otherwise. With fitWhole, a label that keeps all of it turns fit width
+    // on as well, as if it had been on (a label that keeps part stays as
+    // wide as it is).
+    int32_t TakeText(ZelString& text, int32_t from, bool fitWhole);
     const ZelString& GetText() const { return m_text; }
     ZelString GetDumpText() const override { return Quoted(m_text); }
 

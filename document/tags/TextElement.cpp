@@ -80,12 +80,11 @@ void TextElement::PlaceText(ZelString& text, VekKIVFrame* frame, TextClickListen
                             int32_t underline, TextLabel*& second, TextLabel*& third) {
     m_firstLabel = PlaceLabel(frame, listener, lineGap, underline, 0, 0);
     if (!m_firstLabel) return;
-    // Each label copies only the part it keeps; a first label that keeps
-    // it all takes the text itself.
-    const char16_t* s = text.GetBuffer();
+    // Each label copies only the part it keeps; the label that keeps the
+    // rest takes the text's storage.
     const int32_t length = text.GetLength();
     // All of it fits: the label shrinks to its text.
-    int32_t n = m_firstLabel->TakeText(text, true);
+    int32_t n = m_firstLabel->TakeText(text, 0, true);
     if (n >= length) return;
     OpenRow(false);
     second = PlaceLabel(frame, listener, lineGap, underline, 1, 0);
@@ -93,11 +92,11 @@ void TextElement::PlaceText(ZelString& text, VekKIVFrame* frame, TextClickListen
     // The wrapper leaves the spaces of a break at the end of the line they
     // end, so the rest never starts with them; spaces after a line break
     // of preformatted text are its indentation and stay.
-    n += second->SetText(s + n, length - n);
+    n += second->TakeText(text, n, false);
     if (n >= length) return;
     OpenRow(false);
     third = PlaceLabel(frame, listener, lineGap, underline, 0, 1);
-    if (third) third->SetText(s + n, length - n);
+    if (third) third->TakeText(text, n, false);
 }
 
 int32_t TextElement::ParseTag(const Markup& markup) {

@@ -51,7 +51,7 @@ TEST(TextLabel, SetTextKeepsWhatFits) {
             label->SetMultiLine(c.multi);
             label->SetFitWidth(c.fit && !fitWhole);
             ZelString text(c.text);
-            EXPECT_EQ(fitWhole ? label->TakeText(text, true) : label->SetText(text), c.kept);
+            EXPECT_EQ(fitWhole ? label->TakeText(text, 0, true) : label->SetText(text), c.kept);
             EXPECT_EQ(label->GetText().GetLength(), c.kept);
             EXPECT_EQ(label->GetSize(), c.size);
             if (c.kept == 0) {
@@ -74,22 +74,30 @@ TEST(TextLabel, TakesTheStorageOfATextItKeepsWhole) {
     label->SetSize(ZelPoint(60, 16));
     ZelString whole(u"fits");
     const char16_t* storage = whole.GetBuffer();
-    EXPECT_EQ(label->TakeText(whole), 4);
+    EXPECT_EQ(label->TakeText(whole, 0, false), 4);
     EXPECT_EQ(label->GetText().GetBuffer(), storage);
     EXPECT_EQ(whole.GetCount(), 0);
-    // Kept in part, or with room to spare: copied, and the text stays.
+    // Kept in part: copied, and the text stays.
     ZelString part(u"aaaa bbbb cccc");
-    EXPECT_EQ(label->TakeText(part), 10);
+    EXPECT_EQ(label->TakeText(part, 0, false), 10);
     EXPECT_EQ(label->GetText(), ZelString(u"aaaa bbbb "));
     EXPECT_EQ(part, ZelString(u"aaaa bbbb cccc"));
     // Fitting a text kept whole leaves a label that keeps part as wide as it is.
-    EXPECT_EQ(label->TakeText(part, true), 10);
+    EXPECT_EQ(label->TakeText(part, 0, true), 10);
     EXPECT_EQ(label->GetSize(), ZelPoint(60, 16));
+    // The rest after a part another label kept, kept whole: taken.
+    EXPECT_EQ(label->TakeText(part, 10, false), 4);
+    EXPECT_EQ(label->GetText(), ZelString(u"cccc"));
+    EXPECT_EQ(label->GetText().GetCapacity(), 5) << "no room to spare";
+    EXPECT_EQ(part.GetCount(), 0);
+    // Storage with room to spare is taken without it.
     ZelString roomy(u"ab");
     roomy += u"c";
-    EXPECT_EQ(label->TakeText(roomy), 3);
+    EXPECT_GT(roomy.GetCapacity(), 4);
+    EXPECT_EQ(label->TakeText(roomy, 0, false), 3);
+    EXPECT_EQ(label->GetText(), ZelString(u"abc"));
     EXPECT_EQ(label->GetText().GetCapacity(), 4);
-    EXPECT_EQ(roomy, ZelString(u"abc"));
+    EXPECT_EQ(roomy.GetCount(), 0);
     label->Release();
 }
 
