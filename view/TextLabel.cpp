@@ -245,15 +245,14 @@ void TextLabel::Paint() {
         const int32_t length = GetLineStart(i + 1) - start;
         canvas->SetFont(font);
         font->SetColor(m_engine ? m_engine->ConvertColor(style.colour) : style.colour);
-        // The canvas's font is the label's: draw and measure the line where
-        // it lies in the text.
-        font->DrawText(canvas, p.x + 2, int32_t(y), line, length);
+        // The canvas's font is the label's: draw the line where it lies in
+        // the text; drawing measures it too.
+        const int32_t width = font->DrawText(canvas, p.x + 2, int32_t(y), line, length);
         if (Bit(kUnderline)) {
-            ZelPoint size = font->GetTextSize(line, length);
-            int32_t ly = int32_t(y) + size.y - 1;
+            int32_t ly = int32_t(y) + fontHeight - 1;
             // The canvas converts the line colour itself.
             canvas->SetLineColor(style.colour);
-            canvas->DrawLine(p.x + 2, ly, p.x + 2 + size.x, ly);
+            canvas->DrawLine(p.x + 2, ly, p.x + 2 + width, ly);
         }
     }
 }
