@@ -100,6 +100,8 @@ void TextLabel::SetFont(ZelFont* font) {
 ZelFont* TextLabel::GetFont() const { return m_style->font.Get(); }
 
 void TextLabel::SetLineGap(int32_t pixels) {
+    // Every label of a text run is given the gap, mostly the one it has.
+    if (pixels == m_style->lineGap) return;
     Restyle([pixels](Style& look) { look.lineGap = pixels; });
 }
 
