@@ -83,7 +83,7 @@ void TextElement::PlaceText(ZelString& text, VekKIVFrame* frame, TextClickListen
     // Each label copies only the part it keeps; the label that keeps the
     // rest takes the text's storage.
     const int32_t length = text.GetLength();
-    // All of it fits: the label shrinks to its text.
+    // A first label that keeps all of it shrinks to its text.
     int32_t n = m_firstLabel->TakeText(text, 0, true);
     if (n >= length) return;
     OpenRow(false);
@@ -148,7 +148,7 @@ void TextElement::Show(ZelString& text, const Look& look, int32_t lineGap) {
         frame->textColor = look.colour;
     }
     // Labels inside a link report presses to it from the start.
-    TextClickListener* listener = look.link ? dynamic_cast<TextClickListener*>(look.link) : nullptr;
+    TextClickListener* listener = dynamic_cast<TextClickListener*>(look.link);
     TextLabel* second = nullptr;
     TextLabel* third = nullptr;
     PlaceText(text, frame, listener, lineGap, look.underline, second, third);
