@@ -1,7 +1,9 @@
 // Building a page from its text: the html root parses generated pages of
 // about 64 KB, 1 MB and 4 MB (mostly text runs, with headings, links,
-// preformatted blocks and references) into a page view of bitmap-font text
-// labels and lays it out. The time per byte should not grow with the size.
+// preformatted blocks and references) into a page view of text labels and
+// lays it out, with the bitmap font or with DejaVu Sans at 14 px, whose
+// advances differ from character to character. The time per byte should not
+// grow with the size.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,7 +14,10 @@
 #include "support/UiWorld.h"
 #include "tests/support/ProbeElements.h"
 #include "vekstdui/VekKIVEngine.h"
+#include "vekstdui/VekKIVFrame.h"
 #include "view/PageView.h"
+#include "zelcore/ZelFreeTypeFont.h"
+#include "zelcore/ZelRef.h"
 
 namespace {
 
@@ -31,9 +36,18 @@ std::string GeneratePage(size_t size) {
     return page + "</body></html>";
 }
 
-void BuildPage(benchmark::State& state) {
+void Build(benchmark::State& state, bool outlineFont) {
     UiWorld ui(240, 320);
     ui.AddPageSkin();
+    ZelRef<ZelFont> outline;
+    if (outlineFont) {
+        outline = ZelRef<ZelFont>::Adopt(ZelFreeTypeFont::Create(ZelFreeTypeFont::kDejaVuSans, 14));
+        if (!outline) {
+            state.SkipWithError("no DejaVu Sans");
+            return;
+        }
+        for (int32_t key : {8011, 8012, 8013}) ui.engine->FindFrameByKey(key)->fonts[0].Set(outline.Get());
+    }
     TagRegistry registry;
     BrowserPlugIn::RegisterTagClasses(registry);
     for (const char16_t* name : {u"p", u"a", u"b"}) RegisterProbeIfMissing(registry, name, ContainerProbe::Create);
@@ -56,7 +70,11 @@ void BuildPage(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+void BuildPage(benchmark::State& state) { Build(state, false); }
+void BuildPageOutlineFont(benchmark::State& state) { Build(state, true); }
+
 }  // namespace
 
 BENCHMARK(BuildPage)->Arg(64 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildPageOutlineFont)->Arg(64 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

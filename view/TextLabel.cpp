@@ -25,14 +25,15 @@ struct TextLabel::Style {
                lineHeight == o.lineHeight;
     }
 
-    // A held record that looks like look: one of the last few made when it
+    // A held record that looks like look: one of the last few used when it
     // is still held, else a new one. Labels are made in runs that mostly
-    // look alike, so few are made.
+    // look alike, and the look of a page's plain text stays among the last
+    // used however many links come between, so few are made.
     static const Style* Share(const Style& look);
     // Lets go of a record taken from Share.
     static void Drop(const Style* style);
-    // The last records made, newest first, while held. The UI runs on one
-    // thread.
+    // The last records used, the latest first, while held. The UI runs on
+    // one thread.
     static constexpr int32_t kRecent = 8;
     static const Style* s_recent[kRecent];
 };
@@ -40,9 +41,11 @@ struct TextLabel::Style {
 const TextLabel::Style* TextLabel::Style::s_recent[kRecent] = {};
 
 const TextLabel::Style* TextLabel::Style::Share(const Style& look) {
-    for (const Style* style : s_recent) {
-        if (style && style->SameLook(look)) {
+    for (int32_t i = 0; i < kRecent && s_recent[i]; ++i) {
+        const Style* style = s_recent[i];
+        if (style->SameLook(look)) {
             ++style->users;
+            std::rotate(s_recent, s_recent + i, s_recent + i + 1);
             return style;
         }
     }
@@ -70,9 +73,11 @@ void TextLabel::Restyle(Change change) {
     m_style = style;
 }
 
-TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame) : VekUCNode(engine, frame) {
+TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener)
+    : VekUCNode(engine, frame) {
     m_mode = kMode3x3;
     Style look;
+    look.listener = listener;
     if (frame) {
         look.font.Set(frame->fonts[0].Get());
         look.colour = frame->textColor;
@@ -84,7 +89,9 @@ TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame) : VekUCNode(engin
 
 TextLabel::~TextLabel() { Style::Drop(m_style); }
 
-TextLabel* TextLabel::Create(VekKIVEngine* engine, VekKIVFrame* frame) { return new TextLabel(engine, frame); }
+TextLabel* TextLabel::Create(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener) {
+    return new TextLabel(engine, frame, listener);
+}
 
 void TextLabel::SetFont(ZelFont* font) {
     Restyle([font](Style& look) { look.font.Set(font); });
@@ -93,6 +100,8 @@ void TextLabel::SetFont(ZelFont* font) {
 ZelFont* TextLabel::GetFont() const { return m_style->font.Get(); }
 
 void TextLabel::SetLineGap(int32_t pixels) {
+    // Every label of a text run is given the gap, mostly the one it has.
+    if (pixels == m_style->lineGap) return;
     Restyle([pixels](Style& look) { look.lineGap = pixels; });
 }
 
@@ -113,51 +122,63 @@ int32_t TextLabel::GetLineHeight() const { return m_style->lineHeight; }
 int32_t TextLabel::SetText(const ZelString& text) { return SetText(text.GetBuffer(), text.GetLength()); }
 
 int32_t TextLabel::SetText(const char16_t* text, int32_t n) {
-    const int32_t kept = Place(text, n);
+    const int32_t kept = Place(text, n, false);
     KeepText(text, kept);
     return kept;
 }
 
-int32_t TextLabel::TakeText(ZelString& text) {
-    const char16_t* s = text.GetBuffer();
-    const int32_t n = text.GetLength();
-    const int32_t kept = Place(s, n);
-    // Storage with room to spare is not worth keeping: copy it.
-    if (kept == n && n > 0 && text.GetCapacity() == text.GetCount()) m_text = static_cast<ZelString&&>(text);
-    else KeepText(s, kept);
+int32_t TextLabel::TakeText(ZelString& text, int32_t from, bool fitWhole) {
+    const char16_t* s = text.GetBuffer() + from;
+    const int32_t n = text.GetLength() - from;
+    const int32_t kept = Place(s, n, fitWhole);
+    if (kept < n || n == 0) {
+        KeepText(s, kept);
+        return kept;
+    }
+    // The rest moves to the front of the storage, which shrinks to it: the
+    // label keeps no room to spare, and no new storage is made.
+    constexpr int32_t kUnit = sizeof(char16_t);
+    if (from > 0) text.Remove(0, from, kUnit);
+    if (text.GetCapacity() > text.GetCount()) text.Realloc(text.GetCount(), kUnit);
+    m_text = static_cast<ZelString&&>(text);
     return kept;
 }
 
-int32_t TextLabel::Place(const char16_t* text, int32_t n) {
+int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
     m_starts.reset();
     SetBit(kOneLine, false);
     ZelFont* font = m_style->font.Get();
-    if (!font) return n;
+    if (!font) {
+        if (fitWhole) SetBit(kFitWidth, true);
+        return n;
+    }
     const bool multiLine = Bit(kMultiLine);
     const int32_t lineHeight = m_style->lineHeight;
     // Reused from label to label: wrapping allocates nothing once it has
-    // grown.
-    static thread_local std::vector<int32_t> ends;
+    // grown. Labels are made on the UI thread only.
+    static std::vector<int32_t> ends;
     const int32_t width = m_size.x;
+    int32_t lastWidth = 0;
     // Wrapping is prefix-stable, so one line is all a single-line label needs.
-    VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, multiLine ? INT32_MAX : 1);
+    VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, multiLine ? INT32_MAX : 1, &lastWidth);
     // An empty first line (a first word too long for the width) holds no
     // characters. A block of lines starts without it, and so does a label at
     // the start of its row: no row is wider, so the word starts here, cut as
     // on every later line.
     if (!ends.empty() && ends[0] == 0) {
         const bool rowStart = m_parent && m_pos.x == 0;
-        if (!multiLine && rowStart) VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, 2);
+        if (!multiLine && rowStart) VekUCTextWraper::WrapTextToEnds(font, text, n, ends, width, 2, &lastWidth);
         if (multiLine || rowStart) ends.erase(ends.begin());
     }
     if (multiLine) {
         if (ends.empty()) {
             SetSize(ZelPoint(0, 0));
+            if (fitWhole && n == 0) SetBit(kFitWidth, true);
             return 0;
         }
-        const int32_t lastStart = ends.size() > 1 ? ends[ends.size() - 2] : 0;
-        if (font->GetTextSize(text + lastStart, ends.back() - lastStart).x < width) ends.pop_back();
+        if (lastWidth < width) ends.pop_back();
         const int32_t kept = ends.empty() ? 0 : ends.back();
+        if (fitWhole && kept == n) SetBit(kFitWidth, true);
         KeepLines(ends);
         const int64_t lines = int64_t(ends.size());
         int64_t height = lines * lineHeight + (lines - 1) * m_style->lineGap;
@@ -166,20 +187,16 @@ int32_t TextLabel::Place(const char16_t* text, int32_t n) {
     }
     if (ends.empty()) {
         SetSize(ZelPoint(0, lineHeight));
+        if (fitWhole && n == 0) SetBit(kFitWidth, true);
         return 0;
     }
     KeepLines(ends);
+    if (fitWhole && ends[0] == n) SetBit(kFitWidth, true);
+    // The single line is the last the wrapper measured.
     int32_t shown = width;
-    if (Bit(kFitWidth)) shown = std::min(width, SatInt32(int64_t(font->GetTextSize(text, ends[0]).x) + 4));
+    if (Bit(kFitWidth)) shown = std::min(width, SatInt32(int64_t(lastWidth) + 4));
     SetSize(ZelPoint(shown, lineHeight));
     return ends[0];
-}
-
-void TextLabel::FitToText() {
-    SetBit(kFitWidth, true);
-    ZelFont* font = m_style->font.Get();
-    if (!font || Bit(kMultiLine) || GetLineCount() == 0) return;
-    SetSize(ZelPoint(std::min(m_size.x, SatInt32(int64_t(font->GetTextSize(m_text).x) + 4)), m_style->lineHeight));
 }
 
 void TextLabel::KeepText(const char16_t* text, int32_t n) {
@@ -230,15 +247,14 @@ void TextLabel::Paint() {
         const int32_t length = GetLineStart(i + 1) - start;
         canvas->SetFont(font);
         font->SetColor(m_engine ? m_engine->ConvertColor(style.colour) : style.colour);
-        // The canvas's font is the label's: draw and measure the line where
-        // it lies in the text.
-        font->DrawText(canvas, p.x + 2, int32_t(y), line, length);
+        // The canvas's font is the label's: draw the line where it lies in
+        // the text; drawing measures it too.
+        const int32_t width = font->DrawText(canvas, p.x + 2, int32_t(y), line, length);
         if (Bit(kUnderline)) {
-            ZelPoint size = font->GetTextSize(line, length);
-            int32_t ly = int32_t(y) + size.y - 1;
+            int32_t ly = int32_t(y) + fontHeight - 1;
             // The canvas converts the line colour itself.
             canvas->SetLineColor(style.colour);
-            canvas->DrawLine(p.x + 2, ly, p.x + 2 + size.x, ly);
+            canvas->DrawLine(p.x + 2, ly, p.x + 2 + width, ly);
         }
     }
 }

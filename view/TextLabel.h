@@ -17,7 +17,8 @@ class TextLabel : public VekUCNode {
 public:
     static constexpr int32_t kDefaultLineHeight = 16;
 
-    static TextLabel* Create(VekKIVEngine* engine, VekKIVFrame* frame);
+    // Clicks go to listener (null allowed) until SetClickListener.
+    static TextLabel* Create(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener = nullptr);
 
     void Releasei() override { delete this; }
     void Paint() override;
@@ -33,17 +34,17 @@ public:
     int32_t SetText(const ZelString& text);
     // The same for the n units at text; the label copies only what it keeps.
     int32_t SetText(const char16_t* text, int32_t n);
-    // The same, taking the storage of text (which is left empty) when the
-    // label keeps all of it; text is unchanged otherwise.
-    int32_t TakeText(ZelString& text);
+    // The same for text from unit from on, taking the storage of text (which
+    // is left empty) when the label keeps all the rest; text is unchanged
+    // otherwise. With fitWhole, a label that keeps all of it turns fit width
+    // on as well, as if it had been on (a label that keeps part stays as
+    // wide as it is).
+    int32_t TakeText(ZelString& text, int32_t from, bool fitWhole);
     const ZelString& GetText() const { return m_text; }
     ZelString GetDumpText() const override { return Quoted(m_text); }
 
     void SetMultiLine(int32_t flag) { SetBit(kMultiLine, flag != 0); }
     void SetFitWidth(int32_t flag) { SetBit(kFitWidth, flag != 0); }
-    // Turns fit width on and shrinks a single-line label to the text it
-    // holds, as SetText would with fit width on, without wrapping again.
-    void FitToText();
     void SetLineGap(int32_t pixels);
     void SetUnderline(int32_t flag) { SetBit(kUnderline, flag != 0); }
     void SetClickListener(TextClickListener* listener);
@@ -57,7 +58,7 @@ public:
     int32_t GetLineHeight() const;
 
 private:
-    TextLabel(VekKIVEngine* engine, VekKIVFrame* frame);
+    TextLabel(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener);
     ~TextLabel() override;
 
     // The bits of m_derivedBits.
@@ -78,8 +79,8 @@ private:
 
     // Wraps the n units at text to the width and sets the lines and the
     // size; returns how many units the label keeps. The text is the
-    // caller's to keep.
-    int32_t Place(const char16_t* text, int32_t n);
+    // caller's to keep. fitWhole as for TakeText.
+    int32_t Place(const char16_t* text, int32_t n, bool fitWhole);
     // The n units at text, or no storage at all when n is 0.
     void KeepText(const char16_t* text, int32_t n);
     // Keeps the lines that end at ends.

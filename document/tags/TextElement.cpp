@@ -56,9 +56,9 @@ void TextElement::ApplyColorIndex(Look& look) {
     look.colour = palette->GetEntry(int32_t(std::min(ZelTextUtil::Atou(value.GetBuffer()), last)));
 }
 
-TextLabel* TextElement::PlaceLabel(VekKIVFrame* frame, int32_t lineGap, int32_t underline, int32_t multiLine,
-                                   int32_t fitWidth) {
-    TextLabel* label = TextLabel::Create(m_page->uiEngine.Get(), frame);
+TextLabel* TextElement::PlaceLabel(VekKIVFrame* frame, TextClickListener* listener, int32_t lineGap,
+                                   int32_t underline, int32_t multiLine, int32_t fitWidth) {
+    TextLabel* label = TextLabel::Create(m_page->uiEngine.Get(), frame, listener);
     label->SetLineGap(lineGap);
     label->SetUnderline(underline);
     label->SetSize(ZelPoint(-1, label->GetSize().y));
@@ -76,31 +76,27 @@ void TextElement::OpenRow(bool breakKind) {
     if (row && breakKind) row->SetRowKind(FlowRow::kBreak);
 }
 
-void TextElement::PlaceText(ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline,
-                            TextLabel*& second, TextLabel*& third) {
-    m_firstLabel = PlaceLabel(frame, lineGap, underline, 0, 0);
+void TextElement::PlaceText(ZelString& text, VekKIVFrame* frame, TextClickListener* listener, int32_t lineGap,
+                            int32_t underline, TextLabel*& second, TextLabel*& third) {
+    m_firstLabel = PlaceLabel(frame, listener, lineGap, underline, 0, 0);
     if (!m_firstLabel) return;
-    // Each label copies only the part it keeps; a first label that keeps
-    // it all takes the text itself.
-    const char16_t* s = text.GetBuffer();
+    // Each label copies only the part it keeps; the label that keeps the
+    // rest takes the text's storage.
     const int32_t length = text.GetLength();
-    int32_t n = m_firstLabel->TakeText(text);
-    if (n >= length) {
-        // All of it fits: the label shrinks to its text.
-        m_firstLabel->FitToText();
-        return;
-    }
+    // A first label that keeps all of it shrinks to its text.
+    int32_t n = m_firstLabel->TakeText(text, 0, true);
+    if (n >= length) return;
     OpenRow(false);
-    second = PlaceLabel(frame, lineGap, underline, 1, 0);
+    second = PlaceLabel(frame, listener, lineGap, underline, 1, 0);
     if (!second) return;
     // The wrapper leaves the spaces of a break at the end of the line they
     // end, so the rest never starts with them; spaces after a line break
     // of preformatted text are its indentation and stay.
-    n += second->SetText(s + n, length - n);
+    n += second->TakeText(text, n, false);
     if (n >= length) return;
     OpenRow(false);
-    third = PlaceLabel(frame, lineGap, underline, 0, 1);
-    if (third) third->SetText(s + n, length - n);
+    third = PlaceLabel(frame, listener, lineGap, underline, 0, 1);
+    if (third) third->TakeText(text, n, false);
 }
 
 int32_t TextElement::ParseTag(const Markup& markup) {
@@ -151,9 +147,11 @@ void TextElement::Show(ZelString& text, const Look& look, int32_t lineGap) {
         frame->pos = ZelPoint(0, 0);
         frame->textColor = look.colour;
     }
+    // Labels inside a link report presses to it from the start.
+    TextClickListener* listener = dynamic_cast<TextClickListener*>(look.link);
     TextLabel* second = nullptr;
     TextLabel* third = nullptr;
-    PlaceText(text, frame, lineGap, look.underline, second, third);
+    PlaceText(text, frame, listener, lineGap, look.underline, second, third);
 
     if (m_firstLabel && look.link) {
         look.link->SetNode(m_firstLabel);
@@ -161,10 +159,6 @@ void TextElement::Show(ZelString& text, const Look& look, int32_t lineGap) {
         // frame is drawn around it.
         bool emptyBlock = second && second->GetText().IsEmpty();
         m_view->AddFocusEntry(m_firstLabel, this, emptyBlock ? nullptr : second, third);
-        TextClickListener* listener = dynamic_cast<TextClickListener*>(look.link);
-        for (TextLabel* label : {m_firstLabel, second, third}) {
-            if (label) label->SetClickListener(listener);
-        }
     } else if (m_firstLabel && look.anchor) {
         look.anchor->SetNode(m_firstLabel);
     }

@@ -3,6 +3,7 @@
 
 #include "document/Element.h"
 
+class TextClickListener;
 class TextLabel;
 class VekKIVFrame;
 
@@ -46,11 +47,12 @@ private:
     void ApplyColorIndex(Look& look);
     // A label from the frame, stretched over the rest of the row and placed
     // there; null when the row refuses it.
-    TextLabel* PlaceLabel(VekKIVFrame* frame, int32_t lineGap, int32_t underline, int32_t multiLine, int32_t fitWidth);
+    TextLabel* PlaceLabel(VekKIVFrame* frame, TextClickListener* listener, int32_t lineGap, int32_t underline,
+                          int32_t multiLine, int32_t fitWidth);
     // Lays text out over the labels, which may take its storage; returns
     // the second and third labels.
-    void PlaceText(ZelString& text, VekKIVFrame* frame, int32_t lineGap, int32_t underline, TextLabel*& second,
-                   TextLabel*& third);
+    void PlaceText(ZelString& text, VekKIVFrame* frame, TextClickListener* listener, int32_t lineGap,
+                   int32_t underline, TextLabel*& second, TextLabel*& third);
     // Shows text of the element's kind with the look: the rows and labels,
     // and the link's focus entry.
     void Show(ZelString& text, const Look& look, int32_t lineGap);

@@ -1,47 +1,65 @@
 #include "vekstdui/VekUCTextWraper.h"
 
+#include <algorithm>
+
 #include "zelcore/ZelFont.h"
 #include "zelcore/ZelString.h"
 #include "zelcore/ZelStrings.h"
 #include "zelcore/ZelUtf16.h"
 
 int32_t VekUCTextWraper::WrapTextToEnds(ZelFont* font, const char16_t* s, int32_t n, std::vector<int32_t>& ends,
-                                        int32_t width, int32_t maxLines) {
+                                        int32_t width, int32_t maxLines, int32_t* lastWidth) {
     ends.clear();
-    if (!font) return 0;
-    int32_t start = 0;
-    while (start < n && int32_t(ends.size()) < maxLines) {
-        int64_t lineWidth = 0;
-        int32_t lastBreak = -1;  // the end of the last run of spaces
-        int32_t end = n;
-        for (int32_t j = start; j < n;) {
-            char16_t u = s[j];
-            if (u == u'\n') {
-                end = j + 1;
-                break;
+    int64_t lineWidth = 0;
+    if (font) {
+        int32_t start = 0;
+        while (start < n && int32_t(ends.size()) < maxLines) {
+            lineWidth = 0;
+            int32_t lastBreak = -1;  // the end of the last run of spaces
+            int64_t breakWidth = 0;  // the width up to lastBreak
+            int32_t end = n;
+            for (int32_t j = start; j < n;) {
+                char16_t u = s[j];
+                if (u == u'\n') {
+                    end = j + 1;
+                    break;
+                }
+                if (u == u' ') {
+                    lineWidth += font->GetAdvance(u);
+                    ++j;
+                    if (j == n || s[j] != u' ') {
+                        lastBreak = j;
+                        breakWidth = lineWidth;
+                    }
+                    continue;
+                }
+                int32_t after = j;
+                uint32_t cp = zelNextCodePoint(s, n, after);
+                int32_t units = after - j;
+                int32_t advance = font->GetAdvance(cp);
+                if (lineWidth + advance > width) {
+                    if (lastBreak > start) {
+                        end = lastBreak;
+                        lineWidth = breakWidth;
+                    } else if (ends.empty()) {
+                        end = start;  // the first word moves on whole
+                        lineWidth = 0;
+                    } else if (j > start) {
+                        end = j;
+                    } else {
+                        end = j + units;
+                        lineWidth = advance;
+                    }
+                    break;
+                }
+                lineWidth += advance;
+                j += units;
             }
-            if (u == u' ') {
-                lineWidth += font->GetAdvance(u);
-                ++j;
-                if (j == n || s[j] != u' ') lastBreak = j;
-                continue;
-            }
-            int32_t after = j;
-            uint32_t cp = zelNextCodePoint(s, n, after);
-            int32_t units = after - j;
-            int32_t advance = font->GetAdvance(cp);
-            if (lineWidth + advance > width) {
-                if (lastBreak > start) end = lastBreak;
-                else if (ends.empty()) end = start;  // the first word moves on whole
-                else end = j > start ? j : j + units;
-                break;
-            }
-            lineWidth += advance;
-            j += units;
+            ends.push_back(end);
+            start = end;
         }
-        ends.push_back(end);
-        start = end;
     }
+    if (lastWidth) *lastWidth = int32_t(std::min<int64_t>(lineWidth, INT32_MAX));
     return int32_t(ends.size());
 }
 

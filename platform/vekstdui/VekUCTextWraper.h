@@ -24,7 +24,8 @@ public:
                                    int32_t maxLines = INT32_MAX);
     // The same wrapping of the n units at s, without copying the lines:
     // replaces ends with the offset just past each line; returns their
-    // number.
+    // number. lastWidth, when given, gets the width of the last line (0
+    // without lines), as the font measures it.
     static int32_t WrapTextToEnds(ZelFont* font, const char16_t* s, int32_t n, std::vector<int32_t>& ends,
-                                  int32_t width, int32_t maxLines = INT32_MAX);
+                                  int32_t width, int32_t maxLines = INT32_MAX, int32_t* lastWidth = nullptr);
 };

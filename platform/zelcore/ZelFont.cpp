@@ -1,6 +1,7 @@
 #include "zelcore/ZelFont.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "zelcore/ZelPixelFormat.h"
 #include "zelcore/ZelRawImage.h"
@@ -19,7 +20,13 @@ int32_t ZelFont::SaveToStream(ZelStream*) { return -1; }
 
 int32_t ZelFont::LoadFmStream(ZelStream*) { return -1; }
 
-int32_t ZelFont::GetAdvance(uint32_t codePoint) { return IsControl(codePoint) ? 0 : GetGlyph(codePoint).advance; }
+int32_t ZelFont::MeasureAdvance(uint32_t codePoint) {
+    int32_t advance = IsControl(codePoint) ? 0 : GetGlyph(codePoint).advance;
+    if (codePoint < kTabled) m_advances[codePoint] = advance;
+    return advance;
+}
+
+void ZelFont::ForgetAdvances() { std::fill(std::begin(m_advances), std::end(m_advances), kUnmeasured); }
 
 ZelPoint ZelFont::GetTextSize(const ZelString& text) { return GetTextSize(text.GetBuffer(), text.GetLength()); }
 

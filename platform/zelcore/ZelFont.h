@@ -38,8 +38,12 @@ public:
     ZelPoint GetTextSize(const char16_t* text, int32_t n);
     // -1: the font height, the height of every text box. Other values: 0.
     virtual int32_t GetMetrics(int32_t which);
-    // The advance of one character (a code point); cheap after its first use.
-    int32_t GetAdvance(uint32_t codePoint);
+    // The advance of one character (a code point); cheap after its first use,
+    // and a table look-up for Latin-1.
+    int32_t GetAdvance(uint32_t codePoint) {
+        if (codePoint < kTabled && m_advances[codePoint] != kUnmeasured) return m_advances[codePoint];
+        return MeasureAdvance(codePoint);
+    }
 
     void SetColor(uint32_t colour) { m_colour = colour; }
     uint32_t GetColor() const { return m_colour; }
@@ -53,12 +57,21 @@ public:
     int32_t DrawText(ZelRawImage* target, int32_t x, int32_t y, const char16_t* text, int32_t n);
 
 protected:
-    explicit ZelFont(int32_t height) : m_height(height) {}
+    explicit ZelFont(int32_t height) : m_height(height) { ForgetAdvances(); }
     ~ZelFont() override = default;
 
     // The glyph of a printable code point, valid while the font lives.
     virtual const Glyph& GetGlyph(uint32_t codePoint) = 0;
+    // For a font whose glyphs change: the advances are measured again.
+    void ForgetAdvances();
 
     int32_t m_height;
     uint32_t m_colour = 0;
+
+private:
+    static constexpr uint32_t kTabled = 256;
+    static constexpr int32_t kUnmeasured = INT32_MIN;
+    int32_t MeasureAdvance(uint32_t codePoint);
+
+    int32_t m_advances[kTabled];  // kUnmeasured until first asked for
 };

@@ -75,6 +75,7 @@ ZelFreeTypeFont* ZelFreeTypeFont::Create(const char* path, int32_t pixelSize) {
 void ZelFreeTypeFont::Free() {
     for (const Glyph*& g : m_ascii) g = nullptr;
     m_glyphs.clear();
+    ForgetAdvances();
     Close();
 }
 

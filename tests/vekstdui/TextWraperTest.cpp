@@ -20,11 +20,16 @@ std::vector<std::u16string> Wrap(ZelFont* font, const std::u16string& text, int3
     for (int32_t i = 0; i < lines.GetCount(); ++i) out.emplace_back(lines.GetAt(i)->GetBuffer(), size_t(lines.GetAt(i)->GetLength()));
     // The ends give the same lines.
     std::vector<int32_t> ends{99};
-    EXPECT_EQ(VekUCTextWraper::WrapTextToEnds(font, text.data(), int32_t(text.size()), ends, width, maxLines), n);
+    int32_t lastWidth = -1;
+    EXPECT_EQ(VekUCTextWraper::WrapTextToEnds(font, text.data(), int32_t(text.size()), ends, width, maxLines,
+                                              &lastWidth),
+              n);
     std::vector<std::u16string> cut;
     for (size_t i = 0, start = 0; i < ends.size(); start = size_t(ends[i++]))
         cut.push_back(text.substr(start, size_t(ends[i]) - start));
     EXPECT_EQ(cut, out);
+    // The last line's width as the font measures it.
+    EXPECT_EQ(lastWidth, out.empty() ? 0 : font->GetTextSize(out.back().c_str(), int32_t(out.back().size())).x);
     return out;
 }
 

@@ -42,16 +42,16 @@ TEST(TextLabel, SetTextKeepsWhatFits) {
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.what);
-        // Fit width set before the text, or the text fitted afterwards.
-        for (bool fitAfter : {false, true}) {
-            if (fitAfter && !c.fit) continue;
+        // Fit width set before the text, or taken with a text kept whole.
+        for (bool fitWhole : {false, true}) {
+            if (fitWhole && !c.fit) continue;
             TextLabel* label = TextLabel::Create(world.engine, frame);
             EXPECT_EQ(label->GetLineHeight(), 16);
             label->SetSize(ZelPoint(c.width, 16));
             label->SetMultiLine(c.multi);
-            label->SetFitWidth(c.fit && !fitAfter);
-            EXPECT_EQ(label->SetText(c.text), c.kept);
-            if (fitAfter) label->FitToText();
+            label->SetFitWidth(c.fit && !fitWhole);
+            ZelString text(c.text);
+            EXPECT_EQ(fitWhole ? label->TakeText(text, 0, true) : label->SetText(text), c.kept);
             EXPECT_EQ(label->GetText().GetLength(), c.kept);
             EXPECT_EQ(label->GetSize(), c.size);
             if (c.kept == 0) {
@@ -74,19 +74,30 @@ TEST(TextLabel, TakesTheStorageOfATextItKeepsWhole) {
     label->SetSize(ZelPoint(60, 16));
     ZelString whole(u"fits");
     const char16_t* storage = whole.GetBuffer();
-    EXPECT_EQ(label->TakeText(whole), 4);
+    EXPECT_EQ(label->TakeText(whole, 0, false), 4);
     EXPECT_EQ(label->GetText().GetBuffer(), storage);
     EXPECT_EQ(whole.GetCount(), 0);
-    // Kept in part, or with room to spare: copied, and the text stays.
+    // Kept in part: copied, and the text stays.
     ZelString part(u"aaaa bbbb cccc");
-    EXPECT_EQ(label->TakeText(part), 10);
+    EXPECT_EQ(label->TakeText(part, 0, false), 10);
     EXPECT_EQ(label->GetText(), ZelString(u"aaaa bbbb "));
     EXPECT_EQ(part, ZelString(u"aaaa bbbb cccc"));
+    // Fitting a text kept whole leaves a label that keeps part as wide as it is.
+    EXPECT_EQ(label->TakeText(part, 0, true), 10);
+    EXPECT_EQ(label->GetSize(), ZelPoint(60, 16));
+    // The rest after a part another label kept, kept whole: taken.
+    EXPECT_EQ(label->TakeText(part, 10, false), 4);
+    EXPECT_EQ(label->GetText(), ZelString(u"cccc"));
+    EXPECT_EQ(label->GetText().GetCapacity(), 5) << "no room to spare";
+    EXPECT_EQ(part.GetCount(), 0);
+    // Storage with room to spare is taken without it.
     ZelString roomy(u"ab");
     roomy += u"c";
-    EXPECT_EQ(label->TakeText(roomy), 3);
+    EXPECT_GT(roomy.GetCapacity(), 4);
+    EXPECT_EQ(label->TakeText(roomy, 0, false), 3);
+    EXPECT_EQ(label->GetText(), ZelString(u"abc"));
     EXPECT_EQ(label->GetText().GetCapacity(), 4);
-    EXPECT_EQ(roomy, ZelString(u"abc"));
+    EXPECT_EQ(roomy.GetCount(), 0);
     label->Release();
 }
 
@@ -133,6 +144,32 @@ TEST(TextLabel, PressAndReleaseStateMachine) {
     label->HandleMsg(MSG_PEN_UP, PackPoint(12, 12), 0);    // pressed was cleared
     EXPECT_EQ(clicks.states, (std::vector<int32_t>{1, 0, 1, 0}));
     label->Release();
+}
+
+TEST(TextLabel, LabelsKeepTheirLookWhileOthersComeAndGo) {
+    // Looks are shared between labels; many looks at once, let go of in an
+    // order unlike the one they came in, must each stay with their labels.
+    UiWorld world;
+    VekKIVFrame* frame = world.AddFrame(8011, 0);
+    Clicks clicks[3];
+    std::vector<TextLabel*> labels;
+    for (uint32_t i = 0; i < 90; ++i) {
+        TextLabel* label = TextLabel::Create(world.engine, frame, i % 4 ? &clicks[i % 3] : nullptr);
+        label->SetColor(i % 30);
+        labels.push_back(label);
+    }
+    auto same = [&](size_t i) {
+        return labels[i]->GetColor() == i % 30 && labels[i]->GetClickListener() == (i % 4 ? &clicks[i % 3] : nullptr);
+    };
+    for (size_t step = 0; step < labels.size(); ++step) {
+        size_t gone = step * 37 % labels.size();
+        labels[gone]->Release();
+        labels[gone] = nullptr;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            if (!labels[i]) continue;
+            ASSERT_TRUE(same(i)) << "label " << i << " after " << step + 1 << " released";
+        }
+    }
 }
 
 namespace {

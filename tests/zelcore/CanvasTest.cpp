@@ -238,6 +238,12 @@ TEST(FreeTypeFont, WidthIsTheSumOfAdvances) {
     }
     EXPECT_GT(font->GetAdvance(0xE000), 0);  // a character the face lacks still takes room
     EXPECT_GT(font->GetAdvance('W'), font->GetAdvance('i'));
+    // A freed font has no glyphs left, so nothing it measured before stays.
+    Held<ZelFreeTypeFont> freed(ZelFreeTypeFont::Create(ZelFreeTypeFont::kDejaVuSans, 16));
+    EXPECT_GT(freed->GetAdvance('W'), 0);
+    freed->Free();
+    EXPECT_EQ(freed->GetAdvance('W'), 0);
+    EXPECT_EQ(freed->GetTextSize(u"Wi").x, 0);
 
     // Drawn pixels stay near the measured box.
     Held<ZelCanvas> canvas = Canvas(200, 40, 32, 0);
