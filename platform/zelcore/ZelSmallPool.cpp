@@ -1,7 +1,6 @@
 #include "zelcore/ZelSmallPool.h"
 
 #include <sys/mman.h>
-#include <sys/single_threaded.h>
 
 #include <cstdlib>
 #include <new>
@@ -28,9 +27,7 @@ ZelSmallPool::~ZelSmallPool() {
     if (m_mapping) munmap(m_mapping, m_mappingSize);
 }
 
-bool ZelSmallPool::Lock() {
-    // While the process has one thread, nothing can run beside the call.
-    if (__libc_single_threaded) return false;
+bool ZelSmallPool::TakeLock() {
     while (m_lock.test_and_set(std::memory_order_acquire)) {
     }
     return true;

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/single_threaded.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -72,9 +74,11 @@ private:
     bool Owns(const void* p) const { return uintptr_t(p) - uintptr_t(m_base) < uintptr_t(m_end - m_base); }
     // A new block for class c; false when the range is used up.
     bool AddBlock(size_t c);
-    // Takes the lock unless the process has a single thread; says whether
-    // it took it, for the matching Unlock.
-    bool Lock();
+    // Takes the lock unless the process has a single thread (then nothing
+    // can run beside the call); says whether it took it, for the matching
+    // Unlock.
+    bool Lock() { return !__libc_single_threaded && TakeLock(); }
+    bool TakeLock();
     void Unlock(bool locked) {
         if (locked) m_lock.clear(std::memory_order_release);
     }
