@@ -251,33 +251,17 @@ void Element::GetInnerContent(Markup& markup) {
 }
 
 int32_t Element::FindElementEnd(const Markup& text, const ZelString& name) {
-    int32_t lt = text.Find(u'<');
-    if (lt < 0) return text.GetLength();
-    int32_t gt = text.Find(u'>', lt);
-    if (gt > 0 && text.At(gt - 1) == u'/') return gt + 1;
-    int32_t n = name.GetLength();
-    int32_t close = text.FindClosingTag(name, n + 1);
-    if (close >= 0) return close + n + 3;
-    // No end tag: the element is its start tag alone.
-    gt = text.Find(u'>', n + 1);
-    return gt >= 0 ? gt + 1 : text.GetLength();
+    return text.ElementEnd(name.GetBuffer(), name.GetLength());
 }
 
 int32_t Element::GetTagName(const Markup& text, ZelString& out, int32_t whole) {
-    out.Clear();
-    int32_t lt = text.Find(u'<');
-    if (lt < 0) return -1;
-    int32_t gt = text.Find(u'>');
-    if (gt < 0) return -1;
-    if (whole == 0) {
-        // Only a space before the ">" can shorten the name.
-        int32_t space = text.Left(gt).Find(u' ');
-        if (space >= 0) gt = space;
+    Markup name;
+    if (!text.TagName(whole != 0, name)) {
+        out.Clear();
+        return -1;
     }
-    if (gt <= lt + 1) return 0;
-    int32_t n = gt - lt - 1;
-    if (text.At(gt - 1) == u'/') --n;
-    out.AssignN(n, text.GetData() + lt + 1);
+    if (name.IsEmpty()) out.Clear();
+    else out.AssignN(name.GetLength(), name.GetData());
     return 0;
 }
 
@@ -397,4 +381,4 @@ uint32_t Element::ParseColor(const ZelString& text) {
     return ZelTextUtil::Atou(text.GetBuffer());
 }
 
-void Element::ResolveUrl(ZelString& url) { UrlTools::Resolve(url, m_page ? m_page->baseUrl : ZelString()); }
+void Element::ResolveUrl(ZelString& url) { UrlTools::Resolve(url, m_page ? m_page->baseUrl : kNone); }

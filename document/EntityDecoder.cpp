@@ -40,8 +40,8 @@ int32_t Match(const char16_t* text, int32_t length, int32_t at, const char16_t* 
 // and "&amp;quot;" becomes "&quot;", which is replaced after "&amp;"; "&lt;"
 // and "&gt;" are done by then and stay. Stage 2 turns "&" name ";" into
 // "&#" code ";", which cannot form another reference of stage 2.
-std::u16string ReplaceNamed(const char16_t* t, int32_t length) {
-    std::u16string out;
+void ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
+    out.clear();
     out.reserve(size_t(length));
     int32_t i = 0;
     while (i < length) {
@@ -89,7 +89,6 @@ std::u16string ReplaceNamed(const char16_t* t, int32_t length) {
         }
         i = k + n;
     }
-    return out;
 }
 
 // Stage 3: while the text holds "&#", its first one and the rest up to the
@@ -97,11 +96,11 @@ std::u16string ReplaceNamed(const char16_t* t, int32_t length) {
 // after "&#" (hexadecimal after "x" or "X"); without any ";" later, only the
 // "&#" goes. The character is read again before what follows, since it may
 // be the "#" of a new "&#" with an "&" before it.
-std::u16string ReplaceNumeric(const std::u16string& text) {
+void ReplaceNumeric(const std::u16string& text, std::u16string& out) {
     const char16_t* t = text.c_str();
     int32_t length = int32_t(text.size());
     int32_t lastSemicolon = int32_t(text.rfind(u';'));
-    std::u16string out;
+    out.clear();
     out.reserve(text.size());
     char16_t pending = 0;
     bool hasPending = false;
@@ -130,16 +129,40 @@ std::u16string ReplaceNumeric(const std::u16string& text) {
         hasPending = true;
         i = int32_t(text.find(u';', size_t(rest))) + 1;
     }
-    return out;
 }
 
+// The stages' texts, kept from one text to the next so that decoding costs
+// the allocation of its result alone; one grown beyond this is let go.
+constexpr size_t kKeptUnits = size_t(1) << 16;
+
+struct Scratch {
+    std::u16string named;
+    std::u16string numeric;
+
+    void Trim() {
+        for (std::u16string* s : {&named, &numeric})
+            if (s->capacity() > kKeptUnits) std::u16string().swap(*s);
+    }
+};
+
 }  // namespace
+
+ZelString EntityDecoder::Decoded(const char16_t* text, int32_t length) {
+    if (Markup::Scan(text, 0, length, u'&', u'&') < 0) return length ? ZelString(text, length) : ZelString();
+    thread_local Scratch scratch;
+    ReplaceNamed(text, length, scratch.named);
+    const std::u16string* out = &scratch.named;
+    if (scratch.named.find(u"&#") != std::u16string::npos) {
+        ReplaceNumeric(scratch.named, scratch.numeric);
+        out = &scratch.numeric;
+    }
+    ZelString decoded = out->empty() ? ZelString() : ZelString(out->data(), int32_t(out->size()));
+    scratch.Trim();
+    return decoded;
+}
 
 void EntityDecoder::Decode(ZelString& text) {
     const char16_t* t = text.GetBuffer();
     int32_t length = text.GetLength();
-    if (Markup::Scan(t, 0, length, u'&', u'&') < 0) return;
-    std::u16string named = ReplaceNamed(t, length);
-    if (named.find(u"&#") != std::u16string::npos) named = ReplaceNumeric(named);
-    text = named.empty() ? ZelString() : ZelString(named.data(), int32_t(named.size()));
+    if (Markup::Scan(t, 0, length, u'&', u'&') >= 0) text = Decoded(t, length);
 }

@@ -10,4 +10,6 @@
 class EntityDecoder {
 public:
     static void Decode(ZelString& text);
+    // The decoded copy of the length units of text.
+    static ZelString Decoded(const char16_t* text, int32_t length);
 };

@@ -82,17 +82,54 @@ bool Markup::StartsWith(const char16_t* pattern, int32_t at) const {
     return true;
 }
 
-int32_t Markup::FindClosingTag(const ZelString& name, int32_t from) const {
-    if (m_buffer && TagIndex::CanIndex(name)) {
-        int32_t hit = m_buffer->GetTagIndex().FindClosingTag(name, m_offset + from, m_offset + m_length);
+bool Markup::Equals(const char16_t* text) const {
+    int32_t i = 0;
+    for (; i < m_length && m_text[i] && m_text[i] == text[i]; ++i) {
+    }
+    return (i < m_length ? m_text[i] : u'\0') == text[i];
+}
+
+bool Markup::TagName(bool whole, Markup& name) const {
+    name = Markup();
+    int32_t lt = Find(u'<');
+    if (lt < 0) return false;
+    int32_t gt = Find(u'>');
+    if (gt < 0) return false;
+    if (!whole) {
+        // Only a space before the ">" can shorten the name.
+        int32_t space = Scan(m_text, 0, gt, u' ', u' ');
+        if (space >= 0) gt = space;
+    }
+    if (gt <= lt + 1) return true;
+    int32_t n = gt - lt - 1;
+    if (m_text[gt - 1] == u'/') --n;
+    name = Mid(lt + 1, n);
+    return true;
+}
+
+int32_t Markup::ElementEnd(const char16_t* name, int32_t n) const {
+    int32_t lt = Find(u'<');
+    if (lt < 0) return m_length;
+    int32_t gt = Find(u'>', lt);
+    if (gt > 0 && m_text[gt - 1] == u'/') return gt + 1;
+    int32_t close = FindClosingTag(name, n, n + 1);
+    if (close >= 0) return close + n + 3;
+    // No end tag: the element is its start tag alone.
+    gt = Find(u'>', n + 1);
+    return gt >= 0 ? gt + 1 : m_length;
+}
+
+int32_t Markup::FindClosingTag(const char16_t* name, int32_t n, int32_t from) const {
+    if (m_buffer && TagIndex::CanIndex(name, n)) {
+        int32_t hit = m_buffer->GetTagIndex().FindClosingTag(name, n, m_offset + from, m_offset + m_length);
         return hit < 0 ? -1 : hit - m_offset;
     }
     // Names the index cannot hold (a space or ">" in them): pair the tags
     // by searching, one nested start tag and one end tag per round.
-    ZelString openEnd = ZelString(u"<") + name + u">";
-    ZelString openSpace = ZelString(u"<") + name + u" ";
-    ZelString close = ZelString(u"</") + name + u">";
-    int32_t n = name.GetLength();
+    const ZelString written(name, n);
+    ZelString openEnd = ZelString(u"<") + written + u">";
+    ZelString openSpace = ZelString(u"<") + written + u" ";
+    ZelString close = ZelString(u"</") + written + u">";
     int32_t s = from, e = from;
     for (;;) {
         int32_t a = Find(openEnd.GetBuffer(), s), b = Find(openSpace.GetBuffer(), s);

@@ -38,10 +38,23 @@ public:
     // Last occurrence, or -1.
     int32_t ReverseFind(const char16_t* pattern) const;
     bool StartsWith(const char16_t* pattern, int32_t at = 0) const;
+    // Whether the view, read up to its first 0 unit as a 0-terminated text
+    // is, equals text (as ZelString compares).
+    bool Equals(const char16_t* text) const;
+
+    // The first tag's name, into name: from after the first "<" to the
+    // first ">" (whole) or to the first space before that ">" (one before
+    // the "<" leaves the name empty), without a "/" just before its end.
+    // False, name empty, when the view has no "<" or no ">".
+    bool TagName(bool whole, Markup& name) const;
+    // The length of the element that starts the view with a start tag of
+    // name (n units): up to its end tag, or the start tag alone when it has
+    // none or ends with "/>"; the whole view when it has no tag.
+    int32_t ElementEnd(const char16_t* name, int32_t n) const;
     // For an element whose start tag lies before from: the position of the
     // "</" name ">" that ends it, pairing the start and end tags of that name
     // from from on; -1 when it has none inside the view.
-    int32_t FindClosingTag(const ZelString& name, int32_t from) const;
+    int32_t FindClosingTag(const char16_t* name, int32_t n, int32_t from) const;
 
     // Position of the first a or b in text[from, length), or -1: the search
     // that the parser's scans are made of.

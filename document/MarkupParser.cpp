@@ -1,5 +1,6 @@
 #include "document/MarkupParser.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "core/host/EventCodes.h"
@@ -7,6 +8,7 @@
 #include "core/host/ServiceKeys.h"
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
+#include "document/EntityDecoder.h"
 #include "document/MarkupBuffer.h"
 #include "document/TagRegistry.h"
 #include "document/tags/TextElement.h"
@@ -41,9 +43,9 @@ struct NestingGuard {
     ~NestingGuard() { --t_run.depth; }
 };
 
-// A run's text: without its trailing blanks, and each CR LF a space (which
-// forms no new CR LF, so one pass from the left replaces them all). One copy
-// of the run.
+// A run's text: without its trailing blanks, each CR LF a space (which
+// forms no new CR LF, so one pass from the left replaces them all), and its
+// references decoded.
 ZelString RunText(const Markup& run) {
     const Markup trimmed = run.TrimRight();
     const char16_t* t = trimmed.GetData();
@@ -51,7 +53,7 @@ ZelString RunText(const Markup& run) {
     int32_t pairs = 0;
     for (int32_t i = Markup::Scan(t, 0, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r'))
         if (i + 1 < n && t[i + 1] == u'\n') ++pairs;
-    if (pairs == 0) return trimmed.ToString();
+    if (pairs == 0) return EntityDecoder::Decoded(t, n);
     // Sized to the result, then written over.
     ZelString text(t, n - pairs);
     char16_t* d = text.GetData();
@@ -60,7 +62,23 @@ ZelString RunText(const Markup& run) {
         *d++ = lineBreak ? u' ' : t[i];
         if (lineBreak) ++i;
     }
+    EntityDecoder::Decode(text);
     return text;
+}
+
+// "<pre>" text "</pre>", in one allocation.
+ZelString PreMarkup(const ZelString& text) {
+    static constexpr char16_t kOpen[] = u"<pre>";
+    static constexpr char16_t kClose[] = u"</pre>";
+    constexpr int32_t open = 5, close = 6;
+    const int32_t n = text.GetLength();
+    ZelString markup;
+    markup.Reserve(open + n + close + 1);
+    char16_t* d = markup.GetData();
+    std::copy(kOpen, kOpen + open, d);
+    std::copy(text.GetBuffer(), text.GetBuffer() + n, d + open);
+    std::copy(kClose, kClose + close + 1, d + open + n);
+    return markup;
 }
 
 }  // namespace
@@ -97,31 +115,33 @@ void MarkupParser::Run(Markup rest) {
             rest = rest.Mid(pos);
             continue;
         }
-        ZelString name;
+        Markup name;
         // No ">" left: the rest is dropped.
-        if (m_owner.GetTagName(rest, name, 0) != 0) return;
+        if (!rest.TagName(false, name)) return;
         // The element's end is looked up only when something reads the
         // element; the content of a tag without a class goes on in its place
         // (a prefix of the rest, so nothing needs to be put in front).
         int32_t end = 0;
-        if (name == u"title" || name == u"mark" || name == u"params" || name == u"dyna") {
-            end = m_owner.FindElementEnd(rest, name);
+        if (name.Equals(u"title") || name.Equals(u"mark") || name.Equals(u"params") || name.Equals(u"dyna")) {
+            end = rest.ElementEnd(name.GetData(), name.GetLength());
             Markup element = rest.Left(end);
-            if (name == u"title") {
+            if (name.Equals(u"title")) {
                 SetTitle(element);
-            } else if (name == u"mark") {
+            } else if (name.Equals(u"mark")) {
                 AddMark(element);
-            } else if (name == u"params") {
+            } else if (name.Equals(u"params")) {
                 ReadParams(element);
             } else {
                 rest = InsertDyna(element, rest.Mid(end));
                 continue;
             }
         } else {
-            bool object = name == u"object";
-            Element* child = object ? CreateObject(rest) : m_registry ? m_registry->CreateByName(name) : nullptr;
+            bool object = name.Equals(u"object");
+            Element* child = object       ? CreateObject(rest)
+                             : m_registry ? m_registry->CreateByName(name.GetData(), name.GetLength())
+                                          : nullptr;
             if (child) {
-                end = m_owner.FindElementEnd(rest, name);
+                end = rest.ElementEnd(name.GetData(), name.GetLength());
                 Adopt(child);
                 // Only an object may still have its content parsed in its place.
                 int32_t inPlace = child->ParseTag(rest.Left(end));
@@ -133,11 +153,9 @@ void MarkupParser::Run(Markup rest) {
 }
 
 void MarkupParser::AddTextRun(const Markup& run) {
-    static const ZelString pre(u"pre");
     ZelString text = RunText(run);
-    m_owner.DecodeEntities(text);
     if (text.IsEmpty() || !m_registry) return;
-    Element* child = m_registry->CreateByName(pre);
+    Element* child = m_registry->CreateByName(u"pre", 3);
     if (!child) return;
     Adopt(child);
     // The built-in class takes the text as it is; another class registered
@@ -146,10 +164,7 @@ void MarkupParser::AddTextRun(const Markup& run) {
         static_cast<TextElement*>(child)->ParseRun(text);
         return;
     }
-    ZelString markup(u"<pre>", 5);
-    markup += text;
-    markup += u"</pre>";
-    child->ParseTag(MarkupBuffer(static_cast<ZelString&&>(markup)));
+    child->ParseTag(MarkupBuffer(PreMarkup(text)));
 }
 
 void MarkupParser::Adopt(Element* child) {

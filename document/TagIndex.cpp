@@ -156,16 +156,13 @@ size_t TagIndex::BucketOf(uint64_t key, int32_t length) const {
     return m_bucketShift >= 64 ? 0 : size_t(mixed >> m_bucketShift);
 }
 
-bool TagIndex::CanIndex(const ZelString& name) {
-    const char16_t* s = name.GetBuffer();
-    for (int32_t i = 0; i < name.GetLength(); ++i)
-        if (s[i] == u'>' || s[i] == u' ') return false;
+bool TagIndex::CanIndex(const char16_t* name, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (name[i] == u'>' || name[i] == u' ') return false;
     return true;
 }
 
-TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
-    const char16_t* s = name.GetBuffer();
-    int32_t n = name.GetLength();
+TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
     uint64_t key = Key(s, n);
     if (IsPacked(key)) {
         auto [it, added] = m_byKey.try_emplace(key);
@@ -212,8 +209,8 @@ void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tag
     }
 }
 
-int32_t TagIndex::FindClosingTag(const ZelString& name, int32_t from, int32_t limit) const {
-    NameTags& tags = TagsOf(name);
+int32_t TagIndex::FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const {
+    NameTags& tags = TagsOf(name, n);
     const std::vector<int32_t>& positions = tags.positions;
     // The parse asks for one name's tags mostly in text order: the search
     // starts where the last one ended and steps forward a few tags before it
@@ -234,5 +231,5 @@ int32_t TagIndex::FindClosingTag(const ZelString& name, int32_t from, int32_t li
     int32_t pos = positions[size_t(closing)];
     // Tags that end beyond the limit are not in the caller's text, and
     // neither is anything after them.
-    return pos + name.GetLength() + 3 <= limit ? pos : -1;
+    return pos + n + 3 <= limit ? pos : -1;
 }

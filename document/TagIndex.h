@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "zelcore/ZelString.h"
 
 // The start and end tags of one markup text, found by name, so that pairing
 // an element with its end tag costs the same wherever the end tag lies (or
@@ -23,11 +22,11 @@ public:
     TagIndex(const char16_t* text, int32_t length);
 
     // True for the names whose tags the index holds.
-    static bool CanIndex(const ZelString& name);
+    static bool CanIndex(const char16_t* name, int32_t n);
     // Position of the end tag that closes an element whose start tag lies
     // before from, counting only tags that end at or before limit; -1 when
     // there is none.
-    int32_t FindClosingTag(const ZelString& name, int32_t from, int32_t limit) const;
+    int32_t FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const;
 
 private:
     // One tag: the key (see Key in the source) and length of the name that
@@ -53,7 +52,7 @@ private:
     // Appends the start tags and the end tags, each in text order, in one
     // pass over the text.
     static void FindTags(const char16_t* text, int32_t length, std::vector<Tag>& starts, std::vector<Tag>& ends);
-    NameTags& TagsOf(const ZelString& name) const;
+    NameTags& TagsOf(const char16_t* s, int32_t n) const;
     // Fills tags with the tags whose name is s[0, n), of that key.
     void Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const;
 

@@ -4,16 +4,16 @@
 
 namespace {
 
-// As ZelTextUtil::Strcmp, inline: every tag of a page is looked up here.
-int32_t Compare(const ZelString& a, const ZelString& b) {
-    const char16_t* x = a.GetBuffer();
-    const char16_t* y = b.GetBuffer();
-    while (*x && *x == *y) {
-        ++x;
-        ++y;
+// As ZelTextUtil::Strcmp of x, ended after n units, with y, inline: every
+// tag of a page is looked up here.
+int32_t Compare(const char16_t* x, int32_t n, const char16_t* y) {
+    int32_t i = 0;
+    for (; i < n && x[i] && x[i] == y[i]; ++i) {
     }
-    return int32_t(*x) - int32_t(*y);
+    return int32_t(i < n ? x[i] : u'\0') - int32_t(y[i]);
 }
+
+int32_t Compare(const ZelString& a, const ZelString& b) { return Compare(a.GetBuffer(), a.GetLength(), b.GetBuffer()); }
 
 Element* Make(const TagCreator& creator) { return creator.factory ? creator.factory() : nullptr; }
 
@@ -58,14 +58,18 @@ Element* TagRegistry::CreateDocument(const ZelString& text) {
 }
 
 Element* TagRegistry::CreateByName(const ZelString& name) {
+    return CreateByName(name.GetBuffer(), name.GetLength());
+}
+
+Element* TagRegistry::CreateByName(const char16_t* name, int32_t n) {
     int32_t count = m_tags.GetCount();
     if (count == 0) return nullptr;
-    if (Compare(name, m_tags.GetAt(0).name) == 0) return Make(m_tags.GetAt(0));
-    if (Compare(name, m_tags.GetAt(count - 1).name) == 0) return Make(m_tags.GetAt(count - 1));
+    if (Compare(name, n, m_tags.GetAt(0).name.GetBuffer()) == 0) return Make(m_tags.GetAt(0));
+    if (Compare(name, n, m_tags.GetAt(count - 1).name.GetBuffer()) == 0) return Make(m_tags.GetAt(count - 1));
     int32_t lo = 0, hi = count - 1;
     while (hi - lo > 1) {
         int32_t mid = (lo + hi) / 2;
-        int32_t c = Compare(name, m_tags.GetAt(mid).name);
+        int32_t c = Compare(name, n, m_tags.GetAt(mid).name.GetBuffer());
         if (c == 0) return Make(m_tags.GetAt(mid));
         if (c > 0) lo = mid;
         else hi = mid;

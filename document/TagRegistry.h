@@ -17,6 +17,9 @@ public:
     int32_t RegisterDocumentType(const TagCreator& creator) override;
     Element* CreateDocument(const ZelString& text) override;
     Element* CreateByName(const ZelString& name) override;
+    // The same for a name of n units that need not be 0-terminated (it ends
+    // at n or at a 0 unit before).
+    Element* CreateByName(const char16_t* name, int32_t n);
     Element* CreateById(const ObjectId& id) override;
     int32_t UnregisterByName(const ZelString& name) override;
     int32_t UnregisterById(const ObjectId& id) override;
