@@ -106,6 +106,14 @@ void ReplaceNumeric(const std::u16string& text, std::u16string& out) {
     bool hasPending = false;
     int32_t i = 0;
     while (i < length || hasPending) {
+        if (!hasPending) {
+            // Units other than "&" and "#" go over as they are.
+            int32_t stop = Markup::Scan(t, i, length, u'&', u'#');
+            if (stop < 0) stop = length;
+            out.append(t + i, size_t(stop - i));
+            i = stop;
+            if (i == length) break;
+        }
         char16_t c = hasPending ? pending : t[i++];
         hasPending = false;
         int32_t rest;  // where the text after the "&#" starts

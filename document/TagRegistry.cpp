@@ -1,5 +1,7 @@
 #include "document/TagRegistry.h"
 
+#include <algorithm>
+
 #include "document/Element.h"
 
 namespace {
@@ -42,7 +44,11 @@ int32_t TagRegistry::InsertSorted(TagCreatorList& list, const TagCreator& creato
     return at;
 }
 
-int32_t TagRegistry::RegisterTag(const TagCreator& creator) { return InsertSorted(m_tags, creator); }
+int32_t TagRegistry::RegisterTag(const TagCreator& creator) {
+    int32_t at = InsertSorted(m_tags, creator);
+    PackTags();
+    return at;
+}
 
 int32_t TagRegistry::RegisterDocumentType(const TagCreator& creator) {
     return InsertSorted(m_documentTypes, creator);
@@ -61,20 +67,60 @@ Element* TagRegistry::CreateByName(const ZelString& name) {
     return CreateByName(name.GetBuffer(), name.GetLength());
 }
 
-Element* TagRegistry::CreateByName(const char16_t* name, int32_t n) {
+bool TagRegistry::Pack(const char16_t* name, int32_t n, uint64_t& key) {
+    uint64_t bits = 0;
+    int32_t i = 0;
+    for (; i < n && name[i]; ++i) {
+        if (i == kPackedUnits || name[i] >= 0x80) return false;
+        bits = bits << 7 | name[i];
+    }
+    key = uint64_t(i) << 56 | bits;
+    return true;
+}
+
+int32_t TagRegistry::SearchByHalves(const char16_t* name, int32_t n) const {
     int32_t count = m_tags.GetCount();
-    if (count == 0) return nullptr;
-    if (Compare(name, n, m_tags.GetAt(0).name.GetBuffer()) == 0) return Make(m_tags.GetAt(0));
-    if (Compare(name, n, m_tags.GetAt(count - 1).name.GetBuffer()) == 0) return Make(m_tags.GetAt(count - 1));
+    if (count == 0) return -1;
+    if (Compare(name, n, m_tags.GetAt(0).name.GetBuffer()) == 0) return 0;
+    if (Compare(name, n, m_tags.GetAt(count - 1).name.GetBuffer()) == 0) return count - 1;
     int32_t lo = 0, hi = count - 1;
     while (hi - lo > 1) {
         int32_t mid = (lo + hi) / 2;
         int32_t c = Compare(name, n, m_tags.GetAt(mid).name.GetBuffer());
-        if (c == 0) return Make(m_tags.GetAt(mid));
+        if (c == 0) return mid;
         if (c > 0) lo = mid;
         else hi = mid;
     }
-    return nullptr;
+    return -1;
+}
+
+void TagRegistry::PackTags() {
+    m_packed.clear();
+    for (int32_t i = 0; i < m_tags.GetCount(); ++i) {
+        const ZelString& name = m_tags.GetAt(i).name;
+        uint64_t key;
+        if (Pack(name.GetBuffer(), name.GetLength(), key))
+            m_packed.push_back({key, SearchByHalves(name.GetBuffer(), name.GetLength())});
+    }
+    // Equal names have one key and find one creator.
+    auto byKey = [](const PackedName& a, const PackedName& b) { return a.key < b.key; };
+    std::sort(m_packed.begin(), m_packed.end(), byKey);
+    m_packed.erase(std::unique(m_packed.begin(), m_packed.end(),
+                               [](const PackedName& a, const PackedName& b) { return a.key == b.key; }),
+                   m_packed.end());
+}
+
+Element* TagRegistry::CreateByName(const char16_t* name, int32_t n) {
+    uint64_t key;
+    int32_t at;
+    if (Pack(name, n, key)) {
+        auto it = std::lower_bound(m_packed.begin(), m_packed.end(), key,
+                                   [](const PackedName& p, uint64_t k) { return p.key < k; });
+        at = it != m_packed.end() && it->key == key ? it->index : -1;
+    } else {
+        at = SearchByHalves(name, n);
+    }
+    return at < 0 ? nullptr : Make(m_tags.GetAt(at));
 }
 
 Element* TagRegistry::CreateById(const ObjectId& id) {
@@ -91,6 +137,7 @@ void TagRegistry::RemoveNamed(TagCreatorList& list, const ZelString& name) {
 int32_t TagRegistry::UnregisterByName(const ZelString& name) {
     RemoveNamed(m_tags, name);
     RemoveNamed(m_documentTypes, name);
+    PackTags();
     return -1;
 }
 
@@ -105,5 +152,7 @@ int32_t TagRegistry::RemoveFirstWithId(TagCreatorList& list, const ObjectId& id)
 }
 
 int32_t TagRegistry::UnregisterById(const ObjectId& id) {
-    return RemoveFirstWithId(m_tags, id) == 0 ? 0 : RemoveFirstWithId(m_documentTypes, id);
+    if (RemoveFirstWithId(m_tags, id) != 0) return RemoveFirstWithId(m_documentTypes, id);
+    PackTags();
+    return 0;
 }

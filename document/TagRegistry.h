@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "document/TagRegistryInterface.h"
 
@@ -28,6 +29,20 @@ public:
     const TagCreatorList& GetTags() const { return m_tags; }
 
 private:
+    // A tag name of at most kPackedUnits ASCII units, packed whole with its
+    // length into key, so that equal keys are equal names.
+    static constexpr int32_t kPackedUnits = 8;
+    struct PackedName {
+        uint64_t key;
+        int32_t index;  // of the creator that the search by halves finds
+    };
+    static bool Pack(const char16_t* name, int32_t n, uint64_t& key);
+    // The index of a creator of the name (n units, or up to a 0 unit),
+    // searched by halves; -1 when there is none.
+    int32_t SearchByHalves(const char16_t* name, int32_t n) const;
+    // Rebuilds m_packed after the tags changed.
+    void PackTags();
+
     static int32_t InsertSorted(TagCreatorList& list, const TagCreator& creator);
     static void RemoveNamed(TagCreatorList& list, const ZelString& name);
     static int32_t RemoveFirstWithId(TagCreatorList& list, const ObjectId& id);
@@ -35,4 +50,7 @@ private:
     // Destroyed in reverse: the tags first, then the document types.
     TagCreatorList m_documentTypes;
     TagCreatorList m_tags;
+    // The packed names of the tags, by key: nearly every look-up is one of
+    // them, and a key compares at once.
+    std::vector<PackedName> m_packed;
 };
