@@ -97,7 +97,7 @@ private:
 
 }  // namespace
 
-void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& starts, std::vector<Tag>& ends) {
+void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& tags) {
     for (int32_t i = 0;;) {
         int32_t first = Markup::Scan(text, i, length, u'<', u'<');
         if (first < 0) return;
@@ -115,38 +115,40 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& 
             const KeyBuilder shorter = name;
             if (j < stop) name.Prepend(text + j);
             if (text[j - 1] != u'<') continue;
-            starts.push_back({name.Key(), name.Length(), (j - 1) * 2});
-            if (closes && text[j] == u'/') ends.push_back({shorter.Key(), shorter.Length(), (j - 1) * 2 + 1});
+            tags.push_back({name.Key(), name.Length(), (j - 1) * 2});
+            if (closes && text[j] == u'/') tags.push_back({shorter.Key(), shorter.Length(), (j - 1) * 2 + 1});
         }
         i = stop + 1;
     }
 }
 
 TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    std::vector<Tag> starts;
-    std::vector<Tag> ends;
-    FindTags(text, length, starts, ends);
-    const size_t count = starts.size() + ends.size();
-    // Ordered by bucket, at least as many buckets as tags, keeping text order
-    // within each kind (so that no sorting is needed and the cost stays
-    // linear): each bucket's end is counted, then filled from the back, the
-    // end tags first. A name's tags are then read in one run.
+    // Each "<" gives a start tag, and one followed by "/" an end tag too.
+    size_t most = 0;
+    for (int32_t i = Markup::Scan(text, 0, length, u'<', u'<'); i >= 0; i = Markup::Scan(text, i + 1, length, u'<', u'<'))
+        most += i + 1 < length && text[i + 1] == u'/' ? 2 : 1;
+    std::vector<Tag> found;
+    found.reserve(most);
+    FindTags(text, length, found);
+    const size_t count = found.size();
+    // Ordered by bucket, at least as many buckets as tags, keeping the order
+    // of each name's tags (so that no sorting is needed and the cost stays
+    // linear): each bucket's end is counted, then filled from the back. A
+    // name's tags are then read in one run.
     size_t buckets = 1;
     while (buckets < count) {
         buckets *= 2;
         --m_bucketShift;
     }
     m_bucketStart.assign(buckets + 1, 0);
-    for (const std::vector<Tag>* kind : {&starts, &ends})
-        for (const Tag& t : *kind) ++m_bucketStart[BucketOf(t.key, t.length)];
+    for (const Tag& t : found) ++m_bucketStart[BucketOf(t.key, t.length)];
     for (size_t k = 1; k < buckets; ++k) m_bucketStart[k] += m_bucketStart[k - 1];
     m_bucketStart[buckets] = int32_t(count);
     m_tags.resize(count);
-    for (const std::vector<Tag>* kind : {&ends, &starts})
-        for (size_t t = kind->size(); t-- > 0;) {
-            const Tag& tag = (*kind)[t];
-            m_tags[size_t(--m_bucketStart[BucketOf(tag.key, tag.length)])] = tag;
-        }
+    for (size_t t = count; t-- > 0;) {
+        const Tag& tag = found[t];
+        m_tags[size_t(--m_bucketStart[BucketOf(tag.key, tag.length)])] = tag;
+    }
 }
 
 size_t TagIndex::BucketOf(uint64_t key, int32_t length) const {
@@ -180,7 +182,6 @@ TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
 void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const {
     std::vector<int32_t> posAndKind;
     size_t bucket = BucketOf(key, n);
-    size_t ends = 0;  // where the end tags begin
     for (int32_t t = m_bucketStart[bucket]; t < m_bucketStart[bucket + 1]; ++t) {
         const Tag& it = m_tags[size_t(t)];
         if (it.key != key || it.length != n) continue;
@@ -188,10 +189,8 @@ void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tag
         bool end = it.posAndKind & 1;
         // A different name with the same hash is not a tag of this one.
         if (!IsPacked(key) && !std::equal(s, s + n, m_text + pos + (end ? 2 : 1))) continue;
-        if (!end) ends = posAndKind.size() + 1;
         posAndKind.push_back(it.posAndKind);
     }
-    std::inplace_merge(posAndKind.begin(), posAndKind.begin() + std::ptrdiff_t(ends), posAndKind.end());
     int32_t count = int32_t(posAndKind.size());
     tags.positions.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) tags.positions[size_t(i)] = posAndKind[size_t(i)] / 2;

@@ -49,17 +49,16 @@ private:
     };
 
     size_t BucketOf(uint64_t key, int32_t length) const;
-    // Appends the start tags and the end tags, each in text order, in one
-    // pass over the text.
-    static void FindTags(const char16_t* text, int32_t length, std::vector<Tag>& starts, std::vector<Tag>& ends);
+    // Appends the start and end tags in one pass over the text, the tags
+    // of each name in text order.
+    static void FindTags(const char16_t* text, int32_t length, std::vector<Tag>& tags);
     NameTags& TagsOf(const char16_t* s, int32_t n) const;
     // Fills tags with the tags whose name is s[0, n), of that key.
     void Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const;
 
     const char16_t* m_text;
-    // All tags by hash bucket (of key and length), and within a bucket the
-    // start tags and then the end tags, each in text order: all tags of one
-    // name share a bucket.
+    // All tags by hash bucket (of key and length), the tags of each name in
+    // text order: all tags of one name share a bucket.
     std::vector<Tag> m_tags;
     std::vector<int32_t> m_bucketStart;  // one more than the buckets
     int m_bucketShift = 64;  // 64 less the bits of a bucket number
