@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "document/Markup.h"
 #include "zelcore/ZelTextUtil.h"
@@ -73,6 +74,7 @@ void ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
             out.push_back(u' ');
         } else {
             for (const NamedReference& ref : kNamed) {
+                if (k >= length || t[k] != ref.name[0]) continue;
                 int32_t m = Match(t, length, k, ref.name);
                 if (m && k + m < length && t[k + m] == u';') {
                     out += u"&#";
@@ -146,31 +148,25 @@ constexpr size_t kKeptUnits = size_t(1) << 16;
 struct Scratch {
     std::u16string named;
     std::u16string numeric;
-
-    void Trim() {
-        for (std::u16string* s : {&named, &numeric})
-            if (s->capacity() > kKeptUnits) std::u16string().swap(*s);
-    }
 };
 
 }  // namespace
 
-ZelString EntityDecoder::Decoded(const char16_t* text, int32_t length) {
-    if (Markup::Scan(text, 0, length, u'&', u'&') < 0) return length ? ZelString(text, length) : ZelString();
+std::u16string_view EntityDecoder::Decode(const char16_t* text, int32_t length) {
+    if (Markup::Scan(text, 0, length, u'&', u'&') < 0) return std::u16string_view(text, size_t(length));
     thread_local Scratch scratch;
+    for (std::u16string* s : {&scratch.named, &scratch.numeric})
+        if (s->capacity() > kKeptUnits) std::u16string().swap(*s);
     ReplaceNamed(text, length, scratch.named);
-    const std::u16string* out = &scratch.named;
-    if (scratch.named.find(u"&#") != std::u16string::npos) {
-        ReplaceNumeric(scratch.named, scratch.numeric);
-        out = &scratch.numeric;
-    }
-    ZelString decoded = out->empty() ? ZelString() : ZelString(out->data(), int32_t(out->size()));
-    scratch.Trim();
-    return decoded;
+    if (scratch.named.find(u"&#") == std::u16string::npos) return scratch.named;
+    ReplaceNumeric(scratch.named, scratch.numeric);
+    return scratch.numeric;
 }
 
 void EntityDecoder::Decode(ZelString& text) {
     const char16_t* t = text.GetBuffer();
     int32_t length = text.GetLength();
-    if (Markup::Scan(t, 0, length, u'&', u'&') >= 0) text = Decoded(t, length);
+    if (Markup::Scan(t, 0, length, u'&', u'&') < 0) return;
+    std::u16string_view decoded = Decode(t, length);
+    text = decoded.empty() ? ZelString() : ZelString(decoded.data(), int32_t(decoded.size()));
 }

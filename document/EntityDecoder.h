@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string_view>
+
 #include "zelcore/ZelString.h"
 
 // Replaces character references by characters, in three stages: six direct
@@ -10,6 +13,8 @@
 class EntityDecoder {
 public:
     static void Decode(ZelString& text);
-    // The decoded copy of the length units of text.
-    static ZelString Decoded(const char16_t* text, int32_t length);
+    // The length units of text decoded: text itself when it holds no
+    // reference, else a view of this thread's scratch, valid until the next
+    // decoding on the thread (and never itself the text to decode).
+    static std::u16string_view Decode(const char16_t* text, int32_t length);
 };

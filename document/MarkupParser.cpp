@@ -1,6 +1,8 @@
 #include "document/MarkupParser.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "core/host/EventCodes.h"
@@ -45,38 +47,40 @@ struct NestingGuard {
 
 // A run's text: without its trailing blanks, each CR LF a space (which
 // forms no new CR LF, so one pass from the left replaces them all), and its
-// references decoded.
-ZelString RunText(const Markup& run) {
+// references decoded. A view of the markup or of this thread's scratch, valid
+// until the next run.
+std::u16string_view RunText(const Markup& run) {
     const Markup trimmed = run.TrimRight();
     const char16_t* t = trimmed.GetData();
     const int32_t n = trimmed.GetLength();
     int32_t pairs = 0;
     for (int32_t i = Markup::Scan(t, 0, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r'))
         if (i + 1 < n && t[i + 1] == u'\n') ++pairs;
-    if (pairs == 0) return EntityDecoder::Decoded(t, n);
-    // Sized to the result, then written over.
-    ZelString text(t, n - pairs);
-    char16_t* d = text.GetData();
+    if (pairs == 0) return EntityDecoder::Decode(t, n);
+    // Kept from run to run, unless one made it large.
+    thread_local std::u16string joined;
+    if (joined.capacity() > (size_t(1) << 16)) std::u16string().swap(joined);
+    joined.resize(size_t(n - pairs));
+    char16_t* d = joined.data();
     for (int32_t i = 0; i < n; ++i) {
         bool lineBreak = t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n';
         *d++ = lineBreak ? u' ' : t[i];
         if (lineBreak) ++i;
     }
-    EntityDecoder::Decode(text);
-    return text;
+    return EntityDecoder::Decode(joined.data(), int32_t(joined.size()));
 }
 
 // "<pre>" text "</pre>", in one allocation.
-ZelString PreMarkup(const ZelString& text) {
+ZelString PreMarkup(std::u16string_view text) {
     static constexpr char16_t kOpen[] = u"<pre>";
     static constexpr char16_t kClose[] = u"</pre>";
     constexpr int32_t open = 5, close = 6;
-    const int32_t n = text.GetLength();
+    const int32_t n = int32_t(text.size());
     ZelString markup;
     markup.Reserve(open + n + close + 1);
     char16_t* d = markup.GetData();
     std::copy(kOpen, kOpen + open, d);
-    std::copy(text.GetBuffer(), text.GetBuffer() + n, d + open);
+    std::copy(text.begin(), text.end(), d + open);
     std::copy(kClose, kClose + close + 1, d + open + n);
     return markup;
 }
@@ -153,18 +157,22 @@ void MarkupParser::Run(Markup rest) {
 }
 
 void MarkupParser::AddTextRun(const Markup& run) {
-    ZelString text = RunText(run);
-    if (text.IsEmpty() || !m_registry) return;
+    const std::u16string_view text = RunText(run);
+    if (text.empty() || !m_registry) return;
     Element* child = m_registry->CreateByName(u"pre", 3);
     if (!child) return;
-    Adopt(child);
     // The built-in class takes the text as it is; another class registered
-    // for "pre" is given the markup.
+    // for "pre" is given the markup. Either is copied out of the view before
+    // the element runs, which may parse runs of its own.
     if (typeid(*child) == typeid(TextElement)) {
-        static_cast<TextElement*>(child)->ParseRun(text);
+        ZelString own(text.data(), int32_t(text.size()));
+        Adopt(child);
+        static_cast<TextElement*>(child)->ParseRun(own);
         return;
     }
-    child->ParseTag(MarkupBuffer(PreMarkup(text)));
+    MarkupBuffer markup(PreMarkup(text));
+    Adopt(child);
+    child->ParseTag(markup);
 }
 
 void MarkupParser::Adopt(Element* child) {
