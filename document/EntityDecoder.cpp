@@ -1,5 +1,6 @@
 #include "document/EntityDecoder.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,15 @@ constexpr NamedReference kNamed[] = {
     {u"plusmn", 177},   {u"times", 215},   {u"divide", 247}, {u"copy", 169},    {u"reg", 174},
     {u"trade", 8482},
 };
+
+// For each ASCII unit, the entries of kNamed whose names start with it, a
+// bit each.
+constexpr std::array<uint64_t, 128> kStartingWith = [] {
+    static_assert(std::size(kNamed) <= 64);
+    std::array<uint64_t, 128> bits{};
+    for (size_t i = 0; i < std::size(kNamed); ++i) bits[size_t(kNamed[i].name[0])] |= uint64_t(1) << i;
+    return bits;
+}();
 
 // Length of word when text[at..] starts with it, else 0.
 int32_t Match(const char16_t* text, int32_t length, int32_t at, const char16_t* word) {
@@ -73,8 +83,9 @@ void ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
         } else if ((n = Match(t, length, k, u"nbsp;"))) {
             out.push_back(u' ');
         } else {
-            for (const NamedReference& ref : kNamed) {
-                if (k >= length || t[k] != ref.name[0]) continue;
+            uint64_t candidates = k < length && t[k] < 128 ? kStartingWith[t[k]] : 0;
+            for (; candidates; candidates &= candidates - 1) {
+                const NamedReference& ref = kNamed[__builtin_ctzll(candidates)];
                 int32_t m = Match(t, length, k, ref.name);
                 if (m && k + m < length && t[k + m] == u';') {
                     out += u"&#";
@@ -91,6 +102,15 @@ void ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
         }
         i = k + n;
     }
+}
+
+// Whether text holds "&#".
+bool HoldsNumeric(const std::u16string& text) {
+    const char16_t* t = text.data();
+    const int32_t n = int32_t(text.size());
+    for (int32_t i = Markup::Scan(t, 0, n, u'&', u'&'); i >= 0; i = Markup::Scan(t, i + 1, n, u'&', u'&'))
+        if (i + 1 < n && t[i + 1] == u'#') return true;
+    return false;
 }
 
 // Stage 3: while the text holds "&#", its first one and the rest up to the
@@ -158,7 +178,7 @@ std::u16string_view EntityDecoder::Decode(const char16_t* text, int32_t length) 
     for (std::u16string* s : {&scratch.named, &scratch.numeric})
         if (s->capacity() > kKeptUnits) std::u16string().swap(*s);
     ReplaceNamed(text, length, scratch.named);
-    if (scratch.named.find(u"&#") == std::u16string::npos) return scratch.named;
+    if (!HoldsNumeric(scratch.named)) return scratch.named;
     ReplaceNumeric(scratch.named, scratch.numeric);
     return scratch.numeric;
 }
