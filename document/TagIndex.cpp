@@ -127,27 +127,22 @@ TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
     size_t most = 0;
     for (int32_t i = Markup::Scan(text, 0, length, u'<', u'<'); i >= 0; i = Markup::Scan(text, i + 1, length, u'<', u'<'))
         most += i + 1 < length && text[i + 1] == u'/' ? 2 : 1;
-    std::vector<Tag> found;
-    found.reserve(most);
-    FindTags(text, length, found);
-    const size_t count = found.size();
-    // Ordered by bucket, at least as many buckets as tags, keeping the order
-    // of each name's tags (so that no sorting is needed and the cost stays
-    // linear): each bucket's end is counted, then filled from the back. A
-    // name's tags are then read in one run.
+    m_tags.reserve(most);
+    FindTags(text, length, m_tags);
+    const size_t count = m_tags.size();
+    // At least as many buckets as tags; each bucket's chain is linked from
+    // the back, so that it runs in the order found and no sorting is needed.
     size_t buckets = 1;
     while (buckets < count) {
         buckets *= 2;
         --m_bucketShift;
     }
-    m_bucketStart.assign(buckets + 1, 0);
-    for (const Tag& t : found) ++m_bucketStart[BucketOf(t.key, t.length)];
-    for (size_t k = 1; k < buckets; ++k) m_bucketStart[k] += m_bucketStart[k - 1];
-    m_bucketStart[buckets] = int32_t(count);
-    m_tags.resize(count);
+    m_bucketFirst.assign(buckets, -1);
+    m_nextInBucket.resize(count);
     for (size_t t = count; t-- > 0;) {
-        const Tag& tag = found[t];
-        m_tags[size_t(--m_bucketStart[BucketOf(tag.key, tag.length)])] = tag;
+        int32_t& first = m_bucketFirst[BucketOf(m_tags[t].key, m_tags[t].length)];
+        m_nextInBucket[t] = first;
+        first = int32_t(t);
     }
 }
 
@@ -182,7 +177,7 @@ TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
 void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const {
     std::vector<int32_t> posAndKind;
     size_t bucket = BucketOf(key, n);
-    for (int32_t t = m_bucketStart[bucket]; t < m_bucketStart[bucket + 1]; ++t) {
+    for (int32_t t = m_bucketFirst[bucket]; t >= 0; t = m_nextInBucket[size_t(t)]) {
         const Tag& it = m_tags[size_t(t)];
         if (it.key != key || it.length != n) continue;
         int32_t pos = it.posAndKind / 2;

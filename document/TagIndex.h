@@ -57,10 +57,11 @@ private:
     void Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const;
 
     const char16_t* m_text;
-    // All tags by hash bucket (of key and length), the tags of each name in
-    // text order: all tags of one name share a bucket.
+    // All tags as found, each name's in text order, chained by hash bucket
+    // (of key and length) in that order: all tags of one name share a bucket.
     std::vector<Tag> m_tags;
-    std::vector<int32_t> m_bucketStart;  // one more than the buckets
+    std::vector<int32_t> m_nextInBucket;  // per tag; -1 after the last
+    std::vector<int32_t> m_bucketFirst;   // per bucket; -1 when empty
     int m_bucketShift = 64;  // 64 less the bits of a bucket number
     // The names asked for so far: packed ones by key, the others by name.
     mutable std::unordered_map<uint64_t, NameTags> m_byKey;
