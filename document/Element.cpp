@@ -153,8 +153,7 @@ int32_t Element::ParseTag(const Markup& markup) {
     int32_t at[kCommonCount] = {-1, -1, -1, -1, -1};
     const char16_t* t = m_tagText.GetBuffer();
     const int32_t len = m_tagText.GetLength();
-    for (int32_t p = 0; p < len; ++p) {
-        if (t[p] != u' ') continue;
+    for (int32_t p = Markup::Scan(t, 0, len, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
         for (int32_t i = 0; i < kCommonCount; ++i) {
             const CommonAttribute& a = kCommon[i];
             if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length))

@@ -43,6 +43,8 @@ ZelString Markup::ToString() const { return m_length ? ZelString(m_text, m_lengt
 
 int32_t Markup::Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b) {
     int32_t i = from < 0 ? 0 : from;
+    // Many searches stop at once (a tag right after the last one).
+    if (i < length && (text[i] == a || text[i] == b)) return i;
 #if defined(__SSE2__)
     // Eight units at a time: pages are long and the units looked for rare.
     const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
@@ -72,7 +74,7 @@ int32_t Markup::ReverseFind(const char16_t* pattern) const {
     int32_t n = ZelTextUtil::Strlen(pattern);
     if (n == 0) return -1;
     for (int32_t i = m_length - n; i >= 0; --i)
-        if (StartsWith(pattern, i)) return i;
+        if (m_text[i] == pattern[0] && StartsWith(pattern, i)) return i;
     return -1;
 }
 
