@@ -8,36 +8,8 @@
 #include "document/TagIndex.h"
 #include "zelcore/ZelTextUtil.h"
 
-namespace {
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-}  // namespace
-
 Markup::Markup(const MarkupBuffer& buffer)
     : m_text(buffer.GetData()), m_length(buffer.GetLength()), m_buffer(&buffer), m_offset(0) {}
-
-Markup Markup::Mid(int32_t start, int32_t n) const {
-    uint32_t len = uint32_t(m_length);
-    uint32_t s = uint32_t(start);
-    uint32_t e = uint32_t(start) + uint32_t(n);
-    if (s > len) s = len;
-    if (e > len || e < uint32_t(start)) e = len;
-    if (e < s) e = s;
-    return Markup(m_text + s, int32_t(e - s), m_buffer, m_offset + int32_t(s));
-}
-
-Markup Markup::TrimLeft() const {
-    int32_t i = 0;
-    while (i < m_length && IsBlank(m_text[i])) ++i;
-    return Mid(i);
-}
-
-Markup Markup::TrimRight() const {
-    int32_t n = m_length;
-    while (n > 0 && IsBlank(m_text[n - 1])) --n;
-    return Left(n);
-}
 
 ZelString Markup::ToString() const { return m_length ? ZelString(m_text, m_length) : ZelString(); }
 
@@ -54,13 +26,20 @@ int32_t Markup::Scan(const char16_t* text, int32_t from, int32_t length, char16_
         __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
         if (int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask)) / 2;
     }
+    // The last units in one more load, ending at length, of which those
+    // before i do not count.
+    if (i < length && length >= 8) {
+        const int32_t last = length - 8;
+        __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + last));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
+        unsigned mask = unsigned(_mm_movemask_epi8(hits)) & (~0u << (2 * (i - last)));
+        return mask ? last + __builtin_ctz(mask) / 2 : -1;
+    }
 #endif
     for (; i < length; ++i)
         if (text[i] == a || text[i] == b) return i;
     return -1;
 }
-
-int32_t Markup::Find(char16_t unit, int32_t from) const { return Scan(m_text, from, m_length, unit, unit); }
 
 int32_t Markup::Find(const char16_t* pattern, int32_t from) const {
     int32_t n = ZelTextUtil::Strlen(pattern);

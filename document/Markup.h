@@ -24,16 +24,33 @@ public:
     // Position of the view's first unit in its buffer.
     int32_t GetOffset() const { return m_offset; }
 
-    // Parts of the view; start and n are clipped to it.
-    Markup Mid(int32_t start, int32_t n = ZelString::kRest) const;
+    // Parts of the view; start and n are clipped to it. Inline, as the
+    // parser's walk is made of them.
+    Markup Mid(int32_t start, int32_t n = ZelString::kRest) const {
+        uint32_t len = uint32_t(m_length);
+        uint32_t s = uint32_t(start);
+        uint32_t e = uint32_t(start) + uint32_t(n);
+        if (s > len) s = len;
+        if (e > len || e < uint32_t(start)) e = len;
+        if (e < s) e = s;
+        return Markup(m_text + s, int32_t(e - s), m_buffer, m_offset + int32_t(s));
+    }
     Markup Left(int32_t n) const { return Mid(0, n); }
     // The view without its leading (trailing) spaces, tabs, CRs and LFs.
-    Markup TrimLeft() const;
-    Markup TrimRight() const;
+    Markup TrimLeft() const {
+        int32_t i = 0;
+        while (i < m_length && IsBlank(m_text[i])) ++i;
+        return Mid(i);
+    }
+    Markup TrimRight() const {
+        int32_t n = m_length;
+        while (n > 0 && IsBlank(m_text[n - 1])) --n;
+        return Left(n);
+    }
     ZelString ToString() const;
 
     // First occurrence at or after from, or -1.
-    int32_t Find(char16_t unit, int32_t from = 0) const;
+    int32_t Find(char16_t unit, int32_t from = 0) const { return Scan(m_text, from, m_length, unit, unit); }
     int32_t Find(const char16_t* pattern, int32_t from = 0) const;
     // Last occurrence, or -1.
     int32_t ReverseFind(const char16_t* pattern) const;
@@ -61,6 +78,8 @@ public:
     static int32_t Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b);
 
 private:
+    static bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
     Markup(const char16_t* text, int32_t length, const MarkupBuffer* buffer, int32_t offset)
         : m_text(text), m_length(length), m_buffer(buffer), m_offset(offset) {}
 
