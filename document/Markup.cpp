@@ -74,13 +74,10 @@ bool Markup::TagName(bool whole, Markup& name) const {
     name = Markup();
     int32_t lt = Find(u'<');
     if (lt < 0) return false;
-    int32_t gt = Find(u'>');
-    if (gt < 0) return false;
-    if (!whole) {
-        // Only a space before the ">" can shorten the name.
-        int32_t space = Scan(m_text, 0, gt, u' ', u' ');
-        if (space >= 0) gt = space;
-    }
+    // The name ends at the first ">", or at the first space when it comes
+    // before (and a ">" follows), which one scan for both tells.
+    int32_t gt = whole ? Find(u'>') : Scan(m_text, 0, m_length, u' ', u'>');
+    if (gt < 0 || (m_text[gt] == u' ' && Find(u'>', gt + 1) < 0)) return false;
     if (gt <= lt + 1) return true;
     int32_t n = gt - lt - 1;
     if (m_text[gt - 1] == u'/') --n;

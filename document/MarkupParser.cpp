@@ -126,7 +126,10 @@ void MarkupParser::Run(Markup rest) {
         // element; the content of a tag without a class goes on in its place
         // (a prefix of the rest, so nothing needs to be put in front).
         int32_t end = 0;
-        if (name.Equals(u"title") || name.Equals(u"mark") || name.Equals(u"params") || name.Equals(u"dyna")) {
+        // A look at the first unit spares most tags the comparisons.
+        const char16_t first = name.At(0);
+        const bool special = first == u't' || first == u'm' || first == u'p' || first == u'd';
+        if (special && (name.Equals(u"title") || name.Equals(u"mark") || name.Equals(u"params") || name.Equals(u"dyna"))) {
             end = rest.ElementEnd(name.GetData(), name.GetLength());
             Markup element = rest.Left(end);
             if (name.Equals(u"title")) {
@@ -140,7 +143,7 @@ void MarkupParser::Run(Markup rest) {
                 continue;
             }
         } else {
-            bool object = name.Equals(u"object");
+            bool object = first == u'o' && name.Equals(u"object");
             Element* child = object       ? CreateObject(rest)
                              : m_registry ? m_registry->CreateByName(name.GetData(), name.GetLength())
                                           : nullptr;

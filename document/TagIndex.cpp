@@ -112,11 +112,18 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& 
         const bool closes = text[stop] == u'>';
         KeyBuilder name;
         for (int32_t j = stop; j > first; --j) {
-            const KeyBuilder shorter = name;
+            // text[j] is the stop itself at j == stop, never a "/".
+            const bool endTag = closes && text[j] == u'/' && text[j - 1] == u'<';
+            uint64_t endKey = 0;
+            int32_t endLength = 0;
+            if (endTag) {
+                endKey = name.Key();
+                endLength = name.Length();
+            }
             if (j < stop) name.Prepend(text + j);
             if (text[j - 1] != u'<') continue;
             tags.push_back({name.Key(), name.Length(), (j - 1) * 2});
-            if (closes && text[j] == u'/') tags.push_back({shorter.Key(), shorter.Length(), (j - 1) * 2 + 1});
+            if (endTag) tags.push_back({endKey, endLength, (j - 1) * 2 + 1});
         }
         i = stop + 1;
     }
@@ -162,8 +169,12 @@ bool TagIndex::CanIndex(const char16_t* name, int32_t n) {
 TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
     uint64_t key = Key(s, n);
     if (IsPacked(key)) {
+        // The parse often asks for one name several times in a row.
+        if (m_lastTags && m_lastKey == key) return *m_lastTags;
         auto [it, added] = m_byKey.try_emplace(key);
         if (added) Collect(s, n, key, it->second);
+        m_lastKey = key;
+        m_lastTags = &it->second;
         return it->second;
     }
     std::u16string_view view(s, size_t(n));

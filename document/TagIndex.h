@@ -65,5 +65,8 @@ private:
     int m_bucketShift = 64;  // 64 less the bits of a bucket number
     // The names asked for so far: packed ones by key, the others by name.
     mutable std::unordered_map<uint64_t, NameTags> m_byKey;
+    // The packed name asked for last (nodes of the map stay where they are).
+    mutable uint64_t m_lastKey = 0;
+    mutable NameTags* m_lastTags = nullptr;
     mutable std::unordered_map<std::u16string, NameTags, ViewHash, std::equal_to<>> m_byName;
 };
