@@ -1,9 +1,5 @@
 #include "document/Markup.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "document/MarkupBuffer.h"
 #include "document/TagIndex.h"
 #include "zelcore/ZelTextUtil.h"
@@ -12,34 +8,6 @@ Markup::Markup(const MarkupBuffer& buffer)
     : m_text(buffer.GetData()), m_length(buffer.GetLength()), m_buffer(&buffer), m_offset(0) {}
 
 ZelString Markup::ToString() const { return m_length ? ZelString(m_text, m_length) : ZelString(); }
-
-int32_t Markup::Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b) {
-    int32_t i = from < 0 ? 0 : from;
-    // Many searches stop at once (a tag right after the last one).
-    if (i < length && (text[i] == a || text[i] == b)) return i;
-#if defined(__SSE2__)
-    // Eight units at a time: pages are long and the units looked for rare.
-    const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
-    const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
-    for (; i + 8 <= length; i += 8) {
-        __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
-        if (int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask)) / 2;
-    }
-    // The last units in one more load, ending at length, of which those
-    // before i do not count.
-    if (i < length && length >= 8) {
-        const int32_t last = length - 8;
-        __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + last));
-        __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
-        unsigned mask = unsigned(_mm_movemask_epi8(hits)) & (~0u << (2 * (i - last)));
-        return mask ? last + __builtin_ctz(mask) / 2 : -1;
-    }
-#endif
-    for (; i < length; ++i)
-        if (text[i] == a || text[i] == b) return i;
-    return -1;
-}
 
 int32_t Markup::Find(const char16_t* pattern, int32_t from) const {
     int32_t n = ZelTextUtil::Strlen(pattern);

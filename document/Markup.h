@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "zelcore/ZelString.h"
 
 class MarkupBuffer;
@@ -74,8 +78,34 @@ public:
     int32_t FindClosingTag(const char16_t* name, int32_t n, int32_t from) const;
 
     // Position of the first a or b in text[from, length), or -1: the search
-    // that the parser's scans are made of.
-    static int32_t Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b);
+    // that the parser's scans are made of, inline, as most of them are short.
+    static int32_t Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b) {
+        int32_t i = from < 0 ? 0 : from;
+        // Many searches stop at once (a tag right after the last one).
+        if (i < length && (text[i] == a || text[i] == b)) return i;
+#if defined(__SSE2__)
+        // Eight units at a time: pages are long and the units looked for rare.
+        const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
+        const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
+        for (; i + 8 <= length; i += 8) {
+            __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
+            if (int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask)) / 2;
+        }
+        // The last units in one more load, ending at length, of which those
+        // before i do not count.
+        if (i < length && length >= 8) {
+            const int32_t last = length - 8;
+            __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + last));
+            __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
+            unsigned mask = unsigned(_mm_movemask_epi8(hits)) & (~0u << (2 * (i - last)));
+            return mask ? last + __builtin_ctz(mask) / 2 : -1;
+        }
+#endif
+        for (; i < length; ++i)
+            if (text[i] == a || text[i] == b) return i;
+        return -1;
+    }
 
 private:
     static bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
