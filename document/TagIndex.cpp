@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <random>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/Markup.h"
 
 namespace {
@@ -95,6 +99,34 @@ private:
     bool m_packed = true;
 };
 
+// At least the number of tags: each "<" gives a start tag, and one followed
+// by "/" an end tag too.
+size_t MostTags(const char16_t* text, int32_t length) {
+    size_t most = 0;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time, each beside the unit after it, counted in
+    // eight 16-bit lanes that are summed before they could overflow.
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i slash = _mm_set1_epi16(u'/');
+    while (i + 9 <= length) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int32_t round = 0; round < 16384 && i + 9 <= length; ++round, i += 8) {
+            __m128i starts = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lt);
+            __m128i slashes = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), slash);
+            // A match is -1 in its lane.
+            lanes = _mm_sub_epi16(lanes, _mm_add_epi16(starts, _mm_and_si128(starts, slashes)));
+        }
+        alignas(16) uint16_t counts[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
+        for (uint16_t c : counts) most += c;
+    }
+#endif
+    for (; i < length; ++i)
+        if (text[i] == u'<') most += i + 1 < length && text[i + 1] == u'/' ? 2 : 1;
+    return most;
+}
+
 }  // namespace
 
 void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& tags) {
@@ -110,6 +142,23 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& 
         // The start tag "/" N is the end tag N when N stops at a ">" (an end
         // tag's name with a space is never asked for).
         const bool closes = text[stop] == u'>';
+        const int32_t units = stop - first - 1;
+        if (units <= kPackedUnits) {
+            // Most names are short ASCII and hold no "<": packed front to
+            // back, the end tag's name being the name without its "/".
+            uint64_t bits = 0;
+            int32_t k = first + 1;
+            for (; k < stop && text[k] < 0x80 && text[k] != u'<'; ++k) bits = bits << 7 | text[k];
+            if (k == stop) {
+                tags.push_back({PackedKey(bits, units), units, first * 2});
+                if (closes && units > 0 && text[first + 1] == u'/') {
+                    uint64_t endBits = bits & ((uint64_t(1) << (7 * (units - 1))) - 1);
+                    tags.push_back({PackedKey(endBits, units - 1), units - 1, first * 2 + 1});
+                }
+                i = stop + 1;
+                continue;
+            }
+        }
         KeyBuilder name;
         for (int32_t j = stop; j > first; --j) {
             // text[j] is the stop itself at j == stop, never a "/".
@@ -130,11 +179,7 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& 
 }
 
 TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    // Each "<" gives a start tag, and one followed by "/" an end tag too.
-    size_t most = 0;
-    for (int32_t i = Markup::Scan(text, 0, length, u'<', u'<'); i >= 0; i = Markup::Scan(text, i + 1, length, u'<', u'<'))
-        most += i + 1 < length && text[i + 1] == u'/' ? 2 : 1;
-    m_tags.reserve(most);
+    m_tags.reserve(MostTags(text, length));
     FindTags(text, length, m_tags);
     const size_t count = m_tags.size();
     // At least as many buckets as tags; each bucket's chain is linked from
