@@ -1,8 +1,9 @@
 #include "document/Markup.h"
 
+#include <string>
+
 #include "document/MarkupBuffer.h"
 #include "document/TagIndex.h"
-#include "zelcore/ZelTextUtil.h"
 
 Markup::Markup(const MarkupBuffer& buffer)
     : m_text(buffer.GetData()), m_length(buffer.GetLength()), m_buffer(&buffer), m_offset(0) {}
@@ -10,7 +11,7 @@ Markup::Markup(const MarkupBuffer& buffer)
 ZelString Markup::ToString() const { return m_length ? ZelString(m_text, m_length) : ZelString(); }
 
 int32_t Markup::Find(const char16_t* pattern, int32_t from) const {
-    int32_t n = ZelTextUtil::Strlen(pattern);
+    int32_t n = int32_t(std::char_traits<char16_t>::length(pattern));
     if (n == 0) return -1;
     for (int32_t i = Find(pattern[0], from); i >= 0 && i + n <= m_length; i = Find(pattern[0], i + 1))
         if (StartsWith(pattern, i)) return i;
@@ -18,7 +19,7 @@ int32_t Markup::Find(const char16_t* pattern, int32_t from) const {
 }
 
 int32_t Markup::ReverseFind(const char16_t* pattern) const {
-    int32_t n = ZelTextUtil::Strlen(pattern);
+    int32_t n = int32_t(std::char_traits<char16_t>::length(pattern));
     if (n == 0) return -1;
     for (int32_t i = m_length - n; i >= 0; --i)
         if (m_text[i] == pattern[0] && StartsWith(pattern, i)) return i;

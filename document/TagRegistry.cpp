@@ -1,7 +1,5 @@
 #include "document/TagRegistry.h"
 
-#include <algorithm>
-
 #include "document/Element.h"
 
 namespace {
@@ -94,29 +92,41 @@ int32_t TagRegistry::SearchByHalves(const char16_t* name, int32_t n) const {
     return -1;
 }
 
+size_t TagRegistry::SlotOf(uint64_t key) const {
+    // The high bits of a multiplicative hash: keys differ mostly in their low bits.
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> m_packedShift);
+}
+
 void TagRegistry::PackTags() {
-    m_packed.clear();
+    // A table at least twice the names, probed forward from each key's slot.
+    size_t slots = 16;
+    m_packedShift = 60;
+    while (slots < 2 * size_t(m_tags.GetCount())) {
+        slots *= 2;
+        --m_packedShift;
+    }
+    m_packed.assign(slots, PackedName{0, -1});
     for (int32_t i = 0; i < m_tags.GetCount(); ++i) {
         const ZelString& name = m_tags.GetAt(i).name;
         uint64_t key;
-        if (Pack(name.GetBuffer(), name.GetLength(), key))
-            m_packed.push_back({key, SearchByHalves(name.GetBuffer(), name.GetLength())});
+        if (!Pack(name.GetBuffer(), name.GetLength(), key)) continue;
+        size_t at = SlotOf(key);
+        while (m_packed[at].index >= 0 && m_packed[at].key != key) at = (at + 1) & (slots - 1);
+        // Equal names have one key and find one creator.
+        if (m_packed[at].index < 0) m_packed[at] = {key, SearchByHalves(name.GetBuffer(), name.GetLength())};
     }
-    // Equal names have one key and find one creator.
-    auto byKey = [](const PackedName& a, const PackedName& b) { return a.key < b.key; };
-    std::sort(m_packed.begin(), m_packed.end(), byKey);
-    m_packed.erase(std::unique(m_packed.begin(), m_packed.end(),
-                               [](const PackedName& a, const PackedName& b) { return a.key == b.key; }),
-                   m_packed.end());
 }
 
 Element* TagRegistry::CreateByName(const char16_t* name, int32_t n) {
     uint64_t key;
-    int32_t at;
+    int32_t at = -1;
     if (Pack(name, n, key)) {
-        auto it = std::lower_bound(m_packed.begin(), m_packed.end(), key,
-                                   [](const PackedName& p, uint64_t k) { return p.key < k; });
-        at = it != m_packed.end() && it->key == key ? it->index : -1;
+        for (size_t slot = SlotOf(key); m_packed[slot].index >= 0; slot = (slot + 1) & (m_packed.size() - 1)) {
+            if (m_packed[slot].key == key) {
+                at = m_packed[slot].index;
+                break;
+            }
+        }
     } else {
         at = SearchByHalves(name, n);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,7 @@ private:
     int32_t SearchByHalves(const char16_t* name, int32_t n) const;
     // Rebuilds m_packed after the tags changed.
     void PackTags();
+    size_t SlotOf(uint64_t key) const;
 
     static int32_t InsertSorted(TagCreatorList& list, const TagCreator& creator);
     static void RemoveNamed(TagCreatorList& list, const ZelString& name);
@@ -50,7 +52,8 @@ private:
     // Destroyed in reverse: the tags first, then the document types.
     TagCreatorList m_documentTypes;
     TagCreatorList m_tags;
-    // The packed names of the tags, by key: nearly every look-up is one of
-    // them, and a key compares at once.
-    std::vector<PackedName> m_packed;
+    // The packed names of the tags in a table by key (index -1: a free
+    // slot): nearly every look-up is one of them, and a key compares at once.
+    std::vector<PackedName> m_packed = std::vector<PackedName>(16, PackedName{0, -1});
+    int m_packedShift = 60;  // 64 less the bits of a slot number
 };
