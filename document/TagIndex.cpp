@@ -89,7 +89,6 @@ public:
         m_power = MulMod(m_power, Base());
     }
     uint64_t Key() const { return m_packed ? PackedKey(m_bits, m_length) : m_hash; }
-    int32_t Length() const { return m_length; }
 
 private:
     uint64_t m_bits = 0;
@@ -150,10 +149,10 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& 
             int32_t k = first + 1;
             for (; k < stop && text[k] < 0x80 && text[k] != u'<'; ++k) bits = bits << 7 | text[k];
             if (k == stop) {
-                tags.push_back({PackedKey(bits, units), units, first * 2});
+                tags.push_back({PackedKey(bits, units), first * 2, -1});
                 if (closes && units > 0 && text[first + 1] == u'/') {
                     uint64_t endBits = bits & ((uint64_t(1) << (7 * (units - 1))) - 1);
-                    tags.push_back({PackedKey(endBits, units - 1), units - 1, first * 2 + 1});
+                    tags.push_back({PackedKey(endBits, units - 1), first * 2 + 1, -1});
                 }
                 i = stop + 1;
                 continue;
@@ -163,16 +162,11 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& 
         for (int32_t j = stop; j > first; --j) {
             // text[j] is the stop itself at j == stop, never a "/".
             const bool endTag = closes && text[j] == u'/' && text[j - 1] == u'<';
-            uint64_t endKey = 0;
-            int32_t endLength = 0;
-            if (endTag) {
-                endKey = name.Key();
-                endLength = name.Length();
-            }
+            const uint64_t endKey = endTag ? name.Key() : 0;
             if (j < stop) name.Prepend(text + j);
             if (text[j - 1] != u'<') continue;
-            tags.push_back({name.Key(), name.Length(), (j - 1) * 2});
-            if (endTag) tags.push_back({endKey, endLength, (j - 1) * 2 + 1});
+            tags.push_back({name.Key(), (j - 1) * 2, -1});
+            if (endTag) tags.push_back({endKey, (j - 1) * 2 + 1, -1});
         }
         i = stop + 1;
     }
@@ -190,18 +184,17 @@ TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
         --m_bucketShift;
     }
     m_bucketFirst.assign(buckets, -1);
-    m_nextInBucket.resize(count);
     for (size_t t = count; t-- > 0;) {
-        int32_t& first = m_bucketFirst[BucketOf(m_tags[t].key, m_tags[t].length)];
-        m_nextInBucket[t] = first;
+        int32_t& first = m_bucketFirst[BucketOf(m_tags[t].key)];
+        m_tags[t].nextInBucket = first;
         first = int32_t(t);
     }
 }
 
-size_t TagIndex::BucketOf(uint64_t key, int32_t length) const {
+size_t TagIndex::BucketOf(uint64_t key) const {
     // The high bits of a multiplicative hash: packed keys differ mostly in
     // their low bits.
-    uint64_t mixed = (key ^ (uint64_t(uint32_t(length)) * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    uint64_t mixed = key * 0x9E3779B97F4A7C15ull;
     return m_bucketShift >= 64 ? 0 : size_t(mixed >> m_bucketShift);
 }
 
@@ -232,14 +225,18 @@ TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
 
 void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const {
     std::vector<int32_t> posAndKind;
-    size_t bucket = BucketOf(key, n);
-    for (int32_t t = m_bucketFirst[bucket]; t >= 0; t = m_nextInBucket[size_t(t)]) {
+    for (int32_t t = m_bucketFirst[BucketOf(key)]; t >= 0; t = m_tags[size_t(t)].nextInBucket) {
         const Tag& it = m_tags[size_t(t)];
-        if (it.key != key || it.length != n) continue;
-        int32_t pos = it.posAndKind / 2;
-        bool end = it.posAndKind & 1;
-        // A different name with the same hash is not a tag of this one.
-        if (!IsPacked(key) && !std::equal(s, s + n, m_text + pos + (end ? 2 : 1))) continue;
+        if (it.key != key) continue;
+        // A packed key is the name; a hash may be another name's, which
+        // differs in a unit or in where its stop comes (the stop ends the
+        // comparison inside the text, as the name has none).
+        if (!IsPacked(key)) {
+            const char16_t* name = m_text + it.posAndKind / 2 + ((it.posAndKind & 1) ? 2 : 1);
+            int32_t k = 0;
+            while (k < n && name[k] == s[k]) ++k;
+            if (k < n || (name[n] != u'>' && name[n] != u' ')) continue;
+        }
         posAndKind.push_back(it.posAndKind);
     }
     int32_t count = int32_t(posAndKind.size());

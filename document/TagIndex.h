@@ -29,12 +29,12 @@ public:
     int32_t FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const;
 
 private:
-    // One tag: the key (see Key in the source) and length of the name that
-    // follows "<" (up to the first ">" or " ") or "</" (up to the first ">").
+    // One tag: the key (see Key in the source) of the name that follows "<"
+    // (up to the first ">" or " ") or "</" (up to the first ">").
     struct Tag {
         uint64_t key;
-        int32_t length;
-        int32_t posAndKind;  // position * 2, + 1 for an end tag
+        int32_t posAndKind;   // position * 2, + 1 for an end tag
+        int32_t nextInBucket;  // the next tag of its bucket; -1 after the last
     };
     // The tags of one name in text order, and for each the index of the end
     // tag that closes an element starting just before it (-1 none).
@@ -48,7 +48,7 @@ private:
         size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
     };
 
-    size_t BucketOf(uint64_t key, int32_t length) const;
+    size_t BucketOf(uint64_t key) const;
     // Appends the start and end tags in one pass over the text, the tags
     // of each name in text order.
     static void FindTags(const char16_t* text, int32_t length, std::vector<Tag>& tags);
@@ -57,11 +57,10 @@ private:
     void Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const;
 
     const char16_t* m_text;
-    // All tags as found, each name's in text order, chained by hash bucket
-    // (of key and length) in that order: all tags of one name share a bucket.
+    // All tags as found, each name's in text order, chained by the bucket
+    // of their key in that order: all tags of one name share a bucket.
     std::vector<Tag> m_tags;
-    std::vector<int32_t> m_nextInBucket;  // per tag; -1 after the last
-    std::vector<int32_t> m_bucketFirst;   // per bucket; -1 when empty
+    std::vector<int32_t> m_bucketFirst;  // per bucket; -1 when empty
     int m_bucketShift = 64;  // 64 less the bits of a bucket number
     // The names asked for so far: packed ones by key, the others by name.
     mutable std::unordered_map<uint64_t, NameTags> m_byKey;
