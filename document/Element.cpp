@@ -37,8 +37,8 @@ int32_t FindSpacedName(const ZelString& text, const char16_t* name, int32_t n, b
     const char16_t* t = text.GetBuffer();
     int32_t len = text.GetLength();
     bare = false;
-    for (int32_t p = 0; p + n + 1 <= len; ++p) {
-        if (t[p] != u' ' || !NameAfterBlank(t, len, p, name, n)) continue;
+    for (int32_t p = Markup::Scan(t, 0, len - n, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len - n, u' ', u' ')) {
+        if (!NameAfterBlank(t, len, p, name, n)) continue;
         bare = true;
         if (AssignmentAt(t, len, p, name, n)) return p;
     }
