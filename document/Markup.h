@@ -59,8 +59,8 @@ public:
     // Last occurrence, or -1.
     int32_t ReverseFind(const char16_t* pattern) const;
     bool StartsWith(const char16_t* pattern, int32_t at = 0) const;
-    // Whether the view, read up to its first 0 unit as a 0-terminated text
-    // is, equals text (as ZelString compares).
+    // Whether the view equals text as a ZelString of it would: a 0 unit
+    // ends either.
     bool Equals(const char16_t* text) const;
 
     // The first tag's name, into name: from after the first "<" to the
