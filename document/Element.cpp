@@ -151,15 +151,20 @@ int32_t Element::ParseTag(const Markup& markup) {
     // One pass over the tag finds where each common attribute is first
     // assigned; one that is absent costs nothing more.
     int32_t at[kCommonCount] = {-1, -1, -1, -1, -1};
+    bool found = false;
     const char16_t* t = m_tagText.GetBuffer();
     const int32_t len = m_tagText.GetLength();
     for (int32_t p = Markup::Scan(t, 0, len, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
         for (int32_t i = 0; i < kCommonCount; ++i) {
             const CommonAttribute& a = kCommon[i];
-            if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length))
+            if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length)) {
                 at[i] = p + a.length + 2;
+                found = true;
+            }
         }
     }
+    // Most elements have none of them, and no record to clear.
+    if (!found && !m_rare) return 0;
     // Each value is the element's while its references are decoded and its
     // variables expanded, as it would be when set in place.
     static constexpr ZelString Rare::*kFields[kCommonCount] = {&Rare::name, &Rare::value, &Rare::title,

@@ -53,8 +53,11 @@ std::u16string_view RunText(const Markup& run) {
     const Markup trimmed = run.TrimRight();
     const char16_t* t = trimmed.GetData();
     const int32_t n = trimmed.GetLength();
+    // Most runs hold neither, which one scan tells.
+    const int32_t first = Markup::Scan(t, 0, n, u'\r', u'&');
+    if (first < 0) return std::u16string_view(t, size_t(n));
     int32_t pairs = 0;
-    for (int32_t i = Markup::Scan(t, 0, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r'))
+    for (int32_t i = Markup::Scan(t, first, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r'))
         if (i + 1 < n && t[i + 1] == u'\n') ++pairs;
     if (pairs == 0) return EntityDecoder::Decode(t, n);
     // Kept from run to run, unless one made it large.
