@@ -188,5 +188,7 @@ void EntityDecoder::Decode(ZelString& text) {
     int32_t length = text.GetLength();
     if (Markup::Scan(t, 0, length, u'&', u'&') < 0) return;
     std::u16string_view decoded = Decode(t, length);
+    // A text decoded before often holds an "&" that stays: it is kept as it is.
+    if (decoded == std::u16string_view(t, size_t(length))) return;
     text = decoded.empty() ? ZelString() : ZelString(decoded.data(), int32_t(decoded.size()));
 }
