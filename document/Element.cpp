@@ -37,8 +37,8 @@ int32_t FindSpacedName(const ZelString& text, const char16_t* name, int32_t n, b
     const char16_t* t = text.GetBuffer();
     int32_t len = text.GetLength();
     bare = false;
-    for (int32_t p = 0; p + n + 1 <= len; ++p) {
-        if (t[p] != u' ' || !NameAfterBlank(t, len, p, name, n)) continue;
+    for (int32_t p = Markup::Scan(t, 0, len - n, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len - n, u' ', u' ')) {
+        if (!NameAfterBlank(t, len, p, name, n)) continue;
         bare = true;
         if (AssignmentAt(t, len, p, name, n)) return p;
     }
@@ -151,16 +151,20 @@ int32_t Element::ParseTag(const Markup& markup) {
     // One pass over the tag finds where each common attribute is first
     // assigned; one that is absent costs nothing more.
     int32_t at[kCommonCount] = {-1, -1, -1, -1, -1};
+    bool found = false;
     const char16_t* t = m_tagText.GetBuffer();
     const int32_t len = m_tagText.GetLength();
-    for (int32_t p = 0; p < len; ++p) {
-        if (t[p] != u' ') continue;
+    for (int32_t p = Markup::Scan(t, 0, len, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
         for (int32_t i = 0; i < kCommonCount; ++i) {
             const CommonAttribute& a = kCommon[i];
-            if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length))
+            if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length)) {
                 at[i] = p + a.length + 2;
+                found = true;
+            }
         }
     }
+    // Most elements have none of them, and no record to clear.
+    if (!found && !m_rare) return 0;
     // Each value is the element's while its references are decoded and its
     // variables expanded, as it would be when set in place.
     static constexpr ZelString Rare::*kFields[kCommonCount] = {&Rare::name, &Rare::value, &Rare::title,
@@ -251,33 +255,17 @@ void Element::GetInnerContent(Markup& markup) {
 }
 
 int32_t Element::FindElementEnd(const Markup& text, const ZelString& name) {
-    int32_t lt = text.Find(u'<');
-    if (lt < 0) return text.GetLength();
-    int32_t gt = text.Find(u'>', lt);
-    if (gt > 0 && text.At(gt - 1) == u'/') return gt + 1;
-    int32_t n = name.GetLength();
-    int32_t close = text.FindClosingTag(name, n + 1);
-    if (close >= 0) return close + n + 3;
-    // No end tag: the element is its start tag alone.
-    gt = text.Find(u'>', n + 1);
-    return gt >= 0 ? gt + 1 : text.GetLength();
+    return text.ElementEnd(name.GetBuffer(), name.GetLength());
 }
 
 int32_t Element::GetTagName(const Markup& text, ZelString& out, int32_t whole) {
-    out.Clear();
-    int32_t lt = text.Find(u'<');
-    if (lt < 0) return -1;
-    int32_t gt = text.Find(u'>');
-    if (gt < 0) return -1;
-    if (whole == 0) {
-        // Only a space before the ">" can shorten the name.
-        int32_t space = text.Left(gt).Find(u' ');
-        if (space >= 0) gt = space;
+    Markup name;
+    if (!text.TagName(whole != 0, name)) {
+        out.Clear();
+        return -1;
     }
-    if (gt <= lt + 1) return 0;
-    int32_t n = gt - lt - 1;
-    if (text.At(gt - 1) == u'/') --n;
-    out.AssignN(n, text.GetData() + lt + 1);
+    if (name.IsEmpty()) out.Clear();
+    else out.AssignN(name.GetLength(), name.GetData());
     return 0;
 }
 
@@ -397,4 +385,4 @@ uint32_t Element::ParseColor(const ZelString& text) {
     return ZelTextUtil::Atou(text.GetBuffer());
 }
 
-void Element::ResolveUrl(ZelString& url) { UrlTools::Resolve(url, m_page ? m_page->baseUrl : ZelString()); }
+void Element::ResolveUrl(ZelString& url) { UrlTools::Resolve(url, m_page ? m_page->baseUrl : kNone); }

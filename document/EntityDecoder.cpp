@@ -1,7 +1,9 @@
 #include "document/EntityDecoder.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "document/Markup.h"
 #include "zelcore/ZelTextUtil.h"
@@ -27,6 +29,15 @@ constexpr NamedReference kNamed[] = {
     {u"trade", 8482},
 };
 
+// For each ASCII unit, the entries of kNamed whose names start with it, a
+// bit each.
+constexpr std::array<uint64_t, 128> kStartingWith = [] {
+    static_assert(std::size(kNamed) <= 64);
+    std::array<uint64_t, 128> bits{};
+    for (size_t i = 0; i < std::size(kNamed); ++i) bits[size_t(kNamed[i].name[0])] |= uint64_t(1) << i;
+    return bits;
+}();
+
 // Length of word when text[at..] starts with it, else 0.
 int32_t Match(const char16_t* text, int32_t length, int32_t at, const char16_t* word) {
     int32_t i = 0;
@@ -40,8 +51,8 @@ int32_t Match(const char16_t* text, int32_t length, int32_t at, const char16_t* 
 // and "&amp;quot;" becomes "&quot;", which is replaced after "&amp;"; "&lt;"
 // and "&gt;" are done by then and stay. Stage 2 turns "&" name ";" into
 // "&#" code ";", which cannot form another reference of stage 2.
-std::u16string ReplaceNamed(const char16_t* t, int32_t length) {
-    std::u16string out;
+void ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
+    out.clear();
     out.reserve(size_t(length));
     int32_t i = 0;
     while (i < length) {
@@ -72,7 +83,9 @@ std::u16string ReplaceNamed(const char16_t* t, int32_t length) {
         } else if ((n = Match(t, length, k, u"nbsp;"))) {
             out.push_back(u' ');
         } else {
-            for (const NamedReference& ref : kNamed) {
+            uint64_t candidates = k < length && t[k] < 128 ? kStartingWith[t[k]] : 0;
+            for (; candidates; candidates &= candidates - 1) {
+                const NamedReference& ref = kNamed[__builtin_ctzll(candidates)];
                 int32_t m = Match(t, length, k, ref.name);
                 if (m && k + m < length && t[k + m] == u';') {
                     out += u"&#";
@@ -89,7 +102,15 @@ std::u16string ReplaceNamed(const char16_t* t, int32_t length) {
         }
         i = k + n;
     }
-    return out;
+}
+
+// Whether text holds "&#".
+bool HoldsNumeric(const std::u16string& text) {
+    const char16_t* t = text.data();
+    const int32_t n = int32_t(text.size());
+    for (int32_t i = Markup::Scan(t, 0, n, u'&', u'&'); i >= 0; i = Markup::Scan(t, i + 1, n, u'&', u'&'))
+        if (i + 1 < n && t[i + 1] == u'#') return true;
+    return false;
 }
 
 // Stage 3: while the text holds "&#", its first one and the rest up to the
@@ -97,16 +118,24 @@ std::u16string ReplaceNamed(const char16_t* t, int32_t length) {
 // after "&#" (hexadecimal after "x" or "X"); without any ";" later, only the
 // "&#" goes. The character is read again before what follows, since it may
 // be the "#" of a new "&#" with an "&" before it.
-std::u16string ReplaceNumeric(const std::u16string& text) {
+void ReplaceNumeric(const std::u16string& text, std::u16string& out) {
     const char16_t* t = text.c_str();
     int32_t length = int32_t(text.size());
     int32_t lastSemicolon = int32_t(text.rfind(u';'));
-    std::u16string out;
+    out.clear();
     out.reserve(text.size());
     char16_t pending = 0;
     bool hasPending = false;
     int32_t i = 0;
     while (i < length || hasPending) {
+        if (!hasPending) {
+            // Units other than "&" and "#" go over as they are.
+            int32_t stop = Markup::Scan(t, i, length, u'&', u'#');
+            if (stop < 0) stop = length;
+            out.append(t + i, size_t(stop - i));
+            i = stop;
+            if (i == length) break;
+        }
         char16_t c = hasPending ? pending : t[i++];
         hasPending = false;
         int32_t rest;  // where the text after the "&#" starts
@@ -130,16 +159,36 @@ std::u16string ReplaceNumeric(const std::u16string& text) {
         hasPending = true;
         i = int32_t(text.find(u';', size_t(rest))) + 1;
     }
-    return out;
 }
 
+// The stages' texts, kept from one text to the next so that decoding costs
+// the allocation of its result alone; one grown beyond this is let go.
+constexpr size_t kKeptUnits = size_t(1) << 16;
+
+struct Scratch {
+    std::u16string named;
+    std::u16string numeric;
+};
+
 }  // namespace
+
+std::u16string_view EntityDecoder::Decode(const char16_t* text, int32_t length) {
+    if (Markup::Scan(text, 0, length, u'&', u'&') < 0) return std::u16string_view(text, size_t(length));
+    thread_local Scratch scratch;
+    for (std::u16string* s : {&scratch.named, &scratch.numeric})
+        if (s->capacity() > kKeptUnits) std::u16string().swap(*s);
+    ReplaceNamed(text, length, scratch.named);
+    if (!HoldsNumeric(scratch.named)) return scratch.named;
+    ReplaceNumeric(scratch.named, scratch.numeric);
+    return scratch.numeric;
+}
 
 void EntityDecoder::Decode(ZelString& text) {
     const char16_t* t = text.GetBuffer();
     int32_t length = text.GetLength();
     if (Markup::Scan(t, 0, length, u'&', u'&') < 0) return;
-    std::u16string named = ReplaceNamed(t, length);
-    if (named.find(u"&#") != std::u16string::npos) named = ReplaceNumeric(named);
-    text = named.empty() ? ZelString() : ZelString(named.data(), int32_t(named.size()));
+    std::u16string_view decoded = Decode(t, length);
+    // A text decoded before often holds an "&" that stays: it is kept as it is.
+    if (decoded == std::u16string_view(t, size_t(length))) return;
+    text = decoded.empty() ? ZelString() : ZelString(decoded.data(), int32_t(decoded.size()));
 }

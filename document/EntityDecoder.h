@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string_view>
+
 #include "zelcore/ZelString.h"
 
 // Replaces character references by characters, in three stages: six direct
@@ -10,4 +13,8 @@
 class EntityDecoder {
 public:
     static void Decode(ZelString& text);
+    // The length units of text decoded: text itself when it holds no
+    // reference, else a view of this thread's scratch, valid until the next
+    // decoding on the thread (and never itself the text to decode).
+    static std::u16string_view Decode(const char16_t* text, int32_t length);
 };

@@ -1,67 +1,17 @@
 #include "document/Markup.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <string>
 
 #include "document/MarkupBuffer.h"
 #include "document/TagIndex.h"
-#include "zelcore/ZelTextUtil.h"
-
-namespace {
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-}  // namespace
 
 Markup::Markup(const MarkupBuffer& buffer)
     : m_text(buffer.GetData()), m_length(buffer.GetLength()), m_buffer(&buffer), m_offset(0) {}
 
-Markup Markup::Mid(int32_t start, int32_t n) const {
-    uint32_t len = uint32_t(m_length);
-    uint32_t s = uint32_t(start);
-    uint32_t e = uint32_t(start) + uint32_t(n);
-    if (s > len) s = len;
-    if (e > len || e < uint32_t(start)) e = len;
-    if (e < s) e = s;
-    return Markup(m_text + s, int32_t(e - s), m_buffer, m_offset + int32_t(s));
-}
-
-Markup Markup::TrimLeft() const {
-    int32_t i = 0;
-    while (i < m_length && IsBlank(m_text[i])) ++i;
-    return Mid(i);
-}
-
-Markup Markup::TrimRight() const {
-    int32_t n = m_length;
-    while (n > 0 && IsBlank(m_text[n - 1])) --n;
-    return Left(n);
-}
-
 ZelString Markup::ToString() const { return m_length ? ZelString(m_text, m_length) : ZelString(); }
 
-int32_t Markup::Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b) {
-    int32_t i = from < 0 ? 0 : from;
-#if defined(__SSE2__)
-    // Eight units at a time: pages are long and the units looked for rare.
-    const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
-    const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
-    for (; i + 8 <= length; i += 8) {
-        __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
-        if (int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask)) / 2;
-    }
-#endif
-    for (; i < length; ++i)
-        if (text[i] == a || text[i] == b) return i;
-    return -1;
-}
-
-int32_t Markup::Find(char16_t unit, int32_t from) const { return Scan(m_text, from, m_length, unit, unit); }
-
 int32_t Markup::Find(const char16_t* pattern, int32_t from) const {
-    int32_t n = ZelTextUtil::Strlen(pattern);
+    int32_t n = int32_t(std::char_traits<char16_t>::length(pattern));
     if (n == 0) return -1;
     for (int32_t i = Find(pattern[0], from); i >= 0 && i + n <= m_length; i = Find(pattern[0], i + 1))
         if (StartsWith(pattern, i)) return i;
@@ -69,10 +19,10 @@ int32_t Markup::Find(const char16_t* pattern, int32_t from) const {
 }
 
 int32_t Markup::ReverseFind(const char16_t* pattern) const {
-    int32_t n = ZelTextUtil::Strlen(pattern);
+    int32_t n = int32_t(std::char_traits<char16_t>::length(pattern));
     if (n == 0) return -1;
     for (int32_t i = m_length - n; i >= 0; --i)
-        if (StartsWith(pattern, i)) return i;
+        if (m_text[i] == pattern[0] && StartsWith(pattern, i)) return i;
     return -1;
 }
 
@@ -82,17 +32,51 @@ bool Markup::StartsWith(const char16_t* pattern, int32_t at) const {
     return true;
 }
 
-int32_t Markup::FindClosingTag(const ZelString& name, int32_t from) const {
-    if (m_buffer && TagIndex::CanIndex(name)) {
-        int32_t hit = m_buffer->GetTagIndex().FindClosingTag(name, m_offset + from, m_offset + m_length);
+bool Markup::Equals(const char16_t* text) const {
+    int32_t i = 0;
+    for (; i < m_length && m_text[i] && m_text[i] == text[i]; ++i) {
+    }
+    return (i < m_length ? m_text[i] : u'\0') == text[i];
+}
+
+bool Markup::TagName(bool whole, Markup& name) const {
+    name = Markup();
+    int32_t lt = Find(u'<');
+    if (lt < 0) return false;
+    // The name ends at the first ">", or at the first space when it comes
+    // before (and a ">" follows), which one scan for both tells.
+    int32_t gt = whole ? Find(u'>') : Scan(m_text, 0, m_length, u' ', u'>');
+    if (gt < 0 || (m_text[gt] == u' ' && Find(u'>', gt + 1) < 0)) return false;
+    if (gt <= lt + 1) return true;
+    int32_t n = gt - lt - 1;
+    if (m_text[gt - 1] == u'/') --n;
+    name = Mid(lt + 1, n);
+    return true;
+}
+
+int32_t Markup::ElementEnd(const char16_t* name, int32_t n) const {
+    int32_t lt = Find(u'<');
+    if (lt < 0) return m_length;
+    int32_t gt = Find(u'>', lt);
+    if (gt > 0 && m_text[gt - 1] == u'/') return gt + 1;
+    int32_t close = FindClosingTag(name, n, n + 1);
+    if (close >= 0) return close + n + 3;
+    // No end tag: the element is its start tag alone.
+    gt = Find(u'>', n + 1);
+    return gt >= 0 ? gt + 1 : m_length;
+}
+
+int32_t Markup::FindClosingTag(const char16_t* name, int32_t n, int32_t from) const {
+    if (m_buffer && TagIndex::CanIndex(name, n)) {
+        int32_t hit = m_buffer->GetTagIndex().FindClosingTag(name, n, m_offset + from, m_offset + m_length);
         return hit < 0 ? -1 : hit - m_offset;
     }
     // Names the index cannot hold (a space or ">" in them): pair the tags
     // by searching, one nested start tag and one end tag per round.
-    ZelString openEnd = ZelString(u"<") + name + u">";
-    ZelString openSpace = ZelString(u"<") + name + u" ";
-    ZelString close = ZelString(u"</") + name + u">";
-    int32_t n = name.GetLength();
+    const ZelString written(name, n);
+    ZelString openEnd = ZelString(u"<") + written + u">";
+    ZelString openSpace = ZelString(u"<") + written + u" ";
+    ZelString close = ZelString(u"</") + written + u">";
     int32_t s = from, e = from;
     for (;;) {
         int32_t a = Find(openEnd.GetBuffer(), s), b = Find(openSpace.GetBuffer(), s);

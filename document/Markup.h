@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "zelcore/ZelString.h"
 
 class MarkupBuffer;
@@ -24,30 +28,88 @@ public:
     // Position of the view's first unit in its buffer.
     int32_t GetOffset() const { return m_offset; }
 
-    // Parts of the view; start and n are clipped to it.
-    Markup Mid(int32_t start, int32_t n = ZelString::kRest) const;
+    // Parts of the view; start and n are clipped to it. Inline, as the
+    // parser's walk is made of them.
+    Markup Mid(int32_t start, int32_t n = ZelString::kRest) const {
+        uint32_t len = uint32_t(m_length);
+        uint32_t s = uint32_t(start);
+        uint32_t e = uint32_t(start) + uint32_t(n);
+        if (s > len) s = len;
+        if (e > len || e < uint32_t(start)) e = len;
+        if (e < s) e = s;
+        return Markup(m_text + s, int32_t(e - s), m_buffer, m_offset + int32_t(s));
+    }
     Markup Left(int32_t n) const { return Mid(0, n); }
     // The view without its leading (trailing) spaces, tabs, CRs and LFs.
-    Markup TrimLeft() const;
-    Markup TrimRight() const;
+    Markup TrimLeft() const {
+        int32_t i = 0;
+        while (i < m_length && IsBlank(m_text[i])) ++i;
+        return Mid(i);
+    }
+    Markup TrimRight() const {
+        int32_t n = m_length;
+        while (n > 0 && IsBlank(m_text[n - 1])) --n;
+        return Left(n);
+    }
     ZelString ToString() const;
 
     // First occurrence at or after from, or -1.
-    int32_t Find(char16_t unit, int32_t from = 0) const;
+    int32_t Find(char16_t unit, int32_t from = 0) const { return Scan(m_text, from, m_length, unit, unit); }
     int32_t Find(const char16_t* pattern, int32_t from = 0) const;
     // Last occurrence, or -1.
     int32_t ReverseFind(const char16_t* pattern) const;
     bool StartsWith(const char16_t* pattern, int32_t at = 0) const;
+    // Whether the view equals text as a ZelString of it would: a 0 unit
+    // ends either.
+    bool Equals(const char16_t* text) const;
+
+    // The first tag's name, into name: from after the first "<" to the
+    // first ">" (whole) or to the first space before that ">" (one before
+    // the "<" leaves the name empty), without a "/" just before its end.
+    // False, name empty, when the view has no "<" or no ">".
+    bool TagName(bool whole, Markup& name) const;
+    // The length of the element that starts the view with a start tag of
+    // name (n units): up to its end tag, or the start tag alone when it has
+    // none or ends with "/>"; the whole view when it has no tag.
+    int32_t ElementEnd(const char16_t* name, int32_t n) const;
     // For an element whose start tag lies before from: the position of the
     // "</" name ">" that ends it, pairing the start and end tags of that name
     // from from on; -1 when it has none inside the view.
-    int32_t FindClosingTag(const ZelString& name, int32_t from) const;
+    int32_t FindClosingTag(const char16_t* name, int32_t n, int32_t from) const;
 
     // Position of the first a or b in text[from, length), or -1: the search
-    // that the parser's scans are made of.
-    static int32_t Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b);
+    // that the parser's scans are made of, inline, as most of them are short.
+    static int32_t Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b) {
+        int32_t i = from < 0 ? 0 : from;
+        // Many searches stop at once (a tag right after the last one).
+        if (i < length && (text[i] == a || text[i] == b)) return i;
+#if defined(__SSE2__)
+        // Eight units at a time: pages are long and the units looked for rare.
+        const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
+        const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
+        for (; i + 8 <= length; i += 8) {
+            __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
+            if (int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask)) / 2;
+        }
+        // The last units in one more load, ending at length, of which those
+        // before i do not count.
+        if (i < length && length >= 8) {
+            const int32_t last = length - 8;
+            __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + last));
+            __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
+            unsigned mask = unsigned(_mm_movemask_epi8(hits)) & (~0u << (2 * (i - last)));
+            return mask ? last + __builtin_ctz(mask) / 2 : -1;
+        }
+#endif
+        for (; i < length; ++i)
+            if (text[i] == a || text[i] == b) return i;
+        return -1;
+    }
 
 private:
+    static bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
     Markup(const char16_t* text, int32_t length, const MarkupBuffer* buffer, int32_t offset)
         : m_text(text), m_length(length), m_buffer(buffer), m_offset(offset) {}
 

@@ -1,5 +1,8 @@
 #include "document/MarkupParser.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "core/host/EventCodes.h"
@@ -7,6 +10,7 @@
 #include "core/host/ServiceKeys.h"
 #include "core/host/ZelEngine.h"
 #include "document/Element.h"
+#include "document/EntityDecoder.h"
 #include "document/MarkupBuffer.h"
 #include "document/TagRegistry.h"
 #include "document/tags/TextElement.h"
@@ -41,26 +45,47 @@ struct NestingGuard {
     ~NestingGuard() { --t_run.depth; }
 };
 
-// A run's text: without its trailing blanks, and each CR LF a space (which
-// forms no new CR LF, so one pass from the left replaces them all). One copy
-// of the run.
-ZelString RunText(const Markup& run) {
+// A run's text: without its trailing blanks, each CR LF a space (which
+// forms no new CR LF, so one pass from the left replaces them all), and its
+// references decoded. A view of the markup or of this thread's scratch, valid
+// until the next run.
+std::u16string_view RunText(const Markup& run) {
     const Markup trimmed = run.TrimRight();
     const char16_t* t = trimmed.GetData();
     const int32_t n = trimmed.GetLength();
+    // Most runs hold neither, which one scan tells.
+    const int32_t first = Markup::Scan(t, 0, n, u'\r', u'&');
+    if (first < 0) return std::u16string_view(t, size_t(n));
     int32_t pairs = 0;
-    for (int32_t i = Markup::Scan(t, 0, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r'))
+    for (int32_t i = Markup::Scan(t, first, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r'))
         if (i + 1 < n && t[i + 1] == u'\n') ++pairs;
-    if (pairs == 0) return trimmed.ToString();
-    // Sized to the result, then written over.
-    ZelString text(t, n - pairs);
-    char16_t* d = text.GetData();
+    if (pairs == 0) return EntityDecoder::Decode(t, n);
+    // Kept from run to run, unless one made it large.
+    thread_local std::u16string joined;
+    if (joined.capacity() > (size_t(1) << 16)) std::u16string().swap(joined);
+    joined.resize(size_t(n - pairs));
+    char16_t* d = joined.data();
     for (int32_t i = 0; i < n; ++i) {
         bool lineBreak = t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n';
         *d++ = lineBreak ? u' ' : t[i];
         if (lineBreak) ++i;
     }
-    return text;
+    return EntityDecoder::Decode(joined.data(), int32_t(joined.size()));
+}
+
+// "<pre>" text "</pre>", in one allocation.
+ZelString PreMarkup(std::u16string_view text) {
+    static constexpr char16_t kOpen[] = u"<pre>";
+    static constexpr char16_t kClose[] = u"</pre>";
+    constexpr int32_t open = 5, close = 6;
+    const int32_t n = int32_t(text.size());
+    ZelString markup;
+    markup.Reserve(open + n + close + 1);
+    char16_t* d = markup.GetData();
+    std::copy(kOpen, kOpen + open, d);
+    std::copy(text.begin(), text.end(), d + open);
+    std::copy(kClose, kClose + close + 1, d + open + n);
+    return markup;
 }
 
 }  // namespace
@@ -97,31 +122,36 @@ void MarkupParser::Run(Markup rest) {
             rest = rest.Mid(pos);
             continue;
         }
-        ZelString name;
+        Markup name;
         // No ">" left: the rest is dropped.
-        if (m_owner.GetTagName(rest, name, 0) != 0) return;
+        if (!rest.TagName(false, name)) return;
         // The element's end is looked up only when something reads the
         // element; the content of a tag without a class goes on in its place
         // (a prefix of the rest, so nothing needs to be put in front).
         int32_t end = 0;
-        if (name == u"title" || name == u"mark" || name == u"params" || name == u"dyna") {
-            end = m_owner.FindElementEnd(rest, name);
+        // A look at the first unit spares most tags the comparisons.
+        const char16_t first = name.At(0);
+        const bool special = first == u't' || first == u'm' || first == u'p' || first == u'd';
+        if (special && (name.Equals(u"title") || name.Equals(u"mark") || name.Equals(u"params") || name.Equals(u"dyna"))) {
+            end = rest.ElementEnd(name.GetData(), name.GetLength());
             Markup element = rest.Left(end);
-            if (name == u"title") {
+            if (name.Equals(u"title")) {
                 SetTitle(element);
-            } else if (name == u"mark") {
+            } else if (name.Equals(u"mark")) {
                 AddMark(element);
-            } else if (name == u"params") {
+            } else if (name.Equals(u"params")) {
                 ReadParams(element);
             } else {
                 rest = InsertDyna(element, rest.Mid(end));
                 continue;
             }
         } else {
-            bool object = name == u"object";
-            Element* child = object ? CreateObject(rest) : m_registry ? m_registry->CreateByName(name) : nullptr;
+            bool object = first == u'o' && name.Equals(u"object");
+            Element* child = object       ? CreateObject(rest)
+                             : m_registry ? m_registry->CreateByName(name.GetData(), name.GetLength())
+                                          : nullptr;
             if (child) {
-                end = m_owner.FindElementEnd(rest, name);
+                end = rest.ElementEnd(name.GetData(), name.GetLength());
                 Adopt(child);
                 // Only an object may still have its content parsed in its place.
                 int32_t inPlace = child->ParseTag(rest.Left(end));
@@ -133,23 +163,22 @@ void MarkupParser::Run(Markup rest) {
 }
 
 void MarkupParser::AddTextRun(const Markup& run) {
-    static const ZelString pre(u"pre");
-    ZelString text = RunText(run);
-    m_owner.DecodeEntities(text);
-    if (text.IsEmpty() || !m_registry) return;
-    Element* child = m_registry->CreateByName(pre);
+    const std::u16string_view text = RunText(run);
+    if (text.empty() || !m_registry) return;
+    Element* child = m_registry->CreateByName(u"pre", 3);
     if (!child) return;
-    Adopt(child);
     // The built-in class takes the text as it is; another class registered
-    // for "pre" is given the markup.
+    // for "pre" is given the markup. Either is copied out of the view before
+    // the element runs, which may parse runs of its own.
     if (typeid(*child) == typeid(TextElement)) {
-        static_cast<TextElement*>(child)->ParseRun(text);
+        ZelString own(text.data(), int32_t(text.size()));
+        Adopt(child);
+        static_cast<TextElement*>(child)->ParseRun(own);
         return;
     }
-    ZelString markup(u"<pre>", 5);
-    markup += text;
-    markup += u"</pre>";
-    child->ParseTag(MarkupBuffer(static_cast<ZelString&&>(markup)));
+    MarkupBuffer markup(PreMarkup(text));
+    Adopt(child);
+    child->ParseTag(markup);
 }
 
 void MarkupParser::Adopt(Element* child) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <random>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/Markup.h"
 
 namespace {
@@ -85,7 +89,6 @@ public:
         m_power = MulMod(m_power, Base());
     }
     uint64_t Key() const { return m_packed ? PackedKey(m_bits, m_length) : m_hash; }
-    int32_t Length() const { return m_length; }
 
 private:
     uint64_t m_bits = 0;
@@ -95,9 +98,37 @@ private:
     bool m_packed = true;
 };
 
+// At least the number of tags: each "<" gives a start tag, and one followed
+// by "/" an end tag too.
+size_t MostTags(const char16_t* text, int32_t length) {
+    size_t most = 0;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time, each beside the unit after it, counted in
+    // eight 16-bit lanes that are summed before they could overflow.
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i slash = _mm_set1_epi16(u'/');
+    while (i + 9 <= length) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int32_t round = 0; round < 16384 && i + 9 <= length; ++round, i += 8) {
+            __m128i starts = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lt);
+            __m128i slashes = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), slash);
+            // A match is -1 in its lane.
+            lanes = _mm_sub_epi16(lanes, _mm_add_epi16(starts, _mm_and_si128(starts, slashes)));
+        }
+        alignas(16) uint16_t counts[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
+        for (uint16_t c : counts) most += c;
+    }
+#endif
+    for (; i < length; ++i)
+        if (text[i] == u'<') most += i + 1 < length && text[i + 1] == u'/' ? 2 : 1;
+    return most;
+}
+
 }  // namespace
 
-void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& starts, std::vector<Tag>& ends) {
+void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& tags) {
     for (int32_t i = 0;;) {
         int32_t first = Markup::Scan(text, i, length, u'<', u'<');
         if (first < 0) return;
@@ -110,66 +141,78 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& 
         // The start tag "/" N is the end tag N when N stops at a ">" (an end
         // tag's name with a space is never asked for).
         const bool closes = text[stop] == u'>';
+        const int32_t units = stop - first - 1;
+        if (units <= kPackedUnits) {
+            // Most names are short ASCII and hold no "<": packed front to
+            // back, the end tag's name being the name without its "/".
+            uint64_t bits = 0;
+            int32_t k = first + 1;
+            for (; k < stop && text[k] < 0x80 && text[k] != u'<'; ++k) bits = bits << 7 | text[k];
+            if (k == stop) {
+                tags.push_back({PackedKey(bits, units), first * 2, -1});
+                if (closes && units > 0 && text[first + 1] == u'/') {
+                    uint64_t endBits = bits & ((uint64_t(1) << (7 * (units - 1))) - 1);
+                    tags.push_back({PackedKey(endBits, units - 1), first * 2 + 1, -1});
+                }
+                i = stop + 1;
+                continue;
+            }
+        }
         KeyBuilder name;
         for (int32_t j = stop; j > first; --j) {
-            const KeyBuilder shorter = name;
+            // text[j] is the stop itself at j == stop, never a "/".
+            const bool endTag = closes && text[j] == u'/' && text[j - 1] == u'<';
+            const uint64_t endKey = endTag ? name.Key() : 0;
             if (j < stop) name.Prepend(text + j);
             if (text[j - 1] != u'<') continue;
-            starts.push_back({name.Key(), name.Length(), (j - 1) * 2});
-            if (closes && text[j] == u'/') ends.push_back({shorter.Key(), shorter.Length(), (j - 1) * 2 + 1});
+            tags.push_back({name.Key(), (j - 1) * 2, -1});
+            if (endTag) tags.push_back({endKey, (j - 1) * 2 + 1, -1});
         }
         i = stop + 1;
     }
 }
 
 TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    std::vector<Tag> starts;
-    std::vector<Tag> ends;
-    FindTags(text, length, starts, ends);
-    const size_t count = starts.size() + ends.size();
-    // Ordered by bucket, at least as many buckets as tags, keeping text order
-    // within each kind (so that no sorting is needed and the cost stays
-    // linear): each bucket's end is counted, then filled from the back, the
-    // end tags first. A name's tags are then read in one run.
+    m_tags.reserve(MostTags(text, length));
+    FindTags(text, length, m_tags);
+    const size_t count = m_tags.size();
+    // At least as many buckets as tags; each bucket's chain is linked from
+    // the back, so that it runs in the order found and no sorting is needed.
     size_t buckets = 1;
     while (buckets < count) {
         buckets *= 2;
         --m_bucketShift;
     }
-    m_bucketStart.assign(buckets + 1, 0);
-    for (const std::vector<Tag>* kind : {&starts, &ends})
-        for (const Tag& t : *kind) ++m_bucketStart[BucketOf(t.key, t.length)];
-    for (size_t k = 1; k < buckets; ++k) m_bucketStart[k] += m_bucketStart[k - 1];
-    m_bucketStart[buckets] = int32_t(count);
-    m_tags.resize(count);
-    for (const std::vector<Tag>* kind : {&ends, &starts})
-        for (size_t t = kind->size(); t-- > 0;) {
-            const Tag& tag = (*kind)[t];
-            m_tags[size_t(--m_bucketStart[BucketOf(tag.key, tag.length)])] = tag;
-        }
+    m_bucketFirst.assign(buckets, -1);
+    for (size_t t = count; t-- > 0;) {
+        int32_t& first = m_bucketFirst[BucketOf(m_tags[t].key)];
+        m_tags[t].nextInBucket = first;
+        first = int32_t(t);
+    }
 }
 
-size_t TagIndex::BucketOf(uint64_t key, int32_t length) const {
+size_t TagIndex::BucketOf(uint64_t key) const {
     // The high bits of a multiplicative hash: packed keys differ mostly in
     // their low bits.
-    uint64_t mixed = (key ^ (uint64_t(uint32_t(length)) * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    uint64_t mixed = key * 0x9E3779B97F4A7C15ull;
     return m_bucketShift >= 64 ? 0 : size_t(mixed >> m_bucketShift);
 }
 
-bool TagIndex::CanIndex(const ZelString& name) {
-    const char16_t* s = name.GetBuffer();
-    for (int32_t i = 0; i < name.GetLength(); ++i)
-        if (s[i] == u'>' || s[i] == u' ') return false;
+bool TagIndex::CanIndex(const char16_t* name, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (name[i] == u'>' || name[i] == u' ') return false;
     return true;
 }
 
-TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
-    const char16_t* s = name.GetBuffer();
-    int32_t n = name.GetLength();
+TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
     uint64_t key = Key(s, n);
     if (IsPacked(key)) {
+        // The parse often asks for one name several times in a row.
+        if (m_lastTags && m_lastKey == key) return *m_lastTags;
         auto [it, added] = m_byKey.try_emplace(key);
         if (added) Collect(s, n, key, it->second);
+        m_lastKey = key;
+        m_lastTags = &it->second;
         return it->second;
     }
     std::u16string_view view(s, size_t(n));
@@ -182,19 +225,20 @@ TagIndex::NameTags& TagIndex::TagsOf(const ZelString& name) const {
 
 void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const {
     std::vector<int32_t> posAndKind;
-    size_t bucket = BucketOf(key, n);
-    size_t ends = 0;  // where the end tags begin
-    for (int32_t t = m_bucketStart[bucket]; t < m_bucketStart[bucket + 1]; ++t) {
+    for (int32_t t = m_bucketFirst[BucketOf(key)]; t >= 0; t = m_tags[size_t(t)].nextInBucket) {
         const Tag& it = m_tags[size_t(t)];
-        if (it.key != key || it.length != n) continue;
-        int32_t pos = it.posAndKind / 2;
-        bool end = it.posAndKind & 1;
-        // A different name with the same hash is not a tag of this one.
-        if (!IsPacked(key) && !std::equal(s, s + n, m_text + pos + (end ? 2 : 1))) continue;
-        if (!end) ends = posAndKind.size() + 1;
+        if (it.key != key) continue;
+        // A packed key is the name; a hash may be another name's, which
+        // differs in a unit or in where its stop comes (the stop ends the
+        // comparison inside the text, as the name has none).
+        if (!IsPacked(key)) {
+            const char16_t* name = m_text + it.posAndKind / 2 + ((it.posAndKind & 1) ? 2 : 1);
+            int32_t k = 0;
+            while (k < n && name[k] == s[k]) ++k;
+            if (k < n || (name[n] != u'>' && name[n] != u' ')) continue;
+        }
         posAndKind.push_back(it.posAndKind);
     }
-    std::inplace_merge(posAndKind.begin(), posAndKind.begin() + std::ptrdiff_t(ends), posAndKind.end());
     int32_t count = int32_t(posAndKind.size());
     tags.positions.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) tags.positions[size_t(i)] = posAndKind[size_t(i)] / 2;
@@ -212,8 +256,8 @@ void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tag
     }
 }
 
-int32_t TagIndex::FindClosingTag(const ZelString& name, int32_t from, int32_t limit) const {
-    NameTags& tags = TagsOf(name);
+int32_t TagIndex::FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const {
+    NameTags& tags = TagsOf(name, n);
     const std::vector<int32_t>& positions = tags.positions;
     // The parse asks for one name's tags mostly in text order: the search
     // starts where the last one ended and steps forward a few tags before it
@@ -234,5 +278,5 @@ int32_t TagIndex::FindClosingTag(const ZelString& name, int32_t from, int32_t li
     int32_t pos = positions[size_t(closing)];
     // Tags that end beyond the limit are not in the caller's text, and
     // neither is anything after them.
-    return pos + name.GetLength() + 3 <= limit ? pos : -1;
+    return pos + n + 3 <= limit ? pos : -1;
 }

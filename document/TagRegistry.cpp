@@ -4,16 +4,16 @@
 
 namespace {
 
-// As ZelTextUtil::Strcmp, inline: every tag of a page is looked up here.
-int32_t Compare(const ZelString& a, const ZelString& b) {
-    const char16_t* x = a.GetBuffer();
-    const char16_t* y = b.GetBuffer();
-    while (*x && *x == *y) {
-        ++x;
-        ++y;
+// As ZelTextUtil::Strcmp of x, ended after n units, with y, inline: every
+// tag of a page is looked up here.
+int32_t Compare(const char16_t* x, int32_t n, const char16_t* y) {
+    int32_t i = 0;
+    for (; i < n && x[i] && x[i] == y[i]; ++i) {
     }
-    return int32_t(*x) - int32_t(*y);
+    return int32_t(i < n ? x[i] : u'\0') - int32_t(y[i]);
 }
+
+int32_t Compare(const ZelString& a, const ZelString& b) { return Compare(a.GetBuffer(), a.GetLength(), b.GetBuffer()); }
 
 Element* Make(const TagCreator& creator) { return creator.factory ? creator.factory() : nullptr; }
 
@@ -42,7 +42,11 @@ int32_t TagRegistry::InsertSorted(TagCreatorList& list, const TagCreator& creato
     return at;
 }
 
-int32_t TagRegistry::RegisterTag(const TagCreator& creator) { return InsertSorted(m_tags, creator); }
+int32_t TagRegistry::RegisterTag(const TagCreator& creator) {
+    int32_t at = InsertSorted(m_tags, creator);
+    PackTags();
+    return at;
+}
 
 int32_t TagRegistry::RegisterDocumentType(const TagCreator& creator) {
     return InsertSorted(m_documentTypes, creator);
@@ -58,19 +62,75 @@ Element* TagRegistry::CreateDocument(const ZelString& text) {
 }
 
 Element* TagRegistry::CreateByName(const ZelString& name) {
+    return CreateByName(name.GetBuffer(), name.GetLength());
+}
+
+bool TagRegistry::Pack(const char16_t* name, int32_t n, uint64_t& key) {
+    uint64_t bits = 0;
+    int32_t i = 0;
+    for (; i < n && name[i]; ++i) {
+        if (i == kPackedUnits || name[i] >= 0x80) return false;
+        bits = bits << 7 | name[i];
+    }
+    key = uint64_t(i) << 56 | bits;
+    return true;
+}
+
+int32_t TagRegistry::SearchByHalves(const char16_t* name, int32_t n) const {
     int32_t count = m_tags.GetCount();
-    if (count == 0) return nullptr;
-    if (Compare(name, m_tags.GetAt(0).name) == 0) return Make(m_tags.GetAt(0));
-    if (Compare(name, m_tags.GetAt(count - 1).name) == 0) return Make(m_tags.GetAt(count - 1));
+    if (count == 0) return -1;
+    if (Compare(name, n, m_tags.GetAt(0).name.GetBuffer()) == 0) return 0;
+    if (Compare(name, n, m_tags.GetAt(count - 1).name.GetBuffer()) == 0) return count - 1;
     int32_t lo = 0, hi = count - 1;
     while (hi - lo > 1) {
         int32_t mid = (lo + hi) / 2;
-        int32_t c = Compare(name, m_tags.GetAt(mid).name);
-        if (c == 0) return Make(m_tags.GetAt(mid));
+        int32_t c = Compare(name, n, m_tags.GetAt(mid).name.GetBuffer());
+        if (c == 0) return mid;
         if (c > 0) lo = mid;
         else hi = mid;
     }
-    return nullptr;
+    return -1;
+}
+
+size_t TagRegistry::SlotOf(uint64_t key) const {
+    // The high bits of a multiplicative hash: keys differ mostly in their low bits.
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> m_packedShift);
+}
+
+void TagRegistry::PackTags() {
+    // A table at least twice the names, probed forward from each key's slot.
+    size_t slots = 16;
+    m_packedShift = 60;
+    while (slots < 2 * size_t(m_tags.GetCount())) {
+        slots *= 2;
+        --m_packedShift;
+    }
+    m_packed.assign(slots, PackedName{0, -1});
+    for (int32_t i = 0; i < m_tags.GetCount(); ++i) {
+        const ZelString& name = m_tags.GetAt(i).name;
+        uint64_t key;
+        if (!Pack(name.GetBuffer(), name.GetLength(), key)) continue;
+        size_t at = SlotOf(key);
+        while (m_packed[at].index >= 0 && m_packed[at].key != key) at = (at + 1) & (slots - 1);
+        // Equal names have one key and find one creator.
+        if (m_packed[at].index < 0) m_packed[at] = {key, SearchByHalves(name.GetBuffer(), name.GetLength())};
+    }
+}
+
+Element* TagRegistry::CreateByName(const char16_t* name, int32_t n) {
+    uint64_t key;
+    int32_t at = -1;
+    if (Pack(name, n, key)) {
+        for (size_t slot = SlotOf(key); m_packed[slot].index >= 0; slot = (slot + 1) & (m_packed.size() - 1)) {
+            if (m_packed[slot].key == key) {
+                at = m_packed[slot].index;
+                break;
+            }
+        }
+    } else {
+        at = SearchByHalves(name, n);
+    }
+    return at < 0 ? nullptr : Make(m_tags.GetAt(at));
 }
 
 Element* TagRegistry::CreateById(const ObjectId& id) {
@@ -87,6 +147,7 @@ void TagRegistry::RemoveNamed(TagCreatorList& list, const ZelString& name) {
 int32_t TagRegistry::UnregisterByName(const ZelString& name) {
     RemoveNamed(m_tags, name);
     RemoveNamed(m_documentTypes, name);
+    PackTags();
     return -1;
 }
 
@@ -101,5 +162,7 @@ int32_t TagRegistry::RemoveFirstWithId(TagCreatorList& list, const ObjectId& id)
 }
 
 int32_t TagRegistry::UnregisterById(const ObjectId& id) {
-    return RemoveFirstWithId(m_tags, id) == 0 ? 0 : RemoveFirstWithId(m_documentTypes, id);
+    if (RemoveFirstWithId(m_tags, id) != 0) return RemoveFirstWithId(m_documentTypes, id);
+    PackTags();
+    return 0;
 }

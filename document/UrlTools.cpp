@@ -29,6 +29,17 @@ void AppendPercent(ZelString& out, uint32_t byte) {
 
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
+// As GetFirstFolder() == folder, without the copy.
+bool FirstFolderIs(const ZelString& s, const char16_t* folder) {
+    const char16_t* t = s.GetBuffer();
+    int32_t i = 0;
+    while (t[i] && !IsSeparator(t[i])) ++i;
+    if (!t[i]) return false;
+    int32_t k = 0;
+    while (k < i && t[k] == folder[k]) ++k;
+    return k == i && folder[i] == 0;
+}
+
 bool StartsWith(const ZelString& s, const char16_t* prefix) {
     for (int32_t i = 0; prefix[i]; ++i)
         if (*s.GetAt(i) != prefix[i]) return false;
@@ -60,13 +71,14 @@ ZelString UrlTools::Encode(const ZelString& text) {
     return out;
 }
 
-ZelString UrlTools::SiteBase(const ZelString& base) {
+const ZelString& UrlTools::SiteBase(const ZelString& base, ZelString& rooted) {
     int32_t scheme = base.Find(u"//");
     if (scheme < 0 || base.Find(u"/", scheme + 2) >= 0) return base;
     // "http://h" or "http://h?q": the site's root.
     int32_t end = scheme + 2;
     while (end < base.GetLength() && *base.GetAt(end) != u'?' && *base.GetAt(end) != u'#') ++end;
-    return base.Left(end) + u"/";
+    rooted = base.Left(end) + u"/";
+    return rooted;
 }
 
 int32_t UrlTools::RootLength(const ZelString& base) {
@@ -81,7 +93,8 @@ int32_t UrlTools::RootLength(const ZelString& base) {
 }
 
 ZelString UrlTools::JoinDir(const ZelString& base, const ZelString& rest) {
-    ZelString b = SiteBase(base);
+    ZelString rooted;
+    const ZelString& b = SiteBase(base, rooted);
     int32_t n = b.GetLength();
     char16_t last = n ? *b.GetAt(n - 1) : 0;
     return last == u'/' || last == u'@' ? b + rest : b * rest;
@@ -96,43 +109,48 @@ ZelString UrlTools::BaseOf(const ZelString& url) {
     int32_t scheme = url.Find(u"//");
     int32_t end = scheme >= 0 ? scheme + 2 : 0;
     while (end < url.GetLength() && *url.GetAt(end) != u'?' && *url.GetAt(end) != u'#') ++end;
-    ZelString path = SiteBase(url.Left(end));
+    ZelString site = url.Left(end), rooted;
+    const ZelString& path = SiteBase(site, rooted);
     int32_t slash = path.ReverseFind(u"/");
     return slash < 0 ? ZelString() : path.Left(slash + 1);
 }
 
 void UrlTools::Resolve(ZelString& url, const ZelString& base) {
     if (url.IsEmpty()) return;
-    ZelString first = url.GetFirstFolder();
-    if (first == u"dir") {
+    if (&url == &base) {
+        const ZelString copy(base);
+        Resolve(url, copy);
+        return;
+    }
+    if (FirstFolderIs(url, u"dir")) {
         url = JoinDir(base, url.Mid(4, ZelString::kRest));
         return;
     }
-    ZelString b = SiteBase(base);
+    ZelString rooted;
+    const ZelString& b = SiteBase(base, rooted);
     if (*url.GetAt(0) == u'/') {
         int32_t scheme = b.Find(u"//");
         int32_t slash = scheme >= 0 ? b.Find(u"/", scheme + 2) : -1;
-        url = (slash >= 0 ? b.Left(slash) : b) + url;
+        url = slash >= 0 ? b.Left(slash) + url : b + url;
         return;
     }
     if (*url.GetAt(0) == u'#') return;
-    ZelString h = b;
+    // The folder the URL is below: always the first h units of b.
+    const char16_t* folder = b.GetBuffer();
+    int32_t h = b.GetLength();
     int32_t root = RootLength(b);
     for (;;) {
-        first = url.GetFirstFolder();
-        if (first == u".") {
+        if (FirstFolderIs(url, u".")) {
             url = url.Mid(2, ZelString::kRest);
-        } else if (first == u"..") {
+        } else if (FirstFolderIs(url, u"..")) {
             url = url.Mid(3, ZelString::kRest);
             // Up one level, never above the site's root.
-            int32_t n = h.GetLength();
-            if (n <= root) continue;
-            char16_t c = *h.GetAt(n - 1);
-            h = h.Left(n - 1);
-            ZelString unit = ZelString::Chr(c);
-            int32_t at = h.ReverseFind(unit.GetBuffer());
-            if (at >= 0) h = h.Left(at + 1);
-            if (h.GetLength() < root) h = b.Left(root);
+            if (h <= root) continue;
+            char16_t c = folder[--h];
+            int32_t at = h - 1;
+            while (at >= 0 && (c == 0 || folder[at] != c)) --at;
+            if (at >= 0) h = at + 1;
+            if (h < root) h = root;
         } else {
             break;
         }
@@ -141,5 +159,5 @@ void UrlTools::Resolve(ZelString& url, const ZelString& base) {
         url = url.Mid(5, ZelString::kRest);
         return;
     }
-    if (url.Find(u"://") < 0) url = h + url;
+    if (url.Find(u"://") < 0) url = h == b.GetLength() ? b + url : b.Left(h) + url;
 }

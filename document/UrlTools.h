@@ -22,8 +22,9 @@ public:
     static ZelString BaseOf(const ZelString& url);
 
 private:
-    // base, with "/" after a site named without a path ("http://h").
-    static ZelString SiteBase(const ZelString& base);
+    // base, or rooted set to base with "/" after a site named without a
+    // path ("http://h").
+    static const ZelString& SiteBase(const ZelString& base, ZelString& rooted);
     // Length of the part of base that ".." never climbs above.
     static int32_t RootLength(const ZelString& base);
 };

@@ -2,10 +2,13 @@
 
 #include "core/UiMessageListener.h"
 #include "core/host/EventCodes.h"
+#include "document/Markup.h"
 #include "zelcore/ZelString.h"
 #include "zelcore/ZelStrings.h"
 
 void VariableExpander::Expand(ZelString& text, UiMessageListener& ask) {
+    // Most texts hold no "[" at all, which the wide scan tells quickest.
+    if (Markup::Scan(text.GetBuffer(), 0, text.GetLength(), u'[', u'[') < 0) return;
     int32_t s = text.Find(u"[%=");
     if (s < 0) return;
     const ZelString& source = text;

@@ -8,6 +8,7 @@
 #include "core/host/ServiceKeys.h"
 #include "core/host/SkinFrames.h"
 #include "core/host/ZelEngine.h"
+#include "document/Markup.h"
 #include "document/PageContext.h"
 #include "image/DecodeInfo.h"
 #include "image/UrlImage.h"
@@ -57,16 +58,16 @@ void ImageElement::Stop() {
 
 int32_t ImageElement::GetOwnAttribute(const char16_t* name, ZelString& out) {
     int32_t found = Element::GetOwnAttribute(name, out);
-    if (found == 0 && ZelString(name) == u"src" && out.GetFirstFolder() == u"dir") ResolveUrl(out);
+    if (found == 0 && ZelTextUtil::Strcmp(name, u"src") == 0 && out.GetFirstFolder() == u"dir") ResolveUrl(out);
     return found;
 }
 
 int32_t ImageElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    ZelString tag;
-    GetTagName(markup, tag, 0);
-    if (tag == u"img") ParseImage();
-    else if (tag == u"hr") ParseRule();
+    Markup tag;
+    markup.TagName(false, tag);
+    if (tag.Equals(u"img")) ParseImage();
+    else if (tag.Equals(u"hr")) ParseRule();
     return 0;
 }
 

@@ -9,10 +9,10 @@ Element* ParagraphElement::Create() { return new ParagraphElement(); }
 
 int32_t ParagraphElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    ZelString name;
-    GetTagName(markup, name, 0);
-    if (name == u"p") ParseParagraph(markup);
-    else if (name == u"br") ParseBreak();
+    Markup name;
+    markup.TagName(false, name);
+    if (name.Equals(u"p")) ParseParagraph(markup);
+    else if (name.Equals(u"br")) ParseBreak();
     return 0;
 }
 

@@ -106,8 +106,8 @@ int32_t TextElement::ParseTag(const Markup& markup) {
     ApplyColorIndex(look);
     int32_t lineGap = GetOwnSize(u"linespace", m_page ? m_page->lineSpacing : 0);
 
-    ZelString tag;
-    GetTagName(markup, tag, 0);
+    Markup tag;
+    markup.TagName(false, tag);
     Markup inner = markup;
     GetInnerContent(inner);
     ZelString text = inner.ToString();
@@ -115,8 +115,8 @@ int32_t TextElement::ParseTag(const Markup& markup) {
     DecodeEntities(text);
 
     m_kind = KIND_PRE;
-    if (tag == u"h1") m_kind = KIND_H1;
-    else if (tag == u"h2") m_kind = KIND_H2;
+    if (tag.Equals(u"h1")) m_kind = KIND_H1;
+    else if (tag.Equals(u"h2")) m_kind = KIND_H2;
     Show(text, look, lineGap);
     return 0;
 }

@@ -42,6 +42,39 @@ TEST(ScannerTest, GetTagName) {
     }
 }
 
+TEST(ScannerTest, ScanFindsTheFirstOfTwoUnitsInEveryRange) {
+    // Every length around the width of the wide loop, every start, a hit
+    // (or two) anywhere: the first hit at or after the start, within the
+    // length, or -1.
+    for (int32_t length = 0; length <= 40; ++length) {
+        for (int32_t hit = -1; hit < length; ++hit) {
+            std::u16string text(size_t(length) + 8, u'x');  // units past the length must not count
+            if (hit >= 0) text[size_t(hit)] = u'<';
+            if (hit + 3 < length) text[size_t(hit + 3)] = u'>';
+            text[size_t(length)] = u'<';
+            for (int32_t from = -1; from <= length; ++from) {
+                int32_t expected = -1;
+                for (int32_t i = from < 0 ? 0 : from; i < length && expected < 0; ++i)
+                    if (text[size_t(i)] == u'<' || text[size_t(i)] == u'>') expected = i;
+                ASSERT_EQ(Markup::Scan(text.data(), from, length, u'<', u'>'), expected)
+                    << "length " << length << " hit " << hit << " from " << from;
+            }
+        }
+    }
+}
+
+TEST(ScannerTest, AViewEqualsATextAsAZelStringWould) {
+    MarkupBuffer buffer(ZelString(u"titlex ti\0le", 12));
+    Markup all(buffer);
+    EXPECT_TRUE(all.Left(5).Equals(u"title"));  // the view ends before the "x"
+    EXPECT_FALSE(all.Left(6).Equals(u"title"));
+    EXPECT_FALSE(all.Left(4).Equals(u"title"));
+    EXPECT_TRUE(all.Mid(7).Equals(u"ti"));  // a 0 unit ends it
+    EXPECT_FALSE(all.Mid(7).Equals(u"til"));
+    EXPECT_TRUE(all.Mid(3, 0).Equals(u""));
+    EXPECT_FALSE(all.Mid(3, 0).Equals(u"l"));
+}
+
 struct EndCase {
     const char* text;
     const char* name;

@@ -96,6 +96,63 @@ TEST(TagRegistryTest, EqualNamesFollowTheTieRule) {
     EXPECT_EQ(registry.UnregisterByName(u"zz"), -1);
 }
 
+TEST(TagRegistryTest, LookUpsByPointerAndLength) {
+    TagRegistry registry;
+    registry.RegisterTag(Creator("table", MakeKind<1>));
+    registry.RegisterTag(Creator("abcdefgh", MakeKind<2>));   // the longest name keyed whole
+    registry.RegisterTag(Creator("abcdefghi", MakeKind<3>));  // one unit longer
+    registry.RegisterTag(Creator("p\u00e9", MakeKind<4>));   // not ASCII
+    registry.RegisterTag(Creator("a", MakeKind<5>));
+    struct Case {
+        const char16_t* text;
+        int32_t n;
+        int kind;
+    } cases[] = {
+        {u"tablex", 5, 1},       // the name need not end with a 0 unit
+        {u"tablex", 6, -1},
+        {u"tab", 3, -1},
+        {u"table\0x", 7, 1},    // a 0 unit ends it, as in a ZelString
+        {u"abcdefghi", 8, 2},
+        {u"abcdefghi", 9, 3},
+        {u"abcdefghij", 10, -1},
+        {u"p\u00e9p", 2, 4},
+        {u"p\u00e8", 2, -1},
+        {u"a", 1, 5},
+        {u"a", 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Made(registry.CreateByName(c.text, c.n)), c.kind) << ToUtf8(ZelString(c.text, c.n));
+    // Names registered later are found, and unregistered ones are not.
+    registry.RegisterTag(Creator("tab", MakeKind<6>));
+    EXPECT_EQ(Made(registry.CreateByName(u"tab", 3)), 6);
+    registry.UnregisterByName(u"table");
+    EXPECT_EQ(Made(registry.CreateByName(u"table", 5)), -1);
+    registry.UnregisterById(ObjectId());  // the first of that id: "a"
+    EXPECT_EQ(registry.GetTags().GetCount(), 4);
+    EXPECT_EQ(Made(registry.CreateByName(u"a", 1)), -1);
+    EXPECT_EQ(Made(registry.CreateByName(u"abcdefgh", 8)), 2);
+}
+
+TEST(TagRegistryTest, KeyedAndSearchedNamesFindTheSameOneOfEqualNames) {
+    // ASCII names are looked up by key, others by halves: in registries of
+    // the same layout, both find the creator in the same place.
+    const ElementFactory kinds[] = {MakeKind<1>, MakeKind<2>, MakeKind<3>, MakeKind<4>, MakeKind<5>};
+    for (int equal = 1; equal <= 5; ++equal) {
+        TagRegistry keyed, searched;
+        keyed.RegisterTag(Creator("a", MakeKind<20>));
+        searched.RegisterTag(Creator("\u00e0", MakeKind<20>));
+        for (int k = 0; k < equal; ++k) {
+            keyed.RegisterTag(Creator("b", kinds[k]));
+            searched.RegisterTag(Creator("\u00e9", kinds[k]));
+        }
+        keyed.RegisterTag(Creator("c", MakeKind<21>));
+        searched.RegisterTag(Creator("\u00ea", MakeKind<21>));
+        int found = Made(keyed.CreateByName(u"b"));
+        EXPECT_GE(found, 1);
+        EXPECT_EQ(Made(searched.CreateByName(u"\u00e9")), found) << equal;
+    }
+}
+
 TEST(TagRegistryTest, CreateDocumentFindsTheOpeningTagAnywhere) {
     TagRegistry registry;
     registry.RegisterDocumentType(Creator("wml", MakeKind<KIND_WML>));

@@ -278,6 +278,8 @@ TEST(TextServicesTest, ResolveUrl) {
         {"http://h/a/b/", "../x", "http://h/a/x"},
         {"http://h/a/b/", "../../x", "http://h/x"},
         {"http://h/a/b/", "../../../../x", "http://h/x"},  // stops at the root
+        {"http://h/a/b/", "./../x", "http://h/a/x"},
+        {"x\\y/", "../z", "x\\yz"},  // up to the unit the folder ends with, which is not there
         {"http://h/a/b/", "/x", "http://h/x"},
         {"http://h/a/b/", "#t", "#t"},
         {"http://h/a/b/", "http://o/y", "http://o/y"},
