@@ -48,7 +48,7 @@ void FlowRow::GetContentSize(ZelPoint* out) {
 }
 
 FlowRow* FlowRow::MakeContinuation() {
-    FlowRow* row = Create(m_engine);
+    FlowRow* row = Create(GetEngine());
     row->SetWrap(Wraps());
     row->m_kind = m_kind;
     if (m_kind != kPlain) row->SetLayout(Layout());
@@ -98,7 +98,7 @@ int32_t FlowRow::AddChild(VekUCNode* node) {
 }
 
 FlowRow* FlowRow::NewRow(FlowRow* row) {
-    if (!row) row = Create(m_engine);
+    if (!row) row = Create(GetEngine());
     row->SetWrap(Wraps());
     row->SetPos(ZelPoint(0, 0));
     row->SetSize(ZelPoint(m_size.x, 0));
@@ -125,7 +125,7 @@ void FlowRow::Reflow() {
     if (Wraps()) {
         int64_t width = m_contentWidth;
         while (width > m_size.x && m_firstChild) {
-            if (m_firstChild == m_lastChild) {
+            if (m_firstChild == GetLastChild()) {
                 ZelPoint s = m_firstChild->GetSize();
                 m_firstChild->SetSize(ZelPoint(m_size.x, s.y));
                 // A node that will not be narrowed would make this spin.
@@ -133,7 +133,7 @@ void FlowRow::Reflow() {
                 width = m_firstChild->GetSize().x;
                 continue;
             }
-            VekUCNode* node = m_lastChild;
+            VekUCNode* node = GetLastChild();
             ZelPoint s = node->GetSize();
             width -= s.x;
             bool summed = m_contentGeneration == m_childGeneration;
@@ -198,11 +198,11 @@ int32_t FlowRow::ApplyLayout(VekUCNode* node, const VekKIVLayout& layout) {
 }
 
 int64_t FlowRow::StackOffset() {
-    if (!m_prev) return 0;
+    if (!GetPrev()) return 0;
     const VekUCNode* parent = m_parent;
     if (!parent) {
         int64_t sum = 0;
-        for (VekUCNode* row = m_prev; row; row = row->GetPrev()) sum += row->GetSize().y;
+        for (VekUCNode* row = GetPrev(); row; row = row->GetPrev()) sum += row->GetSize().y;
         return sum;
     }
     uint32_t generation = parent->GetChildGeneration();
@@ -210,7 +210,7 @@ int64_t FlowRow::StackOffset() {
     if (valid(this)) return m_stackOffset;
     // Walk back to the nearest row whose offset is still good, then forward
     // again filling the offsets in, so rows taken in order cost O(1) each.
-    VekUCNode* anchor = m_prev;
+    VekUCNode* anchor = GetPrev();
     int64_t offset = 0;
     for (; anchor; anchor = anchor->GetPrev()) {
         const FlowRow* row = dynamic_cast<const FlowRow*>(anchor);
@@ -231,8 +231,8 @@ int64_t FlowRow::StackOffset() {
 }
 
 void FlowRow::ClientToScreen(ZelPoint* point) {
-    if (m_prev) {
-        VekUCNode* first = m_parent ? m_parent->GetFirstChild() : m_prev;
+    if (GetPrev()) {
+        VekUCNode* first = m_parent ? m_parent->GetFirstChild() : GetPrev();
         if (!m_parent) {
             while (first->GetPrev()) first = first->GetPrev();
         }

@@ -58,7 +58,7 @@ void PageView::Free() {
     ScrollBox::Free();
 }
 
-ZelCanvas* PageView::GetCanvas() { return m_engine ? m_engine->GetCanvas() : nullptr; }
+ZelCanvas* PageView::GetCanvas() { return GetEngine() ? GetEngine()->GetCanvas() : nullptr; }
 
 void PageView::SetBackgroundColor(uint32_t rgb) {
     m_hasBackground = true;
@@ -461,7 +461,7 @@ void PageView::Draw() {
         // The page's colour fills the view inside its bars, margins too.
         int32_t right = o.x + m_size.x - 1 - (IsVScrollBarVisible() ? VBar()->GetSize().x : 0);
         int32_t bottom = o.y + m_size.y - 1 - (IsHScrollBarVisible() ? HBar()->GetSize().y : 0);
-        canvas->FillRect(o.x, o.y, right, bottom, m_engine->ConvertColor(m_background));
+        canvas->FillRect(o.x, o.y, right, bottom, GetEngine()->ConvertColor(m_background));
     }
     PaintBars();
     ZelRect rect(o.x + Margins().left, o.y + Margins().top,

@@ -36,7 +36,7 @@ public:
     int32_t GetColSpan() const { return m_colSpan; }
     void SetBackgroundColor(uint32_t rgb);
     void SetBorderColor(uint32_t rgb);
-    ZelImage* GetBackgroundImage() { return m_image.Get(m_engine); }
+    ZelImage* GetBackgroundImage() { return m_image.Get(GetEngine()); }
     void SetRow(TableRow* row) { m_row = row; }
     TableRow* GetRow() const { return m_row; }
     bool IsPlaceholder() const { return m_placeholder; }

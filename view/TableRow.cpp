@@ -85,7 +85,7 @@ int32_t TableRow::Append(TableCell* cell, int32_t height) {
 }
 
 TableCell* TableRow::AppendPlaceholder(int32_t rowSpan, int32_t width) {
-    TableCell* placeholder = TableCell::Create(m_engine, true);
+    TableCell* placeholder = TableCell::Create(GetEngine(), true);
     placeholder->SetRowSpan(rowSpan);
     if (Append(placeholder, 0) != 0) {
         placeholder->Release();

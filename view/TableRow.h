@@ -37,7 +37,7 @@ public:
     // or has no table. The row takes the cell's reference; the colspan is
     // cut to the columns left.
     int32_t AddCell(TableCell* cell);
-    ZelImage* GetBackgroundImage() { return m_image.Get(m_engine); }
+    ZelImage* GetBackgroundImage() { return m_image.Get(GetEngine()); }
     // The picture stretched over the row, when it has one.
     void DrawBackground();
 
