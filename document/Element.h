@@ -118,7 +118,7 @@ public:
     Element* FindFirstByName(const ZelString& name);
 
     Element* GetNext() const { return m_next; }
-    Element* GetPrevious() const { return m_previous; }
+    Element* GetPrevious() const { return m_holdsLastChild ? nullptr : m_previous; }
     Element* GetParent() const { return m_parent; }
     Element* GetFirstChild() const { return m_firstChild; }
     const ZelString& GetTagText() const { return m_tagText; }
@@ -151,6 +151,13 @@ protected:
     // exactly the tag's size.
     ZelString m_tagText;
     int32_t m_kind = KIND_PLAIN;
+
+private:
+    // Set on a first child: its previous link holds the parent's last child
+    // instead (see LastChildHint).
+    bool m_holdsLastChild = false;
+
+protected:
     PageContext* m_page = nullptr;
     PageView* m_view = nullptr;
 
@@ -165,8 +172,12 @@ private:
 
     // A child at or near the end of the children, where appending starts
     // looking for the last one (so that appending n children costs n steps,
-    // not n * n). Unlink moves it to the previous sibling.
-    Element* m_lastChild = nullptr;
+    // not n * n); Unlink moves it to the previous sibling. The first child
+    // keeps it in its previous link, which it has no other use for.
+    Element* LastChildHint() const;
+    void SetLastChildHint(Element* hint);
+    // Links previous before this element (a first child's previous is none).
+    void SetPrevious(Element* previous);
 
     // Releases each element of a chain that no parent lists any more, its
     // children before it.

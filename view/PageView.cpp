@@ -55,6 +55,11 @@ void PageView::Free() {
     m_overFrame.Reset();
     m_underFrame.Reset();
     m_mayBePressed.clear();
+    // The large lists go before the many small nodes: the C allocator
+    // merges every small chunk freed so far when a large one comes back.
+    m_focusList.Clear(0);
+    m_focus = -1;
+    m_rowIndex = RowIndex();
     ScrollBox::Free();
 }
 
