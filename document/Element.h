@@ -140,6 +140,8 @@ protected:
     // The record, for the classes that change its strings in place; the
     // first call allocates it, and it stays until the element goes.
     Rare& EditRare();
+    // What the getters give for a string that is not set.
+    static const ZelString kNone;
     UiMessageListener* GetHandler() const { return m_rare ? m_rare->handler : nullptr; }
 
     Element* m_next = nullptr;
@@ -162,9 +164,6 @@ protected:
     PageView* m_view = nullptr;
 
 private:
-    // What the getters give for a string that is not set.
-    static const ZelString kNone;
-
     // Sets a string of the record; an empty one needs no record.
     void Keep(ZelString Rare::*field, const ZelString& text);
 
