@@ -302,19 +302,14 @@ void Element::DecodeEntities(ZelString& text) { EntityDecoder::Decode(text); }
 
 ZelString Element::UrlEncode(const ZelString& text) { return UrlTools::Encode(text); }
 
-void Element::SetPrevious(Element* previous) {
-    m_previous = previous;
-    m_holdsLastChild = false;
-}
+void Element::SetPrevious(Element* previous) { m_previous = reinterpret_cast<uintptr_t>(previous); }
 
 Element* Element::LastChildHint() const {
-    return m_firstChild && m_firstChild->m_holdsLastChild ? m_firstChild->m_previous : nullptr;
+    return m_firstChild && m_firstChild->HoldsLastChild() ? m_firstChild->Previous() : nullptr;
 }
 
 void Element::SetLastChildHint(Element* hint) {
-    if (!m_firstChild) return;
-    m_firstChild->m_previous = hint;
-    m_firstChild->m_holdsLastChild = true;
+    if (m_firstChild) m_firstChild->m_previous = reinterpret_cast<uintptr_t>(hint) | kHoldsLastChild;
 }
 
 void Element::InsertAfter(Element* element) {

@@ -5,6 +5,7 @@
 
 #include "core/host/EventCodes.h"
 #include "core/host/SkinFrames.h"
+#include "vekstdui/SlotTable.h"
 #include "vekstdui/VekKIV3x3Item.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCEditBox.h"
@@ -27,7 +28,7 @@ ZelString TrimTrailingBlanks(const ZelString& s) {
 }
 }  // namespace
 
-PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
+PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine), m_slot(SlotTable<PageView>::Process().Add(this)) {
     KeepScrollState();
     if (!engine) return;
     if (VekKIVFrame* frame = engine->FindFrameByKey(FRAME_TOOLTIP)) {
@@ -49,6 +50,8 @@ PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
 }
 
 PageView* PageView::Create(VekKIVEngine* engine) { return new PageView(engine); }
+
+PageView::~PageView() { SlotTable<PageView>::Process().Remove(m_slot); }
 
 void PageView::Free() {
     m_tip.Reset();
