@@ -44,6 +44,8 @@ struct ScrollBox::Side : SideRecord, CommandListener {
     ZelPoint scrollPos;
     ZelPoint contentSize;
     bool hasLayout = false;
+    bool hasRowKind = false;
+    int16_t rowKind = 0;
     VekKIVLayout layout;
 };
 
@@ -102,6 +104,18 @@ void ScrollBox::SetSideLayout(const VekKIVLayout& layout) {
     Side& side = MakeSide();
     side.hasLayout = true;
     side.layout = layout;
+}
+
+const int16_t* ScrollBox::SideRowKind() const {
+    Side* side = GetSide();
+    return side && side->hasRowKind ? &side->rowKind : nullptr;
+}
+
+void ScrollBox::SetSideRowKind(const int16_t* kind) {
+    if (!kind && !GetSide()) return;
+    Side& side = MakeSide();
+    side.hasRowKind = kind != nullptr;
+    side.rowKind = kind ? *kind : 0;
 }
 
 bool ScrollBox::BarVisible(const VekUCScrollBar* bar) { return bar && bar->IsVisible(); }

@@ -136,9 +136,17 @@ public:
     // one count for all nodes: a value names one node's children as they
     // were at one time.
     uint32_t GetChildGeneration() const { return m_childGeneration; }
-    void NoteChildChange() { m_childGeneration = ++s_childGeneration; }
+    void NoteChildChange() {
+        m_childGeneration = ++s_childGeneration;
+        m_childrenSummed = 0;
+    }
 
 protected:
+    // Set by a container once it holds sums over its children; cleared by
+    // every change of them (NoteChildChange).
+    bool ChildrenSummed() const { return m_childrenSummed; }
+    void SetChildrenSummed() { m_childrenSummed = 1; }
+
     // True when the engine stopped the dispatch this node is part of.
     bool DispatchStopped() const;
     // GetCommandId's value, without the virtual call.
@@ -179,6 +187,7 @@ protected:
     // A node below takes updates (or did): set on every node above one
     // that takes updates or has this mark when it is linked.
     uint8_t m_updatesBelow : 1 = 0;
+    uint8_t m_childrenSummed : 1 = 0;
     // Eight bits for a derived class's flags, which would pad its own
     // fields to the next word otherwise.
     uint8_t m_derivedBits = 0;
