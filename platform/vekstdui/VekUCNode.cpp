@@ -5,6 +5,38 @@
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
 #include "zelcore/ZelLogText.h"
+#include "zelcore/ZelSmallPool.h"
+
+namespace {
+
+// Under AddressSanitizer nodes come from ZelObject, which then steps aside
+// for the sanitizer's allocator.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Never destroyed, so that nodes may be freed at any point of the exit.
+ZelSmallPool& NodePool() {
+    static ZelSmallPool* pool = new ZelSmallPool;
+    return *pool;
+}
+
+}  // namespace
+
+void* VekUCNode::operator new(size_t size) { return kPooled ? NodePool().Alloc(size) : ZelObject::operator new(size); }
+
+void VekUCNode::operator delete(void* p, size_t size) {
+    if (kPooled) NodePool().Free(p, size);
+    else ZelObject::operator delete(p, size);
+}
 
 struct VekUCNode::Extra {
     intptr_t userValue = 0;

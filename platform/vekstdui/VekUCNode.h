@@ -24,6 +24,12 @@ public:
     // A node made from a frame takes the frame's stored position and size.
     VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame);
 
+    // Nodes come from a pool of their own: the slots that a released page's
+    // nodes leave are taken by the next page's nodes, so that these stay
+    // together instead of being strewn over the slots of other objects.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
     void Free() override;                                  // 0
     void Releasei() override;                              // 1
     ~VekUCNode() override;                                 // 2
