@@ -290,10 +290,20 @@ void Element::DecodeEntities(ZelString& text) { EntityDecoder::Decode(text); }
 
 ZelString Element::UrlEncode(const ZelString& text) { return UrlTools::Encode(text); }
 
+void Element::SetPrevious(Element* previous) { m_previous = reinterpret_cast<uintptr_t>(previous); }
+
+Element* Element::LastChildHint() const {
+    return m_firstChild && m_firstChild->HoldsLastChild() ? m_firstChild->Previous() : nullptr;
+}
+
+void Element::SetLastChildHint(Element* hint) {
+    if (m_firstChild) m_firstChild->m_previous = reinterpret_cast<uintptr_t>(hint) | kHoldsLastChild;
+}
+
 void Element::InsertAfter(Element* element) {
     element->m_next = m_next;
-    element->m_previous = this;
-    if (m_next) m_next->m_previous = element;
+    element->SetPrevious(this);
+    if (m_next) m_next->SetPrevious(element);
     m_next = element;
 }
 
@@ -301,30 +311,36 @@ void Element::AppendSibling(Element* chain) {
     Element* last = this;
     while (last->m_next) last = last->m_next;
     last->m_next = chain;
-    chain->m_previous = last;
+    chain->SetPrevious(last);
     for (Element* e = chain; e; e = e->m_next) e->m_parent = m_parent;
 }
 
 int32_t Element::AddChild(Element* chain) {
-    if (chain->m_previous) return -1;
+    if (chain->GetPrevious()) return -1;
     if (m_firstChild) {
-        Element* from = m_lastChild && m_lastChild->m_parent == this ? m_lastChild : m_firstChild;
+        Element* hint = LastChildHint();
+        Element* from = hint && hint->m_parent == this ? hint : m_firstChild;
         from->AppendSibling(chain);
     } else {
         m_firstChild = chain;
         for (Element* e = chain; e; e = e->m_next) e->m_parent = this;
     }
-    m_lastChild = chain;
-    while (m_lastChild->m_next) m_lastChild = m_lastChild->m_next;
+    Element* last = chain;
+    while (last->m_next) last = last->m_next;
+    SetLastChildHint(last);
     return 0;
 }
 
 void Element::Unlink() {
+    Element* previous = GetPrevious();
+    Element* hint = m_parent ? m_parent->LastChildHint() : nullptr;
+    if (hint == this) hint = previous;
     if (m_parent && m_parent->m_firstChild == this) m_parent->m_firstChild = m_next;
-    if (m_parent && m_parent->m_lastChild == this) m_parent->m_lastChild = m_previous;
-    if (m_previous) m_previous->m_next = m_next;
-    if (m_next) m_next->m_previous = m_previous;
-    m_parent = m_previous = m_next = nullptr;
+    if (previous) previous->m_next = m_next;
+    if (m_next) m_next->SetPrevious(previous);
+    if (m_parent) m_parent->SetLastChildHint(hint);
+    m_parent = m_next = nullptr;
+    SetPrevious(nullptr);
 }
 
 void Element::DestroyChain(Element* chain) {
@@ -332,8 +348,9 @@ void Element::DestroyChain(Element* chain) {
         Element* next = e->m_next;
         // Cut off whole before its release: an element that someone still
         // holds leads nowhere once its tree is gone.
-        e->m_parent = e->m_previous = e->m_next = nullptr;
-        if (next) next->m_previous = nullptr;
+        e->m_parent = e->m_next = nullptr;
+        e->SetPrevious(nullptr);
+        if (next) next->SetPrevious(nullptr);
         e->DestroyChildren();
         e->Release();
         e = next;
@@ -346,15 +363,15 @@ void Element::DestroyChildren() {
     // The later children go first, then the first one, which stays the
     // parent's only child meanwhile.
     Element* rest = std::exchange(first->m_next, nullptr);
-    m_lastChild = first;
+    SetLastChildHint(first);
     DestroyChain(rest);
-    m_firstChild = m_lastChild = nullptr;
+    m_firstChild = nullptr;
     DestroyChain(first);
 }
 
 void Element::DestroySiblings() {
     Element* rest = std::exchange(m_next, nullptr);
-    if (m_parent && m_parent->m_lastChild) m_parent->m_lastChild = this;
+    if (m_parent && m_parent->LastChildHint()) m_parent->SetLastChildHint(this);
     DestroyChain(rest);
     DestroyChildren();
     Unlink();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/ElementInterface.h"
+#include "view/PageViewHandle.h"
 
 // Kind codes of the elements (GetKind). 10 and 25 are not used.
 enum ElementKind : int32_t {
@@ -46,7 +47,8 @@ enum ElementKind : int32_t {
 
 // The element base: a piece of the page (the root, a tag, a run of text). An
 // element owns its children (through the reference their factory returned);
-// the links, the page, the view and the handler are plain pointers.
+// the links, the page and the handler are plain pointers, the view a
+// PageViewHandle.
 class Element : public ElementInterface {
 public:
     // A plain element (kind 0) with a count of 1.
@@ -118,7 +120,7 @@ public:
     Element* FindFirstByName(const ZelString& name);
 
     Element* GetNext() const { return m_next; }
-    Element* GetPrevious() const { return m_previous; }
+    Element* GetPrevious() const { return HoldsLastChild() ? nullptr : Previous(); }
     Element* GetParent() const { return m_parent; }
     Element* GetFirstChild() const { return m_firstChild; }
     const ZelString& GetTagText() const { return m_tagText; }
@@ -140,10 +142,21 @@ protected:
     // The record, for the classes that change its strings in place; the
     // first call allocates it, and it stays until the element goes.
     Rare& EditRare();
+    // What the getters give for a string that is not set.
+    static const ZelString kNone;
     UiMessageListener* GetHandler() const { return m_rare ? m_rare->handler : nullptr; }
 
     Element* m_next = nullptr;
-    Element* m_previous = nullptr;
+
+private:
+    // The previous sibling; the lowest bit is set on a first child, whose
+    // link holds the parent's last child instead (see LastChildHint).
+    uintptr_t m_previous = 0;
+    static constexpr uintptr_t kHoldsLastChild = 1;
+    Element* Previous() const { return reinterpret_cast<Element*>(m_previous & ~kHoldsLastChild); }
+    bool HoldsLastChild() const { return (m_previous & kHoldsLastChild) != 0; }
+
+protected:
     Element* m_parent = nullptr;
     Element* m_firstChild = nullptr;
     // The start tag between "<" and ">", one trailing "/" removed. The
@@ -151,13 +164,11 @@ protected:
     // exactly the tag's size.
     ZelString m_tagText;
     int32_t m_kind = KIND_PLAIN;
+    // Beside the kind, where a pointer would leave a gap.
+    PageViewHandle m_view;
     PageContext* m_page = nullptr;
-    PageView* m_view = nullptr;
 
 private:
-    // What the getters give for a string that is not set.
-    static const ZelString kNone;
-
     // Sets a string of the record; an empty one needs no record.
     void Keep(ZelString Rare::*field, const ZelString& text);
 
@@ -165,8 +176,12 @@ private:
 
     // A child at or near the end of the children, where appending starts
     // looking for the last one (so that appending n children costs n steps,
-    // not n * n). Unlink moves it to the previous sibling.
-    Element* m_lastChild = nullptr;
+    // not n * n); Unlink moves it to the previous sibling. The first child
+    // keeps it in its previous link, which it has no other use for.
+    Element* LastChildHint() const;
+    void SetLastChildHint(Element* hint);
+    // Links previous before this element (a first child's previous is none).
+    void SetPrevious(Element* previous);
 
     // Releases each element of a chain that no parent lists any more, its
     // children before it.

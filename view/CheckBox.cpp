@@ -97,7 +97,7 @@ void CheckBox::Paint() {
         ZelPoint size = canvas->GetTextSize(m_caption);
         tw = size.x;
         th = size.y;
-        font->SetColor(m_engine ? m_engine->ConvertColor(m_colours[s]) : m_colours[s]);
+        font->SetColor(GetEngine() ? GetEngine()->ConvertColor(m_colours[s]) : m_colours[s]);
     }
     const int32_t cw = iw + tw;
     int32_t ix = p.x;
@@ -123,8 +123,8 @@ bool CheckBox::Activate() {
 }
 
 void CheckBox::Notify(int32_t state) {
-    if (m_listener && m_listener->OnCheck(m_commandId, state, 0) != 0 && !DispatchStopped() && m_engine)
-        m_engine->PostMessage(uint32_t(m_commandId), state, 0);
+    if (m_listener && m_listener->OnCheck(CommandId(), state, 0) != 0 && !DispatchStopped() && GetEngine())
+        GetEngine()->PostMessage(uint32_t(CommandId()), state, 0);
 }
 
 int32_t CheckBox::HandleMsg(uint32_t msg, intptr_t p1, intptr_t) {

@@ -4,7 +4,10 @@
 
 #include "view/Geometry.h"
 
-FlowRow::FlowRow(VekKIVEngine* engine) : ScrollBox(engine) { m_derivedBits = kWrapBit; }
+FlowRow::FlowRow(VekKIVEngine* engine) : ScrollBox(engine) {
+    m_derivedBits = kWrapBit;
+    SetField(kVAlignShift, 1);
+}
 
 FlowRow* FlowRow::Create(VekKIVEngine* engine) { return new FlowRow(engine); }
 
@@ -13,19 +16,31 @@ void FlowRow::SetWrap(int32_t flag) {
     else m_derivedBits &= uint8_t(~kWrapBit);
 }
 
+int32_t FlowRow::Kind() const {
+    const int16_t* side = SideRowKind();
+    return side ? *side : Field(kKindShift);
+}
+
+void FlowRow::SetRowKind(int32_t kind) {
+    int16_t k = int16_t(kind);
+    bool small = k >= 0 && k <= 3;
+    SetField(kKindShift, small ? k : 0);
+    SetSideRowKind(small ? nullptr : &k);
+}
+
 VekKIVLayout FlowRow::Layout() const {
     if (m_derivedBits & kSideLayoutBit) return *SideLayout();
     VekKIVLayout layout;
-    layout.hAlign = m_hAlign;
-    layout.vAlign = m_vAlign;
+    layout.hAlign = Field(kHAlignShift);
+    layout.vAlign = Field(kVAlignShift);
     return layout;
 }
 
 void FlowRow::SetLayout(const VekKIVLayout& layout) {
-    auto small = [](int32_t v) { return v >= INT8_MIN && v <= INT8_MAX; };
+    auto small = [](int32_t v) { return v >= 0 && v <= 3; };
     if (layout.x == 0 && layout.y == 0 && small(layout.hAlign) && small(layout.vAlign)) {
-        m_hAlign = int8_t(layout.hAlign);
-        m_vAlign = int8_t(layout.vAlign);
+        SetField(kHAlignShift, layout.hAlign);
+        SetField(kVAlignShift, layout.vAlign);
         m_derivedBits &= uint8_t(~kSideLayoutBit);
         return;
     }
@@ -33,25 +48,36 @@ void FlowRow::SetLayout(const VekKIVLayout& layout) {
     m_derivedBits |= kSideLayoutBit;
 }
 
-void FlowRow::GetContentSize(ZelPoint* out) {
-    if (m_contentGeneration != m_childGeneration) {
-        m_contentWidth = 0;
-        m_contentHeight = 0;
-        for (VekUCNode* child = m_firstChild; child; child = child->GetNext()) {
-            ZelPoint s = child->GetSize();
-            m_contentWidth += s.x;
-            m_contentHeight = std::max(m_contentHeight, s.y);
-        }
-        m_contentGeneration = m_childGeneration;
+void FlowRow::KeepSums(int64_t width, int32_t height) {
+    if (width < INT32_MIN || width > INT32_MAX) return;
+    m_contentWidth = int32_t(width);
+    m_contentHeight = height;
+    SetChildrenSummed();
+}
+
+FlowRow::Sums FlowRow::ChildSums() {
+    if (ChildrenSummed()) return {m_contentWidth, m_contentHeight};
+    Sums sums{0, 0};
+    for (VekUCNode* child = m_firstChild; child; child = child->GetNext()) {
+        ZelPoint s = child->GetSize();
+        sums.width += s.x;
+        sums.height = std::max(sums.height, s.y);
     }
-    *out = ZelPoint(SatInt32(m_contentWidth), m_contentHeight);
+    KeepSums(sums.width, sums.height);
+    return sums;
+}
+
+void FlowRow::GetContentSize(ZelPoint* out) {
+    Sums sums = ChildSums();
+    *out = ZelPoint(SatInt32(sums.width), sums.height);
 }
 
 FlowRow* FlowRow::MakeContinuation() {
-    FlowRow* row = Create(m_engine);
+    FlowRow* row = Create(GetEngine());
     row->SetWrap(Wraps());
-    row->m_kind = m_kind;
-    if (m_kind != kPlain) row->SetLayout(Layout());
+    int32_t kind = Kind();
+    row->SetRowKind(kind);
+    if (kind != kPlain) row->SetLayout(Layout());
     row->SetSize(ZelPoint(m_size.x, 0));
     return row;
 }
@@ -59,14 +85,11 @@ FlowRow* FlowRow::MakeContinuation() {
 int32_t FlowRow::Attach(VekUCNode* node, int32_t used, const ZelPoint& rowSize) {
     node->SetPos(ZelPoint(used, 0));
     SetSize(rowSize);
-    ZelPoint content;
-    GetContentSize(&content);  // valid now, so the sum can follow the attach
+    Sums sums = ChildSums();  // taken now, so that the sums can follow the attach
     int32_t r = VekUCNode::AddChild(node);
     if (r == 0) {
         ZelPoint s = node->GetSize();
-        m_contentWidth += s.x;
-        m_contentHeight = std::max(m_contentHeight, s.y);
-        m_contentGeneration = m_childGeneration;
+        KeepSums(sums.width + s.x, std::max(sums.height, s.y));
     }
     return r;
 }
@@ -98,7 +121,7 @@ int32_t FlowRow::AddChild(VekUCNode* node) {
 }
 
 FlowRow* FlowRow::NewRow(FlowRow* row) {
-    if (!row) row = Create(m_engine);
+    if (!row) row = Create(GetEngine());
     row->SetWrap(Wraps());
     row->SetPos(ZelPoint(0, 0));
     row->SetSize(ZelPoint(m_size.x, 0));
@@ -108,7 +131,7 @@ FlowRow* FlowRow::NewRow(FlowRow* row) {
 
 void FlowRow::PushToNext(VekUCNode* node) {
     FlowRow* next = dynamic_cast<FlowRow*>(m_next);
-    if (next && next->GetRowKind() == m_kind) {
+    if (next && next->GetRowKind() == Kind()) {
         // Placed by the next row's own reflow, which its container runs next.
         if (next->GetFirstChild()) next->GetFirstChild()->AddPre(node);
         else next->AddChild(node);
@@ -121,11 +144,10 @@ void FlowRow::PushToNext(VekUCNode* node) {
 
 void FlowRow::Reflow() {
     ZelPoint content;
-    GetContentSize(&content);
     if (Wraps()) {
-        int64_t width = m_contentWidth;
+        int64_t width = ChildSums().width;
         while (width > m_size.x && m_firstChild) {
-            if (m_firstChild == m_lastChild) {
+            if (m_firstChild == GetLastChild()) {
                 ZelPoint s = m_firstChild->GetSize();
                 m_firstChild->SetSize(ZelPoint(m_size.x, s.y));
                 // A node that will not be narrowed would make this spin.
@@ -133,18 +155,15 @@ void FlowRow::Reflow() {
                 width = m_firstChild->GetSize().x;
                 continue;
             }
-            VekUCNode* node = m_lastChild;
+            VekUCNode* node = GetLastChild();
             ZelPoint s = node->GetSize();
             width -= s.x;
-            bool summed = m_contentGeneration == m_childGeneration;
+            bool summed = ChildrenSummed();
             node->AddRef();
             node->Remove();
             // The sums follow the removal unless the node was the tallest,
             // so that a row pushing many nodes on is not summed for each.
-            if (summed && s.y < m_contentHeight) {
-                m_contentWidth -= s.x;
-                m_contentGeneration = m_childGeneration;
-            }
+            if (summed && s.y < m_contentHeight) KeepSums(int64_t(m_contentWidth) - s.x, m_contentHeight);
             GetContentSize(&content);
             SetSize(ZelPoint(m_size.x, content.y));
             PushToNext(node);
@@ -153,6 +172,7 @@ void FlowRow::Reflow() {
         GetContentSize(&content);
         SetSize(ZelPoint(m_size.x, content.y));
     } else {
+        GetContentSize(&content);
         SetSize(ZelPoint(std::max(m_size.x, content.x), std::max(m_size.y, content.y)));
     }
     int64_t x = 0;
@@ -198,11 +218,11 @@ int32_t FlowRow::ApplyLayout(VekUCNode* node, const VekKIVLayout& layout) {
 }
 
 int64_t FlowRow::StackOffset() {
-    if (!m_prev) return 0;
+    if (!GetPrev()) return 0;
     const VekUCNode* parent = m_parent;
     if (!parent) {
         int64_t sum = 0;
-        for (VekUCNode* row = m_prev; row; row = row->GetPrev()) sum += row->GetSize().y;
+        for (VekUCNode* row = GetPrev(); row; row = row->GetPrev()) sum += row->GetSize().y;
         return sum;
     }
     uint32_t generation = parent->GetChildGeneration();
@@ -210,7 +230,7 @@ int64_t FlowRow::StackOffset() {
     if (valid(this)) return m_stackOffset;
     // Walk back to the nearest row whose offset is still good, then forward
     // again filling the offsets in, so rows taken in order cost O(1) each.
-    VekUCNode* anchor = m_prev;
+    VekUCNode* anchor = GetPrev();
     int64_t offset = 0;
     for (; anchor; anchor = anchor->GetPrev()) {
         const FlowRow* row = dynamic_cast<const FlowRow*>(anchor);
@@ -222,17 +242,18 @@ int64_t FlowRow::StackOffset() {
     }
     for (VekUCNode* node = anchor; node != this; node = node->GetNext()) {
         offset += node->GetSize().y;
-        if (FlowRow* row = dynamic_cast<FlowRow*>(node->GetNext())) {
+        FlowRow* row = dynamic_cast<FlowRow*>(node->GetNext());
+        if (row && offset >= INT32_MIN && offset <= INT32_MAX) {
             row->m_stackGeneration = generation;
-            row->m_stackOffset = offset;
+            row->m_stackOffset = int32_t(offset);
         }
     }
     return offset;
 }
 
 void FlowRow::ClientToScreen(ZelPoint* point) {
-    if (m_prev) {
-        VekUCNode* first = m_parent ? m_parent->GetFirstChild() : m_prev;
+    if (GetPrev()) {
+        VekUCNode* first = m_parent ? m_parent->GetFirstChild() : GetPrev();
         if (!m_parent) {
             while (first->GetPrev()) first = first->GetPrev();
         }

@@ -34,22 +34,40 @@ public:
     // (sum of the children's widths, largest child height).
     void GetContentSize(ZelPoint* out) override;
 
-    // Kinds are the small codes above.
-    virtual void SetRowKind(int32_t kind) { m_kind = int16_t(kind); }  // 78
-    virtual int32_t GetRowKind() { return m_kind; }           // 79
-    ZelString GetDumpText() const override { return ZelString(u"kind ") + ZelString(m_kind, 1); }
+    // Kinds are the small codes above (kept to 16 bits).
+    virtual void SetRowKind(int32_t kind);                    // 78
+    virtual int32_t GetRowKind() { return Kind(); }           // 79
+    ZelString GetDumpText() const override { return ZelString(u"kind ") + ZelString(Kind(), 1); }
 
 protected:
     explicit FlowRow(VekKIVEngine* engine);
     ~FlowRow() override = default;
 
 private:
-    // The bits of m_derivedBits.
+    // The bits of m_derivedBits: the wrap flag, whether the layout is in the
+    // side record, and three fields of two bits for a kind and alignments
+    // of 0 to 3 (other kinds are in the side record, other layouts too).
     static constexpr uint8_t kWrapBit = 1;
-    static constexpr uint8_t kSideLayoutBit = 2;  // the layout is in the side record
+    static constexpr uint8_t kSideLayoutBit = 2;
+    static constexpr int kKindShift = 2;
+    static constexpr int kHAlignShift = 4;
+    static constexpr int kVAlignShift = 6;
+    int32_t Field(int shift) const { return (m_derivedBits >> shift) & 3; }
+    void SetField(int shift, int32_t value) {
+        m_derivedBits = uint8_t((m_derivedBits & ~(3 << shift)) | (value << shift));
+    }
 
     bool Wraps() const { return (m_derivedBits & kWrapBit) != 0; }
+    int32_t Kind() const;
     VekKIVLayout Layout() const;
+    // The sum of the children's widths and their largest height.
+    struct Sums {
+        int64_t width;
+        int32_t height;
+    };
+    Sums ChildSums();
+    // Keeps the sums while they fit the fields (else they are taken again).
+    void KeepSums(int64_t width, int32_t height);
     // A new row set up to continue this one (same wrap and kind, and the
     // layout too for kinds other than plain).
     FlowRow* MakeContinuation();
@@ -62,20 +80,12 @@ private:
     // container's child generation.
     int64_t StackOffset();
 
-    // The child generation no sums were taken at: they are taken on first use.
-    static constexpr uint32_t kNoGeneration = UINT32_MAX;
-
-    // Ordered so that nothing is padded.
-    // The sums of the children at m_contentGeneration.
-    int64_t m_contentWidth = 0;
-    // The stack offset as of the container's child generation
-    // m_stackGeneration (a generation names one container at one time).
-    int64_t m_stackOffset = 0;
-    uint32_t m_contentGeneration = kNoGeneration;
-    uint32_t m_stackGeneration = 0;
+    // The sums of the children while ChildrenSummed.
+    int32_t m_contentWidth = 0;
     int32_t m_contentHeight = 0;
-    int16_t m_kind = kPlain;
-    // The layout's alignments; its point is 0 (else it is in the side record).
-    int8_t m_hAlign = 0;
-    int8_t m_vAlign = 1;
+    // The stack offset as of the container's child generation
+    // m_stackGeneration (a generation names one container at one time);
+    // an offset beyond the field is not kept.
+    int32_t m_stackOffset = 0;
+    uint32_t m_stackGeneration = 0;
 };

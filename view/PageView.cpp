@@ -5,6 +5,7 @@
 
 #include "core/host/EventCodes.h"
 #include "core/host/SkinFrames.h"
+#include "vekstdui/SlotTable.h"
 #include "vekstdui/VekKIV3x3Item.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCEditBox.h"
@@ -27,7 +28,7 @@ ZelString TrimTrailingBlanks(const ZelString& s) {
 }
 }  // namespace
 
-PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
+PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine), m_slot(SlotTable<PageView>::Process().Add(this)) {
     KeepScrollState();
     if (!engine) return;
     if (VekKIVFrame* frame = engine->FindFrameByKey(FRAME_TOOLTIP)) {
@@ -50,15 +51,22 @@ PageView::PageView(VekKIVEngine* engine) : ScrollBox(engine) {
 
 PageView* PageView::Create(VekKIVEngine* engine) { return new PageView(engine); }
 
+PageView::~PageView() { SlotTable<PageView>::Process().Remove(m_slot); }
+
 void PageView::Free() {
     m_tip.Reset();
     m_overFrame.Reset();
     m_underFrame.Reset();
     m_mayBePressed.clear();
+    // The large lists go before the many small nodes: the C allocator
+    // merges every small chunk freed so far when a large one comes back.
+    m_focusList.Clear(0);
+    m_focus = -1;
+    m_rowIndex = RowIndex();
     ScrollBox::Free();
 }
 
-ZelCanvas* PageView::GetCanvas() { return m_engine ? m_engine->GetCanvas() : nullptr; }
+ZelCanvas* PageView::GetCanvas() { return GetEngine() ? GetEngine()->GetCanvas() : nullptr; }
 
 void PageView::SetBackgroundColor(uint32_t rgb) {
     m_hasBackground = true;
@@ -461,7 +469,7 @@ void PageView::Draw() {
         // The page's colour fills the view inside its bars, margins too.
         int32_t right = o.x + m_size.x - 1 - (IsVScrollBarVisible() ? VBar()->GetSize().x : 0);
         int32_t bottom = o.y + m_size.y - 1 - (IsHScrollBarVisible() ? HBar()->GetSize().y : 0);
-        canvas->FillRect(o.x, o.y, right, bottom, m_engine->ConvertColor(m_background));
+        canvas->FillRect(o.x, o.y, right, bottom, GetEngine()->ConvertColor(m_background));
     }
     PaintBars();
     ZelRect rect(o.x + Margins().left, o.y + Margins().top,

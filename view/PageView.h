@@ -65,10 +65,13 @@ public:
     // The page's background colour (0x00RRGGBB), painted under the rows
     // inside the bars; none until set.
     void SetBackgroundColor(uint32_t rgb);
+    // The view's number among the live views (a SlotTable's), which a
+    // PageViewHandle keeps.
+    uint16_t GetSlot() const { return m_slot; }
 
 protected:
     explicit PageView(VekKIVEngine* engine);
-    ~PageView() override = default;
+    ~PageView() override;
 
 private:
     const FocusEntry* Focused() const;
@@ -127,4 +130,5 @@ private:
     uint32_t m_background = 0;
     RowIndex m_rowIndex;
     std::vector<ZelRef<VekUCNode>> m_mayBePressed;
+    uint16_t m_slot;
 };

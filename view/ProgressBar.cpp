@@ -83,7 +83,7 @@ void ProgressBar::Paint() {
     ZelString text = Text();
     canvas->SetFont(font);
     ZelPoint size = canvas->GetTextSize(text);
-    font->SetColor(m_engine ? m_engine->ConvertColor(m_colours[s]) : m_colours[s]);
+    font->SetColor(GetEngine() ? GetEngine()->ConvertColor(m_colours[s]) : m_colours[s]);
     canvas->DrawText(p.x + (m_size.x - size.x) / 2, p.y + (m_size.y - size.y) / 2, text);
 }
 

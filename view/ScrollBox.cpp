@@ -44,6 +44,8 @@ struct ScrollBox::Side : SideRecord, CommandListener {
     ZelPoint scrollPos;
     ZelPoint contentSize;
     bool hasLayout = false;
+    bool hasRowKind = false;
+    int16_t rowKind = 0;
     VekKIVLayout layout;
 };
 
@@ -104,6 +106,18 @@ void ScrollBox::SetSideLayout(const VekKIVLayout& layout) {
     side.layout = layout;
 }
 
+const int16_t* ScrollBox::SideRowKind() const {
+    Side* side = GetSide();
+    return side && side->hasRowKind ? &side->rowKind : nullptr;
+}
+
+void ScrollBox::SetSideRowKind(const int16_t* kind) {
+    if (!kind && !GetSide()) return;
+    Side& side = MakeSide();
+    side.hasRowKind = kind != nullptr;
+    side.rowKind = kind ? *kind : 0;
+}
+
 bool ScrollBox::BarVisible(const VekUCScrollBar* bar) { return bar && bar->IsVisible(); }
 
 void ScrollBox::GetLayout(VekKIVLayout* out) { *out = VekKIVLayout(); }
@@ -111,13 +125,13 @@ void ScrollBox::GetLayout(VekKIVLayout* out) { *out = VekKIVLayout(); }
 // Rows.
 
 FlowRow* ScrollBox::NewRow(FlowRow* row) {
-    if (m_lastChild) {
-        FlowRow* last = dynamic_cast<FlowRow*>(m_lastChild);
+    if (GetLastChild()) {
+        FlowRow* last = dynamic_cast<FlowRow*>(GetLastChild());
         if (last) return last->NewRow(row);
         if (row) row->Release();
         return nullptr;
     }
-    if (!row) row = FlowRow::Create(m_engine);
+    if (!row) row = FlowRow::Create(GetEngine());
     ZelPoint client;
     GetClientSize(&client);
     row->SetWrap(!IsHScrollBarVisible());
@@ -129,12 +143,12 @@ FlowRow* ScrollBox::NewRow(FlowRow* row) {
 
 int32_t ScrollBox::AddInline(VekUCNode* node) {
     if (!node) return -1;
-    if (!m_lastChild) NewRow(nullptr);
-    return m_lastChild ? m_lastChild->AddChild(node) : -1;
+    if (!GetLastChild()) NewRow(nullptr);
+    return GetLastChild() ? GetLastChild()->AddChild(node) : -1;
 }
 
 VekUCPanel* ScrollBox::AddSpacer(int32_t w, int32_t h) {
-    VekUCPanel* spacer = VekUCPanel::Create(m_engine, nullptr);
+    VekUCPanel* spacer = VekUCPanel::Create(GetEngine(), nullptr);
     spacer->SetSize(ZelPoint(w, h));
     if (AddInline(spacer) != 0) {
         spacer->Release();
@@ -146,7 +160,7 @@ VekUCPanel* ScrollBox::AddSpacer(int32_t w, int32_t h) {
 FlowRow* ScrollBox::LineBreak(int32_t height) {
     ZelPoint client;
     GetClientSize(&client);
-    FlowRow* row = FlowRow::Create(m_engine);
+    FlowRow* row = FlowRow::Create(GetEngine());
     row->SetWrap(!IsHScrollBarVisible());
     row->SetSize(ZelPoint(client.x, height));
     AddSpacer(client.x, height);
@@ -226,10 +240,10 @@ void ScrollBox::FitBarsTo(const ZelPoint& contentSize) {
 int32_t ScrollBox::ShowBar(ZelRef<VekUCScrollBar>& bar, int32_t frameKey, int32_t flag, bool vertical) {
     bool visible = flag != 0;
     if (!bar) {
-        VekKIVFrame* frame = m_engine ? m_engine->FindFrameByKey(frameKey) : nullptr;
+        VekKIVFrame* frame = GetEngine() ? GetEngine()->FindFrameByKey(frameKey) : nullptr;
         if (!frame) return 0;
         frame->pos = ZelPoint(0, 0);
-        bar = ZelRef<VekUCScrollBar>::Adopt(VekUCScrollBar::Create(m_engine, frame));
+        bar = ZelRef<VekUCScrollBar>::Adopt(VekUCScrollBar::Create(GetEngine(), frame));
         if (!bar) return 0;
         bar->SetParent(this);
         bar->SetCommandListener(GetSide());

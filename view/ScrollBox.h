@@ -102,6 +102,9 @@ protected:
     // A row's layout, when its own fields cannot hold it (null for none).
     const VekKIVLayout* SideLayout() const;
     void SetSideLayout(const VekKIVLayout& layout);
+    // Likewise a row's kind (null for none; setting null drops it).
+    const int16_t* SideRowKind() const;
+    void SetSideRowKind(const int16_t* kind);
 
 private:
     struct Side;

@@ -6,7 +6,7 @@
 #include "view/TableCell.h"
 #include "view/TableRow.h"
 
-TableBox::TableBox(VekKIVEngine* engine) : ScrollBox(engine) { m_spannedThrough.fill(-1); }
+TableBox::TableBox(VekKIVEngine* engine) : ScrollBox(engine) {}
 
 TableBox* TableBox::Create(VekKIVEngine* engine) { return new TableBox(engine); }
 
@@ -33,11 +33,12 @@ void TableBox::SetColumnWidth(int32_t index, int32_t width) {
 }
 
 bool TableBox::SpansInto(int32_t column, int32_t row) const {
-    return column >= 0 && column < kMaxColumns && m_spannedThrough[size_t(column)] >= row;
+    return column >= 0 && size_t(column) < m_spannedThrough.size() && m_spannedThrough[size_t(column)] >= row;
 }
 
 void TableBox::NoteSpan(int32_t column, int32_t row, int32_t rowSpan) {
     if (column < 0 || column >= kMaxColumns) return;
+    if (size_t(column) >= m_spannedThrough.size()) m_spannedThrough.resize(size_t(column) + 1, -1);
     int32_t& through = m_spannedThrough[size_t(column)];
     through = std::max(through, SatInt32(int64_t(row) + rowSpan - 1));
 }

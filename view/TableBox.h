@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +75,7 @@ private:
     bool m_border = false;
     uint32_t m_borderColor = 0;
     TableCell* m_current = nullptr;
-    // Per column, the last row a cell added so far reaches down to.
-    std::array<int32_t, kMaxColumns> m_spannedThrough;
+    // Per column, the last row a cell added so far reaches down to (-1 for
+    // none; columns past the end have none either).
+    std::vector<int32_t> m_spannedThrough;
 };

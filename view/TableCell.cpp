@@ -11,13 +11,18 @@ TableCell::TableCell(VekKIVEngine* engine, bool placeholder) : ScrollBox(engine)
 TableCell* TableCell::Create(VekKIVEngine* engine, bool placeholder) { return new TableCell(engine, placeholder); }
 
 void TableCell::Free() {
-    m_image.Reset();
+    if (m_image) m_image->Reset();
     ScrollBox::Free();
 }
 
-void TableCell::SetRowSpan(int32_t rows) { m_rowSpan = std::clamp(rows, 1, kMaxRowSpan); }
+void TableCell::SetRowSpan(int32_t rows) { m_rowSpan = int16_t(std::clamp(rows, 1, kMaxRowSpan)); }
 
-void TableCell::SetColSpan(int32_t columns) { m_colSpan = std::clamp(columns, 1, TableBox::kMaxColumns); }
+void TableCell::SetColSpan(int32_t columns) { m_colSpan = int16_t(std::clamp(columns, 1, TableBox::kMaxColumns)); }
+
+ZelImage* TableCell::GetBackgroundImage() {
+    if (!m_image) m_image = std::make_unique<BackgroundImage>();
+    return m_image->Get(GetEngine());
+}
 
 void TableCell::SetBackgroundColor(uint32_t rgb) {
     m_background = rgb;
@@ -76,7 +81,7 @@ void TableCell::Paint() {
         canvas->DrawLine(r.left, r.bottom, r.right, r.bottom);
         canvas->DrawLine(r.left, r.top, r.left, r.bottom);
     }
-    m_image.Draw(canvas, origin, m_size);
+    if (m_image) m_image->Draw(canvas, origin, m_size);
 }
 
 ZelString TableCell::GetDumpText() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "view/BackgroundImage.h"
 #include "view/ScrollBox.h"
@@ -36,7 +37,7 @@ public:
     int32_t GetColSpan() const { return m_colSpan; }
     void SetBackgroundColor(uint32_t rgb);
     void SetBorderColor(uint32_t rgb);
-    ZelImage* GetBackgroundImage() { return m_image.Get(m_engine); }
+    ZelImage* GetBackgroundImage();
     void SetRow(TableRow* row) { m_row = row; }
     TableRow* GetRow() const { return m_row; }
     bool IsPlaceholder() const { return m_placeholder; }
@@ -47,14 +48,15 @@ private:
     TableCell(VekKIVEngine* engine, bool placeholder);
     ~TableCell() override = default;
 
-    int32_t m_rowSpan = 1;
-    int32_t m_colSpan = 1;
-    bool m_placeholder;
-    BackgroundImage m_image;
-    uint32_t m_background = 0;
-    bool m_hasBackground = false;
-    uint32_t m_border = 0;
-    bool m_hasBorder = false;
+    // Ordered so that nothing is padded; the spans fit their ranges.
     TableRow* m_row = nullptr;
+    std::unique_ptr<BackgroundImage> m_image;  // made on the first ask
     VekKIVLayout m_layout;
+    uint32_t m_background = 0;
+    uint32_t m_border = 0;
+    int16_t m_rowSpan = 1;
+    int16_t m_colSpan = 1;
+    bool m_placeholder;
+    bool m_hasBackground = false;
+    bool m_hasBorder = false;
 };

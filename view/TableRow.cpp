@@ -16,7 +16,7 @@ TableRow::TableRow(VekKIVEngine* engine) : FlowRow(engine) {
 TableRow* TableRow::Create(VekKIVEngine* engine) { return new TableRow(engine); }
 
 void TableRow::Free() {
-    m_image.Reset();
+    if (m_image) m_image->Reset();
     m_cells.clear();
     FlowRow::Free();
 }
@@ -85,7 +85,7 @@ int32_t TableRow::Append(TableCell* cell, int32_t height) {
 }
 
 TableCell* TableRow::AppendPlaceholder(int32_t rowSpan, int32_t width) {
-    TableCell* placeholder = TableCell::Create(m_engine, true);
+    TableCell* placeholder = TableCell::Create(GetEngine(), true);
     placeholder->SetRowSpan(rowSpan);
     if (Append(placeholder, 0) != 0) {
         placeholder->Release();
@@ -120,9 +120,14 @@ int32_t TableRow::AddCell(TableCell* cell) {
     return 0;
 }
 
+ZelImage* TableRow::GetBackgroundImage() {
+    if (!m_image) m_image = std::make_unique<BackgroundImage>();
+    return m_image->Get(GetEngine());
+}
+
 void TableRow::DrawBackground() {
-    if (!m_visible) return;
+    if (!m_visible || !m_image) return;
     ZelPoint origin;
     ClientToScreen(&origin);
-    m_image.Draw(GetCanvas(), origin, m_size);
+    m_image->Draw(GetCanvas(), origin, m_size);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "view/BackgroundImage.h"
@@ -37,7 +38,7 @@ public:
     // or has no table. The row takes the cell's reference; the colspan is
     // cut to the columns left.
     int32_t AddCell(TableCell* cell);
-    ZelImage* GetBackgroundImage() { return m_image.Get(m_engine); }
+    ZelImage* GetBackgroundImage();
     // The picture stretched over the row, when it has one.
     void DrawBackground();
 
@@ -54,5 +55,5 @@ private:
     std::vector<TableCell*> m_cells;  // the node tree owns them
     TableBox* m_table = nullptr;
     int32_t m_index = 0;
-    BackgroundImage m_image;
+    std::unique_ptr<BackgroundImage> m_image;  // made on the first ask
 };

@@ -246,7 +246,7 @@ void TextLabel::Paint() {
         const char16_t* line = m_text.GetBuffer() + start;
         const int32_t length = GetLineStart(i + 1) - start;
         canvas->SetFont(font);
-        font->SetColor(m_engine ? m_engine->ConvertColor(style.colour) : style.colour);
+        font->SetColor(GetEngine() ? GetEngine()->ConvertColor(style.colour) : style.colour);
         // The canvas's font is the label's: draw the line where it lies in
         // the text; drawing measures it too.
         const int32_t width = font->DrawText(canvas, p.x + 2, int32_t(y), line, length);

@@ -16,8 +16,13 @@ int32_t LinkElement::ParseTag(const Markup& markup) {
         EditRare().href = href.Mid(1, ZelString::kRest);
         m_kind = KIND_LINK_LOCAL;
     }
-    GetOwnAttribute(u"onclick", m_onclick);
-    GetOwnAttribute(u"enquiry", m_enquiry);
+    Actions actions;
+    GetOwnAttribute(u"onclick", actions.onclick);
+    GetOwnAttribute(u"enquiry", actions.enquiry);
+    if (m_actions || !actions.onclick.IsEmpty() || !actions.enquiry.IsEmpty()) {
+        if (!m_actions) m_actions = std::make_unique<Actions>();
+        *m_actions = std::move(actions);
+    }
     Markup inner = markup;
     GetInnerContent(inner);
     ParseContent(inner);
@@ -30,6 +35,10 @@ int32_t LinkElement::ParseTag(const Markup& markup) {
     }
     return 0;
 }
+
+const ZelString& LinkElement::OnClick() const { return m_actions ? m_actions->onclick : kNone; }
+
+const ZelString& LinkElement::Enquiry() const { return m_actions ? m_actions->enquiry : kNone; }
 
 void LinkElement::SendCopy(uint32_t code, const ZelString& text) {
     ZelString copy(text);
@@ -57,13 +66,13 @@ int32_t LinkElement::OnTextClick(int32_t zero, int32_t state) {
         if (m_view && m_node) m_view->FocusNode(m_node);
     } else {
         m_stopped = 0;
-        if (!m_onclick.IsEmpty() && (m_enquiry.IsEmpty() || HostDialog::Ask(m_page, m_enquiry)))
-            SendCopy(EVT_COMMAND, m_onclick);
+        if (!OnClick().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(m_page, Enquiry())))
+            SendCopy(EVT_COMMAND, OnClick());
         if (m_stopped) {
             // The command led away from this page.
         } else if (m_kind == KIND_LINK_LOCAL) {
             FocusTarget();
-        } else if (!GetHref().IsEmpty() && (m_enquiry.IsEmpty() || HostDialog::Ask(m_page, m_enquiry))) {
+        } else if (!GetHref().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(m_page, Enquiry()))) {
             SendCopy(EVT_NAVIGATE_URL, GetHref());
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "document/Element.h"
 #include "view/PanelClickListener.h"
@@ -33,9 +34,15 @@ private:
     // what it is given, and the field must keep them for the next time.
     void SendCopy(uint32_t code, const ZelString& text);
     void FocusTarget();
+    const ZelString& OnClick() const;
+    const ZelString& Enquiry() const;
 
-    ZelString m_onclick;
-    ZelString m_enquiry;
+    // The onclick command and the enquiry question, which few links have.
+    struct Actions {
+        ZelString onclick;
+        ZelString enquiry;
+    };
+    std::unique_ptr<Actions> m_actions;  // null when both are empty
     VekUCNode* m_node = nullptr;        // the page view's node tree owns it
     VekUCNode* m_targetNode = nullptr;  // likewise
     int32_t m_stopped = 0;

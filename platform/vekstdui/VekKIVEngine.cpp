@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "vekstdui/SlotTable.h"
 #include "vekstdui/VekKIVPackage.h"
 #include "vekstdui/VekUCNode.h"
 #include "zelcore/ZelCanvas.h"
 
 VekKIVEngine* VekKIVEngine::Create() { return new VekKIVEngine(); }
+
+VekKIVEngine::VekKIVEngine() : m_slot(SlotTable<VekKIVEngine>::Process().Add(this)) {}
+
+VekKIVEngine::~VekKIVEngine() { SlotTable<VekKIVEngine>::Process().Remove(m_slot); }
+
+VekKIVEngine* VekKIVEngine::FromSlot(uint16_t slot) { return SlotTable<VekKIVEngine>::Process().Get(slot); }
 
 void VekKIVEngine::Free() {
     while (!m_forms.empty()) {

@@ -65,9 +65,14 @@ public:
     void SetTextEntry(VekTextEntry* entry) { m_textEntry = entry; }
     VekTextEntry* GetTextEntry() const { return m_textEntry; }
 
+    // The engine's number among the live engines (a SlotTable's); engines
+    // live on the UI thread.
+    uint16_t GetSlot() const { return m_slot; }
+    static VekKIVEngine* FromSlot(uint16_t slot);
+
 private:
-    VekKIVEngine() = default;
-    ~VekKIVEngine() override = default;
+    VekKIVEngine();
+    ~VekKIVEngine() override;
 
     struct Posted {
         uint32_t msg;
@@ -90,4 +95,5 @@ private:
     VekUCNode* m_updateRoot = nullptr;
     uint32_t m_updateGeneration = 0;
     std::vector<VekUCNode*> m_toUpdate;
+    uint16_t m_slot;
 };

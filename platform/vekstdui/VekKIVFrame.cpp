@@ -1,5 +1,6 @@
 #include "vekstdui/VekKIVFrame.h"
 
+#include "vekstdui/SlotTable.h"
 #include "vekstdui/VekKIV3x3Item.h"
 #include "zelcore/ZelFont.h"
 #include "zelcore/ZelImage.h"
@@ -21,3 +22,9 @@ VekKIVFrame* VekKIVFrame::CreateFrame(int32_t kind) {
 }
 
 void VekKIVFrame::DeleteFrame(VekKIVFrame* frame) { delete frame; }
+
+VekKIVFrame::VekKIVFrame() : m_slot(SlotTable<VekKIVFrame>::Process().Add(this)) {}
+
+VekKIVFrame::~VekKIVFrame() { SlotTable<VekKIVFrame>::Process().Remove(m_slot); }
+
+VekKIVFrame* VekKIVFrame::FromSlot(uint16_t slot) { return SlotTable<VekKIVFrame>::Process().Get(slot); }

@@ -22,6 +22,9 @@ public:
     // wide.
     static VekKIVFrame* CreateFrame(int32_t kind);
     static void DeleteFrame(VekKIVFrame* frame);
+    // The frame's number among the live frames (a SlotTable's).
+    uint16_t GetSlot() const { return m_slot; }
+    static VekKIVFrame* FromSlot(uint16_t slot);
 
     uint32_t id = 0;
     int32_t key = 0;   // the package's key (8001 ...)
@@ -43,6 +46,8 @@ public:
     int32_t lineHeight = 0; // edit boxes; 0 takes the font's height + 4
 
 private:
-    VekKIVFrame() = default;
-    ~VekKIVFrame() = default;
+    VekKIVFrame();
+    ~VekKIVFrame();
+
+    uint16_t m_slot;
 };

@@ -30,18 +30,18 @@ int32_t VekUCButton::GetState() const {
 }
 
 ZelFont* VekUCButton::GetFont(int32_t state) const {
-    if (!m_frame || state < 0 || state >= kStates) return nullptr;
-    return (m_frame->fonts[state] ? m_frame->fonts[state] : m_frame->fonts[0]).Get();
+    if (!GetFrame() || state < 0 || state >= kStates) return nullptr;
+    return (GetFrame()->fonts[state] ? GetFrame()->fonts[state] : GetFrame()->fonts[0]).Get();
 }
 
 VekKIV3x3Item* VekUCButton::Get3x3(int32_t state) const {
     // Three items: normal, focused, pressed; a disabled button looks normal.
-    if (!m_frame || state < 0 || state >= kStates) return nullptr;
+    if (!GetFrame() || state < 0 || state >= kStates) return nullptr;
     int32_t i = state == 3 ? 0 : state;
-    return (m_frame->items[i] ? m_frame->items[i] : m_frame->items[0]).Get();
+    return (GetFrame()->items[i] ? GetFrame()->items[i] : GetFrame()->items[0]).Get();
 }
 
-ZelRect VekUCButton::GetPadding() const { return m_frame ? m_frame->padding : ZelRect(); }
+ZelRect VekUCButton::GetPadding() const { return GetFrame() ? GetFrame()->padding : ZelRect(); }
 
 void VekUCButton::Paint() {
     ZelCanvas* canvas = GetCanvas();
@@ -53,14 +53,14 @@ void VekUCButton::Paint() {
     ZelFont* font = GetFont(state);
     if (!font || m_caption.IsEmpty()) return;
     canvas->SetFont(font);
-    font->SetColor(m_engine ? m_engine->ConvertColor(m_captionColours[state]) : m_captionColours[state]);
+    font->SetColor(GetEngine() ? GetEngine()->ConvertColor(m_captionColours[state]) : m_captionColours[state]);
     ZelPoint text = canvas->GetTextSize(m_caption);
     canvas->DrawText(p.x + (m_size.x - text.x) / 2, p.y + (m_size.y - text.y) / 2, m_caption);
 }
 
 void VekUCButton::Notify(int32_t state) {
     AddRef();
-    if (m_listener) m_listener->OnClick(m_commandId, state, 0);
+    if (m_listener) m_listener->OnClick(CommandId(), state, 0);
     Release();
 }
 

@@ -23,13 +23,13 @@ VekUCEditBox::VekUCEditBox(VekKIVEngine* engine, VekKIVFrame* frame) : VekUCNode
 VekUCEditBox* VekUCEditBox::Create(VekKIVEngine* engine, VekKIVFrame* frame) { return new VekUCEditBox(engine, frame); }
 
 ZelFont* VekUCEditBox::GetFont(int32_t state) const {
-    if (!m_frame || state < 0 || state > 1) return nullptr;
-    return (m_frame->fonts[state] ? m_frame->fonts[state] : m_frame->fonts[0]).Get();
+    if (!GetFrame() || state < 0 || state > 1) return nullptr;
+    return (GetFrame()->fonts[state] ? GetFrame()->fonts[state] : GetFrame()->fonts[0]).Get();
 }
 
 VekKIV3x3Item* VekUCEditBox::Get3x3(int32_t state) const {
-    if (!m_frame || state < 0 || state > 1) return nullptr;
-    return (m_frame->items[state] ? m_frame->items[state] : m_frame->items[0]).Get();
+    if (!GetFrame() || state < 0 || state > 1) return nullptr;
+    return (GetFrame()->items[state] ? GetFrame()->items[state] : GetFrame()->items[0]).Get();
 }
 
 void VekUCEditBox::SetColor(int32_t state, uint32_t rgb) {
@@ -81,7 +81,7 @@ void VekUCEditBox::Paint() {
     canvas->GetClip(&saved);
     canvas->SetClipIn(ZelRect(p.x, p.y, p.x + m_size.x - 1, p.y + m_size.y - 1));
     canvas->SetFont(font);
-    font->SetColor(m_engine ? m_engine->ConvertColor(m_colours[State()]) : m_colours[State()]);
+    font->SetColor(GetEngine() ? GetEngine()->ConvertColor(m_colours[State()]) : m_colours[State()]);
     int32_t offset = (m_lineHeight - font->GetMetrics(-1)) / 2;
     for (int32_t i = 0; i < m_lines.GetCount(); ++i) {
         int32_t y = p.y + top + i * m_lineHeight + offset;
@@ -98,7 +98,7 @@ void VekUCEditBox::Activate() {
     // The listener may close the form and release this box.
     AddRef();
     if (m_listener) m_listener->OnEditSelect(this, 0);
-    VekTextEntry* entry = m_engine ? m_engine->GetTextEntry() : nullptr;
+    VekTextEntry* entry = GetEngine() ? GetEngine()->GetTextEntry() : nullptr;
     ZelString text = m_text;
     if (entry && !DispatchStopped() && entry->EnterText(this, text) != 0 && !DispatchStopped()) {
         SetText(text, 0);

@@ -4,21 +4,46 @@
 
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
+#include "zelcore/ZelAddressSanitizer.h"
 #include "zelcore/ZelLogText.h"
+#include "zelcore/ZelSmallPool.h"
 
-VekUCNode::VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame) : m_engine(engine), m_frame(frame) {
+namespace {
+
+// Never destroyed, so that nodes may be freed at any point of the exit.
+ZelSmallPool& NodePool() {
+    static ZelSmallPool* pool = new ZelSmallPool;
+    return *pool;
+}
+
+}  // namespace
+
+// Under AddressSanitizer nodes come from ZelObject, which then steps aside
+// for the sanitizer's allocator.
+void* VekUCNode::operator new(size_t size) {
+    return ZEL_ADDRESS_SANITIZER ? ZelObject::operator new(size) : NodePool().Alloc(size);
+}
+
+void VekUCNode::operator delete(void* p, size_t size) {
+    if (ZEL_ADDRESS_SANITIZER) ZelObject::operator delete(p, size);
+    else NodePool().Free(p);
+}
+
+struct VekUCNode::Extra {
+    intptr_t userValue = 0;
+    std::unique_ptr<SideRecord> side;
+    ZelPoint anim[3];
+    int32_t commandId = 0;
+    bool split = false;
+};
+
+VekUCNode::VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame)
+    : m_engineSlot(engine ? engine->GetSlot() : 0), m_frameSlot(frame ? frame->GetSlot() : 0) {
     if (frame) {
         m_pos = frame->pos;
         m_size = frame->size;
     }
 }
-
-struct VekUCNode::Extra {
-    intptr_t userValue = 0;
-    bool split = false;
-    ZelPoint anim[3];
-    std::unique_ptr<SideRecord> side;
-};
 
 VekUCNode::~VekUCNode() = default;
 
@@ -38,15 +63,28 @@ ZelString VekUCNode::Quoted(const ZelString& text) {
 uint32_t VekUCNode::s_updateLinkGeneration = 0;
 uint32_t VekUCNode::s_childGeneration = 0;
 
+VekKIVEngine* VekUCNode::GetEngine() const { return VekKIVEngine::FromSlot(m_engineSlot); }
+
+VekKIVFrame* VekUCNode::GetFrame() const { return VekKIVFrame::FromSlot(m_frameSlot); }
+
 void VekUCNode::Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next) {
     node->m_parent = parent;
     node->m_prev = prev;
     node->m_next = next;
-    if (prev) prev->m_next = node;
-    else if (parent) parent->m_firstChild = node;
-    if (next) next->m_prev = node;
-    else if (parent) parent->m_lastChild = node;
-    if (parent) parent->NoteChildChange();
+    if (!parent) {
+        if (prev) prev->m_next = node;
+        if (next) next->m_prev = node;
+    } else {
+        VekUCNode* first = parent->m_firstChild;
+        VekUCNode* last = first ? first->m_prev : nullptr;
+        if (prev) prev->m_next = node;
+        else first = node;
+        if (next) next->m_prev = node;
+        else last = node;
+        parent->m_firstChild = first;
+        if (first) first->m_prev = last;  // null only after linking beside a node outside the list
+        parent->NoteChildChange();
+    }
     node->m_takesUpdates = node->TakesUpdates();
     if (node->CarriesUpdates()) {
         // Every node above a marked one is marked: the walk stops at the
@@ -59,7 +97,7 @@ void VekUCNode::Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCN
 void VekUCNode::AddPre(VekUCNode* node) {
     if (!node || node == this) return;
     node->Remove();
-    Link(node, m_parent, m_prev, this);
+    Link(node, m_parent, GetPrev(), this);
 }
 
 void VekUCNode::AddNext(VekUCNode* node) {
@@ -72,8 +110,8 @@ void VekUCNode::AddLast(VekUCNode* node) {
     if (!node || node == this) return;
     node->Remove();
     VekUCNode* last = this;
-    if (m_parent && m_parent->m_lastChild) {
-        last = m_parent->m_lastChild;
+    if (m_parent && m_parent->m_firstChild) {
+        last = m_parent->GetLastChild();
     } else {
         while (last->m_next) last = last->m_next;
     }
@@ -82,7 +120,7 @@ void VekUCNode::AddLast(VekUCNode* node) {
 
 int32_t VekUCNode::AddChild(VekUCNode* node) {
     if (!node || node == this || node->m_parent || node->m_prev || node->m_next) return -1;
-    Link(node, this, m_lastChild, nullptr);
+    Link(node, this, GetLastChild(), nullptr);
     return 0;
 }
 
@@ -92,12 +130,24 @@ void VekUCNode::AddChildFirst(VekUCNode* node) {
 }
 
 void VekUCNode::Remove() {
-    bool linked = m_prev || m_next || (m_parent && m_parent->m_firstChild == this);
-    if (m_prev) m_prev->m_next = m_next;
-    else if (m_parent && m_parent->m_firstChild == this) m_parent->m_firstChild = m_next;
-    if (m_next) m_next->m_prev = m_prev;
-    else if (m_parent && m_parent->m_lastChild == this) m_parent->m_lastChild = m_prev;
-    if (linked && m_parent) m_parent->NoteChildChange();
+    // Under a parent, every linked node has a previous one (the first child
+    // the last).
+    bool linked = m_prev || m_next;
+    if (linked && m_parent) {
+        VekUCNode* first = m_parent->m_firstChild;
+        VekUCNode* last = first ? first->m_prev : nullptr;
+        VekUCNode* prev = this == first ? nullptr : m_prev;
+        if (prev) prev->m_next = m_next;
+        else first = m_next;
+        if (m_next) m_next->m_prev = prev;
+        else last = prev;
+        m_parent->m_firstChild = first;
+        if (first) first->m_prev = last;
+        m_parent->NoteChildChange();
+    } else if (linked) {
+        if (m_prev) m_prev->m_next = m_next;
+        if (m_next) m_next->m_prev = m_prev;
+    }
     if (linked) {
         if (CarriesUpdates()) NoteUpdateLinkChange();
         m_parent = nullptr;
@@ -107,9 +157,9 @@ void VekUCNode::Remove() {
 
 void VekUCNode::MoveToFront() {
     VekUCNode* parent = m_parent;
-    if (!parent || parent->m_lastChild == this) return;
+    if (!parent || parent->GetLastChild() == this) return;
     Remove();
-    Link(this, parent, parent->m_lastChild, nullptr);
+    Link(this, parent, parent->GetLastChild(), nullptr);
 }
 
 void VekUCNode::MoveToBackground() {
@@ -124,9 +174,8 @@ void VekUCNode::ReleaseAllChild() {
     // release runs finds the list whole (and may change it).
     while (VekUCNode* child = m_firstChild) {
         m_firstChild = child->m_next;
-        if (m_firstChild) m_firstChild->m_prev = nullptr;
-        else m_lastChild = nullptr;
-        child->m_parent = child->m_next = nullptr;
+        if (m_firstChild) m_firstChild->m_prev = child->m_prev;
+        child->m_parent = child->m_next = child->m_prev = nullptr;
         if (child->CarriesUpdates()) NoteUpdateLinkChange();
         NoteChildChange();
         child->Release();
@@ -156,6 +205,12 @@ VekUCNode::SideRecord* VekUCNode::SetSideRecord(std::unique_ptr<SideRecord> reco
     extra.side = std::move(record);
     return extra.side.get();
 }
+
+void VekUCNode::SetCommandId(int32_t id) {
+    if (id != 0 || m_extra) GetExtra().commandId = id;
+}
+
+int32_t VekUCNode::CommandId() const { return m_extra ? m_extra->commandId : 0; }
 
 void VekUCNode::SetUserValue(intptr_t v) {
     if (v != 0 || m_extra) GetExtra().userValue = v;
@@ -201,7 +256,8 @@ void VekUCNode::SetSize(const ZelPoint& size) {
 
 ZelCanvas* VekUCNode::GetCanvas() {
     if (m_parent) return m_parent->GetCanvas();
-    return m_engine ? m_engine->GetCanvas() : nullptr;
+    VekKIVEngine* engine = GetEngine();
+    return engine ? engine->GetCanvas() : nullptr;
 }
 
 void VekUCNode::DrawEx() {
@@ -210,7 +266,10 @@ void VekUCNode::DrawEx() {
     for (VekUCNode* child = m_firstChild; child; child = child->m_next) child->DrawEx();
 }
 
-bool VekUCNode::DispatchStopped() const { return m_engine && m_engine->IsDispatchStopped(); }
+bool VekUCNode::DispatchStopped() const {
+    VekKIVEngine* engine = GetEngine();
+    return engine && engine->IsDispatchStopped();
+}
 
 std::vector<VekUCNode*> VekUCNode::FindNodesTakingUpdates(VekUCNode* root) {
     std::vector<VekUCNode*> found;
@@ -238,7 +297,8 @@ void VekUCNode::UpdateTree() {
     AddRef();
     Update();
     uint32_t generation = s_updateLinkGeneration;
-    std::vector<VekUCNode*> nodes = m_engine ? m_engine->GetNodesToUpdate(this) : FindNodesTakingUpdates(this);
+    VekKIVEngine* engine = GetEngine();
+    std::vector<VekUCNode*> nodes = engine ? engine->GetNodesToUpdate(this) : FindNodesTakingUpdates(this);
     for (size_t i = 0; i < nodes.size() && !DispatchStopped(); ++i) {
         VekUCNode* node = nodes[i];
         node->AddRef();
@@ -301,7 +361,7 @@ void VekUCNode::ClientPos(ZelPoint* point) {
 }
 
 VekUCNode* VekUCNode::FindNode(int32_t commandId) {
-    if (m_commandId == commandId) return this;
+    if (CommandId() == commandId) return this;
     for (VekUCNode* child = m_firstChild; child; child = child->m_next) {
         if (VekUCNode* found = child->FindNode(commandId)) return found;
     }

@@ -24,6 +24,12 @@ public:
     // A node made from a frame takes the frame's stored position and size.
     VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame);
 
+    // Nodes come from a pool of their own: the slots that a released page's
+    // nodes leave are taken by the next page's nodes, so that these stay
+    // together instead of being strewn over the slots of other objects.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
     void Free() override;                                  // 0
     void Releasei() override;                              // 1
     ~VekUCNode() override;                                 // 2
@@ -60,8 +66,8 @@ public:
     virtual void SetVisible(int32_t f) { m_visible = f ? 1 : 0; }  // 30
     virtual int32_t IsFocused() const { return m_focused; }        // 31
     virtual void SetFocused(int32_t f) { m_focused = f ? 1 : 0; }  // 32
-    virtual void SetCommandId(int32_t id) { m_commandId = id; }    // 33
-    virtual int32_t GetCommandId() const { return m_commandId; }   // 34
+    virtual void SetCommandId(int32_t id);                         // 33
+    virtual int32_t GetCommandId() const { return CommandId(); }   // 34
     virtual void SetUserValue(intptr_t v);                         // 35
     virtual intptr_t GetUserValue() const;                         // 36
     // The parent's canvas; a root node draws on its engine's canvas.
@@ -107,15 +113,15 @@ public:
     static ZelString Quoted(const ZelString& text);
 
     VekUCNode* GetNext() const { return m_next; }
-    VekUCNode* GetPrev() const { return m_prev; }
+    VekUCNode* GetPrev() const { return IsFirstChild() ? nullptr : m_prev; }
     VekUCNode* GetParent() const { return m_parent; }
     VekUCNode* GetFirstChild() const { return m_firstChild; }
-    VekUCNode* GetLastChild() const { return m_lastChild; }
+    VekUCNode* GetLastChild() const { return m_firstChild ? m_firstChild->m_prev : nullptr; }
     // Sets the parent link only (scroll bars, tooltips and frame panels
     // that a node draws itself).
     void SetParent(VekUCNode* parent) { m_parent = parent; }
-    VekKIVEngine* GetEngine() const { return m_engine; }
-    VekKIVFrame* GetFrame() const { return m_frame; }
+    VekKIVEngine* GetEngine() const;
+    VekKIVFrame* GetFrame() const;
     // Modes are small codes (0 plain, kMode3x3).
     int32_t GetMode() const { return m_mode; }
     void SetMode(int32_t mode) { m_mode = int16_t(mode); }
@@ -136,11 +142,21 @@ public:
     // one count for all nodes: a value names one node's children as they
     // were at one time.
     uint32_t GetChildGeneration() const { return m_childGeneration; }
-    void NoteChildChange() { m_childGeneration = ++s_childGeneration; }
+    void NoteChildChange() {
+        m_childGeneration = ++s_childGeneration;
+        m_childrenSummed = 0;
+    }
 
 protected:
+    // Set by a container once it holds sums over its children; cleared by
+    // every change of them (NoteChildChange).
+    bool ChildrenSummed() const { return m_childrenSummed; }
+    void SetChildrenSummed() { m_childrenSummed = 1; }
+
     // True when the engine stopped the dispatch this node is part of.
     bool DispatchStopped() const;
+    // GetCommandId's value, without the virtual call.
+    int32_t CommandId() const;
 
     // What a derived class keeps for few of its nodes only (a box's scroll
     // bars); the node owns it.
@@ -163,26 +179,11 @@ private:
     // Whether linking or unlinking the node may change a list of updates.
     bool CarriesUpdates() const { return m_takesUpdates || m_updatesBelow; }
     static void NoteUpdateLinkChange() { ++s_updateLinkGeneration; }
+    bool IsFirstChild() const { return m_parent && m_parent->m_firstChild == this; }
 
 protected:
-    // Ordered so that nothing is padded: the command id fills the tail of
-    // ZelObject, the mode and flags share one word with the derived
-    // classes' bits.
-    int32_t m_commandId = 0;
-    VekUCNode* m_next = nullptr;
-    VekUCNode* m_prev = nullptr;
-    VekUCNode* m_parent = nullptr;
-    VekUCNode* m_firstChild = nullptr;
-    VekUCNode* m_lastChild = nullptr;
-    VekKIVEngine* m_engine;
-    VekKIVFrame* m_frame;
-    // What few nodes carry (a user value, animation positions that differ
-    // from one another); null for the others.
-    std::unique_ptr<Extra> m_extra;
-    ZelPoint m_pos;
-    ZelPoint m_size;
-    // The initial, end and target positions while they agree.
-    ZelPoint m_animPos;
+    // Ordered so that nothing is padded: the mode and flags, with the
+    // derived classes' bits, fill the tail of ZelObject.
     int16_t m_mode = 0;
     uint8_t m_visible : 1 = 1;
     uint8_t m_enabled : 1 = 1;
@@ -192,12 +193,34 @@ protected:
     // A node below takes updates (or did): set on every node above one
     // that takes updates or has this mark when it is linked.
     uint8_t m_updatesBelow : 1 = 0;
+    uint8_t m_childrenSummed : 1 = 0;
     // Eight bits for a derived class's flags, which would pad its own
     // fields to the next word otherwise.
     uint8_t m_derivedBits = 0;
+    VekUCNode* m_next = nullptr;
+
+private:
+    // The previous sibling; a first child's is the last child of its
+    // parent, so that the parent needs no link to its last child. Without a
+    // parent, the first of a chain of siblings has none.
+    VekUCNode* m_prev = nullptr;
+
+protected:
+    VekUCNode* m_parent = nullptr;
+    VekUCNode* m_firstChild = nullptr;
+    // What few nodes carry (a command id, a user value, animation
+    // positions that differ from one another); null for the others.
+    std::unique_ptr<Extra> m_extra;
+    ZelPoint m_pos;
+    ZelPoint m_size;
+    // The initial, end and target positions while they agree.
+    ZelPoint m_animPos;
     uint32_t m_childGeneration = 0;
 
 private:
+    // The engine's and the frame's numbers (their GetSlot).
+    uint16_t m_engineSlot;
+    uint16_t m_frameSlot;
     static uint32_t s_updateLinkGeneration;
     static uint32_t s_childGeneration;
 };

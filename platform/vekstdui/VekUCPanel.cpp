@@ -13,7 +13,7 @@ void VekUCPanel::Free() {
 
 void VekUCPanel::SetGrpObject(ZelImage* image) { m_image.Set(image); }
 
-VekKIV3x3Item* VekUCPanel::Get3x3() const { return m_frame ? m_frame->items[0].Get() : nullptr; }
+VekKIV3x3Item* VekUCPanel::Get3x3() const { return GetFrame() ? GetFrame()->items[0].Get() : nullptr; }
 
 void VekUCPanel::Paint() {
     if (!m_visible) return;

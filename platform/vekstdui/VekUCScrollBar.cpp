@@ -50,8 +50,8 @@ void VekUCScrollBar::Paint() {
     int32_t ty = IsVertical() ? p.y + offset : p.y;
     int32_t tw = IsVertical() ? m_size.x : length;
     int32_t th = IsVertical() ? length : m_size.y;
-    VekKIV3x3Item* track = m_frame ? m_frame->items[0].Get() : nullptr;
-    VekKIV3x3Item* thumb = m_frame ? m_frame->items[1].Get() : nullptr;
+    VekKIV3x3Item* track = GetFrame() ? GetFrame()->items[0].Get() : nullptr;
+    VekKIV3x3Item* thumb = GetFrame() ? GetFrame()->items[1].Get() : nullptr;
     if (track && !track->IsEmpty()) kivDraw3x3(canvas, track, p.x, p.y, m_size.x, m_size.y);
     else canvas->FillRect(p.x, p.y, p.x + m_size.x - 1, p.y + m_size.y - 1, canvas->GetRealColor(kTrackRgb));
     if (thumb && !thumb->IsEmpty()) kivDraw3x3(canvas, thumb, tx, ty, tw, th);
@@ -66,7 +66,7 @@ void VekUCScrollBar::DragTo(const ZelPoint& screen) {
     int64_t position = room > 0 ? int64_t(along - ThumbLength() / 2) * m_max / room : 0;
     int32_t old = m_position;
     SetPosition(int32_t(std::clamp<int64_t>(position, 0, m_max)));
-    if (m_position != old && m_listener) m_listener->OnCommand(m_commandId, m_position, 0);
+    if (m_position != old && m_listener) m_listener->OnCommand(CommandId(), m_position, 0);
 }
 
 int32_t VekUCScrollBar::HandleMsg(uint32_t msg, intptr_t p1, intptr_t) {

@@ -95,6 +95,26 @@ TEST_F(TreeTest, InsertAfterAndUnlinkKeepTheLinksWhole) {
     EXPECT_EQ(ProbeElement::alive, 4);  // root, b, c, c1
 }
 
+TEST_F(TreeTest, AFirstChildHasNoPreviousWhicheverEndIsEdited) {
+    EXPECT_EQ(a->GetPrevious(), nullptr);
+    EXPECT_EQ(a1->GetPrevious(), nullptr);
+    c->Unlink();  // the last
+    ProbeElement* d = Add(root, u"d");
+    EXPECT_EQ(Children(root), "a b d ");
+    EXPECT_EQ(d->GetPrevious(), b);
+    a->Unlink();  // the first
+    EXPECT_EQ(b->GetPrevious(), nullptr);
+    Add(root, u"e");
+    EXPECT_EQ(Children(root), "b d e ");
+    EXPECT_EQ(b->GetPrevious(), nullptr);
+    ProbeElement* f = ProbeElement::CreateProbe(u"f");
+    f->Init(&page, a);
+    EXPECT_EQ(a->AddChild(f), 0);  // after a's own children
+    EXPECT_EQ(Children(a), "a1 a2 f ");
+    for (Element* gone : {a, c}) gone->DestroySiblings();
+    EXPECT_EQ(ProbeElement::alive, 4);  // root, b, d, e
+}
+
 TEST_F(TreeTest, DestroyChildrenAndSiblingsReleaseEverything) {
     a1->DestroyChildren();  // a leaf: nothing
     EXPECT_EQ(ProbeElement::alive, 7);

@@ -20,7 +20,7 @@ public:
     }
     int32_t HandleMsg(uint32_t msg, intptr_t p1, intptr_t) override {
         log->push_back(name + ":" + std::to_string(msg) + "/" + std::to_string(p1));
-        if (closes) m_engine->CloseForm(closes);
+        if (closes) GetEngine()->CloseForm(closes);
         return 0;
     }
     std::string name;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
 #include "vekstdui/VekUCNode.h"
 
@@ -57,6 +58,41 @@ TEST(VekUCNode, SiblingInsertionKeepsParentLinks) {
     EXPECT_EQ(Order(root), "acd");
     for (VekUCNode* n : {first, last, static_cast<VekUCNode*>(b)}) n->Release();
     root->Release();
+}
+
+TEST(VekUCNode, MovesAndChainsWithoutAParentKeepBothDirections) {
+    Probe* root = new Probe("r");
+    Probe* a = new Probe("a");
+    Probe* b = new Probe("b");
+    Probe* c = new Probe("c");
+    for (Probe* n : {a, b, c}) root->AddChild(n);
+    a->MoveToFront();
+    EXPECT_EQ(Order(root), "bca");
+    a->MoveToBackground();
+    EXPECT_EQ(Order(root), "abc");
+    c->MoveToBackground();
+    EXPECT_EQ(Order(root), "cab");
+    c->MoveToFront();
+    b->MoveToBackground();
+    EXPECT_EQ(Order(root), "bac");
+    EXPECT_EQ(root->GetFirstChild()->GetPrev(), nullptr);
+    root->GetFirstChild()->Remove();
+    root->GetFirstChild()->Remove();
+    EXPECT_EQ(Order(root), "c");
+    c->Remove();
+    EXPECT_EQ(root->GetLastChild(), nullptr);
+
+    // Siblings with no parent: the first of the chain has no previous one.
+    a->AddNext(c);
+    a->AddNext(b);
+    EXPECT_EQ(a->GetNext(), b);
+    EXPECT_EQ(c->GetPrev(), b);
+    EXPECT_EQ(a->GetPrev(), nullptr);
+    b->Remove();
+    EXPECT_EQ(a->GetNext(), c);
+    EXPECT_EQ(c->GetPrev(), a);
+    for (Probe* n : {a, b, c}) n->Remove();
+    for (Probe* n : {a, b, c, root}) n->Release();
 }
 
 TEST(VekUCNode, AddChildRefusesNullAndParentedNodes) {
@@ -152,6 +188,31 @@ TEST(VekUCNode, MadeFromAFrameTakesItsPositionAndSize) {
     EXPECT_EQ(node->GetSize(), ZelPoint(-1, 0));
     node->Release();
     VekKIVFrame::DeleteFrame(frame);
+}
+
+TEST(VekUCNode, KeepsItsEngineAndFrameWhileOthersComeAndGo) {
+    VekKIVEngine* gone = VekKIVEngine::Create();
+    VekKIVFrame* goneFrame = VekKIVFrame::CreateFrame(0);
+    VekKIVEngine* engine = VekKIVEngine::Create();
+    VekKIVFrame* frame = VekKIVFrame::CreateFrame(0);
+    VekUCNode* node = new VekUCNode(engine, frame);
+    gone->Release();
+    VekKIVFrame::DeleteFrame(goneFrame);
+    VekKIVEngine* later = VekKIVEngine::Create();
+    VekKIVFrame* laterFrame = VekKIVFrame::CreateFrame(0);
+    VekUCNode* other = new VekUCNode(later, laterFrame);
+    EXPECT_EQ(node->GetEngine(), engine);
+    EXPECT_EQ(node->GetFrame(), frame);
+    EXPECT_EQ(other->GetEngine(), later);
+    EXPECT_EQ(other->GetFrame(), laterFrame);
+    VekUCNode* bare = new VekUCNode(nullptr, nullptr);
+    EXPECT_EQ(bare->GetEngine(), nullptr);
+    EXPECT_EQ(bare->GetFrame(), nullptr);
+    for (VekUCNode* n : {node, other, bare}) n->Release();
+    engine->Release();
+    later->Release();
+    VekKIVFrame::DeleteFrame(frame);
+    VekKIVFrame::DeleteFrame(laterFrame);
 }
 
 TEST(VekUCNode, SendMsgStopsAtTheFirstAnswerAndSkipsHiddenNodes) {

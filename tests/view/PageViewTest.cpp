@@ -11,6 +11,7 @@
 #include "vekstdui/VekUCMessages.h"
 #include "view/FocusElement.h"
 #include "view/PageView.h"
+#include "view/PageViewHandle.h"
 #include "view/TextClickListener.h"
 #include "view/TextLabel.h"
 #include "zelcore/ZelCanvas.h"
@@ -349,4 +350,25 @@ TEST(PageView, ActivationThatClosesThePageStopsDelivery) {
         world.engine->Update();
         world.engine->Render();
     }
+}
+
+TEST(PageViewHandle, GivesItsViewAndNullOnceTheViewIsGone) {
+    PageViewHandle none;
+    EXPECT_EQ(none.Get(), nullptr);
+    PageView* view = PageView::Create(nullptr);
+    PageViewHandle handle = view;
+    PageViewHandle copy = handle;
+    EXPECT_EQ(handle.Get(), view);
+    EXPECT_EQ(static_cast<VekUCNode*>(copy), view);
+    view->Release();
+    EXPECT_EQ(handle.Get(), nullptr);
+    // A view made later may take the same number: the old handle still
+    // names the view that went.
+    PageView* later = PageView::Create(nullptr);
+    EXPECT_EQ(copy.Get(), nullptr);
+    handle = later;
+    EXPECT_EQ(handle->GetSlot(), later->GetSlot());
+    handle = nullptr;
+    EXPECT_EQ(handle.Get(), nullptr);
+    later->Release();
 }

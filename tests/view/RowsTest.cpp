@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "support/LayoutDump.h"
@@ -291,6 +292,8 @@ TEST(FlowRow, KeepsAnyLayoutItIsGivenAndPassesItOn) {
         {"wide codes", {300, -200, 0, 0}},
         {"a point", {2, 1, 7, -9}},
         {"aligned again", {0, 0, 0, 0}},
+        {"open and negative codes", {3, -1, 0, 0}},
+        {"open codes", {3, 3, 0, 0}},
     };
     ScrollBox* box = ScrollBox::Create(world.engine);
     box->SetSize(ZelPoint(100, 100));
@@ -313,6 +316,62 @@ TEST(FlowRow, KeepsAnyLayoutItIsGivenAndPassesItOn) {
     static_cast<FlowRow*>(row->GetNext())->GetLayout(&copied);
     EXPECT_EQ(std::vector<int32_t>({copied.hAlign, copied.vAlign, copied.x, copied.y}),
               std::vector<int32_t>({2, 1, 7, -9}));
+    box->Release();
+}
+
+TEST(FlowRow, KindsSumsAndOffsetsPastTheirSmallFieldsStayExact) {
+    UiWorld world;
+    ScrollBox* box = ScrollBox::Create(world.engine);
+    box->SetSize(ZelPoint(100, 100));
+    FlowRow* row = box->NewRow(nullptr);
+    row->SetRowKind(70000);  // kept to 16 bits
+    EXPECT_EQ(row->GetRowKind(), 4464);
+    EXPECT_EQ(row->GetDumpText().ToUtf8String(), "kind 4464");
+    box->AddInline(Box(60, 10));
+    box->AddInline(Box(60, 10));
+    ASSERT_EQ(RowCount(box), 2);
+    EXPECT_EQ(static_cast<FlowRow*>(row->GetNext())->GetRowKind(), 4464);
+    row->SetRowKind(FlowRow::kBreak);
+    EXPECT_EQ(row->GetRowKind(), FlowRow::kBreak);
+
+    // Widths that add up past 32 bits: the content width is saturated, and
+    // exact again once they no longer do.
+    FlowRow* wide = box->NewRow(nullptr);
+    wide->SetWrap(0);
+    VekUCNode* huge = Box(INT32_MAX, 5);
+    for (VekUCNode* n : {huge, Box(INT32_MAX, 5), Box(10, 7)}) ASSERT_EQ(wide->AddChild(n), 0);
+    ZelPoint content;
+    wide->GetContentSize(&content);
+    EXPECT_EQ(content, ZelPoint(INT32_MAX, 7));
+    huge->Remove();
+    huge->Release();
+    wide->GetContentSize(&content);
+    EXPECT_EQ(content, ZelPoint(INT32_MAX, 7));
+    wide->GetFirstChild()->SetSize(ZelPoint(-20, 5));
+    wide->GetContentSize(&content);
+    EXPECT_EQ(content, ZelPoint(-10, 7));
+    wide->SetWrap(1);
+    wide->GetFirstChild()->SetSize(ZelPoint(INT32_MAX, 5));
+    wide->Reflow();
+    // The row had grown to its content, so only the last node moves on.
+    EXPECT_EQ(VekUCNodeDump::Tree(wide), "FlowRow @0,20 2147483647x5 kind 0\n  VekUCNode @0,20 2147483647x5\n");
+
+    // Rows whose heights add up past 32 bits before coming back.
+    ScrollBox* tall = ScrollBox::Create(world.engine);
+    std::vector<FlowRow*> rows;
+    for (int32_t h : {INT32_MAX, 200, -INT32_MAX, 1}) {
+        rows.push_back(tall->NewRow(nullptr));
+        rows.back()->SetSize(ZelPoint(10, h));
+    }
+    auto top = [](VekUCNode* r) {
+        ZelPoint p;
+        r->ClientToScreen(&p);
+        return p.y;
+    };
+    EXPECT_EQ(top(rows[2]), INT32_MAX);  // saturated
+    EXPECT_EQ(top(rows[3]), 200);
+    EXPECT_EQ(top(rows[3]), 200);  // and again from what was kept
+    tall->Release();
     box->Release();
 }
 
