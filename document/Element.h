@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "document/ElementInterface.h"
 #include "view/PageViewHandle.h"
+#include "zelcore/ZelMem.h"
 
 // Kind codes of the elements (GetKind). 10 and 25 are not used.
 enum ElementKind : int32_t {
@@ -129,6 +131,10 @@ protected:
     // What few elements have: the common attributes and a handler (most
     // elements of a page have neither, and keep no record at all).
     struct Rare {
+        // From the small-block pool, as the elements themselves.
+        static void* operator new(size_t n) { return ZelMem::Alloc(n); }
+        static void operator delete(void* p) { ZelMem::Free(p); }
+
         ZelString name;
         ZelString value;
         ZelString text;
