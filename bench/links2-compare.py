@@ -10,7 +10,8 @@ prints the median time ratio and each one's peak resident memory.
                             [--sizes 100K,1M,...]
 
 --other-vekhost runs a second build in the same pairs (before and after a
-change on one machine in one run). links2 comes from Debian's links2 package.
+change on one machine in one run). links2 comes from Debian's links2 package;
+peaks are taken with GNU time (Debian's time package) when it is installed.
 """
 import argparse
 import os
@@ -86,14 +87,25 @@ def make_page(size, seed=1):
     return "".join(parts)
 
 
-def run(cmd):
+# A child's peak as the kernel reports it to this script includes the
+# resident size of the forked interpreter before the exec (some 10 MB), which
+# hides the peaks of small pages; GNU time reports the peak of its own child,
+# forked from a small program.
+GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
+def run(cmd, peak_file):
     """Runs cmd, returns (seconds, peak resident kB)."""
+    wrapped = [GNU_TIME, "-f", "%M", "-o", peak_file] + cmd if GNU_TIME else cmd
     start = time.perf_counter()
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen(wrapped, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(proc.pid, 0)
     seconds = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("failed: %s" % " ".join(cmd))
+    if GNU_TIME:
+        with open(peak_file) as f:
+            return seconds, int(f.read().split()[-1])
     return seconds, usage.ru_maxrss
 
 
@@ -125,7 +137,7 @@ def main():
             peaks = {name: 0 for name, _ in commands}
             for _ in range(args.runs):
                 for name, cmd in commands:
-                    seconds, peak = run(cmd)
+                    seconds, peak = run(cmd, os.path.join(tmp, "peak"))
                     times[name].append(seconds)
                     peaks[name] = max(peaks[name], peak)
             base = statistics.median(times["links2"])
