@@ -176,10 +176,11 @@ TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
     m_tags.reserve(MostTags(text, length));
     FindTags(text, length, m_tags);
     const size_t count = m_tags.size();
-    // At least as many buckets as tags; each bucket's chain is linked from
-    // the back, so that it runs in the order found and no sorting is needed.
+    // A bucket per tag up to kMostBuckets (a page has far fewer names than
+    // that); each bucket's chain is linked from the back, so that it runs in
+    // the order found and no sorting is needed.
     size_t buckets = 1;
-    while (buckets < count) {
+    while (buckets < count && buckets < kMostBuckets) {
         buckets *= 2;
         --m_bucketShift;
     }

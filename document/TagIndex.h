@@ -62,6 +62,7 @@ private:
     std::vector<Tag> m_tags;
     std::vector<int32_t> m_bucketFirst;  // per bucket; -1 when empty
     int m_bucketShift = 64;  // 64 less the bits of a bucket number
+    static constexpr size_t kMostBuckets = 4096;
     // The names asked for so far: packed ones by key, the others by name.
     mutable std::unordered_map<uint64_t, NameTags> m_byKey;
     // The packed name asked for last (nodes of the map stay where they are).
