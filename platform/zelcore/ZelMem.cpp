@@ -52,8 +52,9 @@ void ZelMem::Free(void* p) { ZelSmallPool::Process().Free(p); }
 #endif
 
 void* ZelMem::AllocAligned(size_t n) {
-    // malloc already gives 16-byte alignment on every platform we build for.
-    return Alloc(n);
+    // malloc gives 16-byte alignment on every platform we build for, and so
+    // does the pool for a size that is a multiple of 16.
+    return Alloc(CheckedAdd(n, 15) & ~size_t(15));
 }
 
 void ZelMem::Move(void* dst, const void* src, size_t n) {

@@ -93,8 +93,8 @@ bool ZelSmallPool::AddBlock(size_t c) {
 #endif
     ++k.blocks;
     new (block) BlockHeader{uint32_t(c)};
-    k.carve = block + kGrain;
-    k.carveEnd = block + kBlockSize - (kBlockSize - kGrain) % size;
+    k.carve = block + kHeaderSize;
+    k.carveEnd = block + kBlockSize - (kBlockSize - kHeaderSize) % size;
     return true;
 }
 

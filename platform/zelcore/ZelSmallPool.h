@@ -24,7 +24,9 @@
 // each call holds the pool for the few instructions it takes.
 class ZelSmallPool {
 public:
-    static constexpr size_t kGrain = 16;  // also the alignment of every slot
+    // Slots are aligned to kGrain, and to 16 in the classes whose size is a
+    // multiple of 16 (as that of every type aligned to 16 is).
+    static constexpr size_t kGrain = 8;
     static constexpr size_t kMaxSize = 512;
     static constexpr size_t kBlockSize = 64 * 1024;
     static constexpr size_t kDefaultReserve = size_t(8) << 30;
@@ -36,7 +38,7 @@ public:
     ZelSmallPool(const ZelSmallPool&) = delete;
     ZelSmallPool& operator=(const ZelSmallPool&) = delete;
 
-    // At least n bytes, aligned to kGrain; never null.
+    // At least n bytes, aligned as said at kGrain; never null.
     void* Alloc(size_t n);
     // Takes back p, which Alloc gave (null is ignored).
     void Free(void* p);
@@ -53,11 +55,12 @@ private:
     struct Slot {
         Slot* next;
     };
-    // The start of each block: the class it serves (the rest of its grain
-    // is unused, so that the slots stay aligned).
+    // The start of each block: the class it serves (the rest of its
+    // kHeaderSize bytes is unused, so that the slots stay aligned).
     struct BlockHeader {
         uint32_t sizeClass;
     };
+    static constexpr size_t kHeaderSize = 16;
     struct Class {
         Slot* free = nullptr;
         char* carve = nullptr;  // the unused end of the class's newest block

@@ -25,7 +25,11 @@ TEST(ZelSmallPool, AFreedSlotServesTheNextRequestOfItsClassOnly) {
         size_t freed, same, other;
     };
     const Case cases[] = {
-        {0, 1, 17}, {1, 16, 17}, {17, 32, 33}, {kMax - kGrain + 1, kMax, kMax + 1}, {kMax, kMax - 1, kMax - kGrain},
+        {0, 1, kGrain + 1},
+        {1, kGrain, kGrain + 1},
+        {kGrain + 1, 2 * kGrain, 2 * kGrain + 1},
+        {kMax - kGrain + 1, kMax, kMax + 1},
+        {kMax, kMax - 1, kMax - kGrain},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.freed);
@@ -54,6 +58,8 @@ TEST(ZelSmallPool, ManyObjectsAcrossBlocksStayApartAlignedAndAreReused) {
         for (size_t n : sizes) {
             auto* p = static_cast<unsigned char*>(pool.Alloc(n));
             ASSERT_TRUE(Aligned(p)) << n;
+            // A size of a type aligned to 16 gets a slot aligned to 16.
+            if (n % 16 == 0) ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << n;
             std::memset(p, int(live.size() & 0xff), n);
             live.push_back({p, n});
         }
