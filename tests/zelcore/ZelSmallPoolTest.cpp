@@ -59,7 +59,9 @@ TEST(ZelSmallPool, ManyObjectsAcrossBlocksStayApartAlignedAndAreReused) {
             auto* p = static_cast<unsigned char*>(pool.Alloc(n));
             ASSERT_TRUE(Aligned(p)) << n;
             // A size of a type aligned to 16 gets a slot aligned to 16.
-            if (n % 16 == 0) ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << n;
+            if (n % 16 == 0) {
+                ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << n;
+            }
             std::memset(p, int(live.size() & 0xff), n);
             live.push_back({p, n});
         }
