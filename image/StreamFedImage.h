@@ -40,7 +40,7 @@ public:
     int32_t GetLoadState() const { return m_load.GetState(); }
 
 protected:
-    StreamFedImage(int32_t kind, int32_t headerSize) : m_load(*this, headerSize) { this->m_objectId.kind = kind; }
+    StreamFedImage(int32_t kind, int32_t headerSize) : m_load(*this, headerSize) { this->GetObjectId()->kind = kind; }
     ~StreamFedImage() override = default;
 
     StreamImageLoad m_load;

@@ -3,7 +3,7 @@
 #include "zelcore/ZelPalette.h"
 #include "zelcore/ZelPixelFormat.h"
 
-ZelImage::ZelImage() { m_objectId = ObjectId(0, kImageId); }
+ZelImage::ZelImage() { *GetObjectId() = ObjectId(0, kImageId); }
 
 void ZelImage::Free() { SetPal(nullptr); }
 

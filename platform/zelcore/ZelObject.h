@@ -15,7 +15,7 @@ public:
 
     virtual void Free() = 0;      // slot 0
     virtual void Releasei() = 0;  // slot 1: deletes through the destructor
-    virtual ~ZelObject() = default;
+    virtual ~ZelObject();
 
     // Objects come from the process's small-block pool. Every delete goes
     // through the virtual destructor, which hands over the size of the whole
@@ -26,10 +26,15 @@ public:
     int32_t AddRef();
     // Returns the count after the release (0 when the object is gone).
     int32_t Release();
-    ObjectId* GetObjectId() { return &m_objectId; }
+    // The object's kind and number, both 0 until set. Few objects set one
+    // (pictures), so the ids are kept beside the objects, from the first ask
+    // until the object goes.
+    ObjectId* GetObjectId();
     int32_t GetRefCount() const { return m_refCount; }
 
 protected:
-    int32_t m_refCount = 1;
-    ObjectId m_objectId;
+    int32_t m_refCount : 31 = 1;
+
+private:
+    uint32_t m_hasObjectId : 1 = 0;  // asked for its id
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -48,4 +49,20 @@ TEST(ZelObjectDeathTest, ReleaseOfAReleasedObjectAssertsInDebug) {
     Embedded e;
     EXPECT_EQ(e.Release(), 0);
     EXPECT_DEBUG_DEATH(e.Release(), "already 0");
+}
+
+TEST(ZelObject, AnIdBelongsToItsObjectAndGoesWithIt) {
+    // Objects made one after another in the same storage: the first one's
+    // id must not pass to the next, and ids of living objects stay apart.
+    alignas(Embedded) unsigned char storage[sizeof(Embedded)];
+    Embedded* first = ::new (storage) Embedded;
+    *first->GetObjectId() = ObjectId(3, 7);
+    Embedded other;
+    other.GetObjectId()->id = 9;
+    EXPECT_EQ(*first->GetObjectId(), ObjectId(3, 7));
+    first->~Embedded();
+    Embedded* second = ::new (storage) Embedded;
+    EXPECT_EQ(*second->GetObjectId(), ObjectId(0, 0));
+    EXPECT_EQ(*other.GetObjectId(), ObjectId(0, 9));
+    second->~Embedded();
 }
