@@ -1,12 +1,16 @@
 #include "document/MarkupBuffer.h"
 
 #include "document/TagIndex.h"
+#include "view/SharedText.h"
 
-MarkupBuffer::MarkupBuffer(const ZelString& text) : m_text(text) {}
+MarkupBuffer::MarkupBuffer(const ZelString& text) : MarkupBuffer(ZelString(text)) {}
 
-MarkupBuffer::MarkupBuffer(ZelString&& text) : m_text(static_cast<ZelString&&>(text)) {}
+MarkupBuffer::MarkupBuffer(ZelString&& text)
+    : m_text(ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(text)))),
+      m_data(m_text->GetData()),
+      m_length(m_text->GetLength()) {}
 
-MarkupBuffer::MarkupBuffer(const char16_t* text) : m_text(text) {}
+MarkupBuffer::MarkupBuffer(const char16_t* text) : MarkupBuffer(ZelString(text)) {}
 
 MarkupBuffer::~MarkupBuffer() = default;
 

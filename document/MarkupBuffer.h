@@ -2,13 +2,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 
+class SharedText;
 class TagIndex;
 
 // Markup text that views (Markup) point into: a page, an element's generated
 // markup, a text run. The text never changes; the index of its tags is built
-// the first time an element end is looked for in it.
+// the first time an element end is looked for in it. The text is shared:
+// the labels of its text runs show them where they lie.
 class MarkupBuffer {
 public:
     explicit MarkupBuffer(const ZelString& text);
@@ -18,11 +21,14 @@ public:
     MarkupBuffer(const MarkupBuffer&) = delete;
     MarkupBuffer& operator=(const MarkupBuffer&) = delete;
 
-    const char16_t* GetData() const { return m_text.GetBuffer(); }
-    int32_t GetLength() const { return m_text.GetLength(); }
+    const char16_t* GetData() const { return m_data; }
+    int32_t GetLength() const { return m_length; }
+    SharedText& GetText() const { return *m_text; }
     const TagIndex& GetTagIndex() const;
 
 private:
-    ZelString m_text;
+    ZelRef<SharedText> m_text;
+    const char16_t* m_data;
+    int32_t m_length;
     mutable std::unique_ptr<TagIndex> m_index;
 };

@@ -1,6 +1,7 @@
 #include "document/MarkupParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -15,6 +16,7 @@
 #include "document/TagRegistry.h"
 #include "document/tags/TextElement.h"
 #include "document/UrlTools.h"
+#include "view/SharedText.h"
 #include "zelcore/ZelStrings.h"
 #include "zelcore/ZelTextUtil.h"
 
@@ -167,13 +169,21 @@ void MarkupParser::AddTextRun(const Markup& run) {
     if (text.empty() || !m_registry) return;
     Element* child = m_registry->CreateByName(u"pre", 3);
     if (!child) return;
-    // The built-in class takes the text as it is; another class registered
-    // for "pre" is given the markup. Either is copied out of the view before
-    // the element runs, which may parse runs of its own.
+    const int32_t n = int32_t(text.size());
+    // The built-in class shows the text as it is: where it lies in the
+    // markup when it needed no change, else from a copy of this run's
+    // scratch. Another class registered for "pre" is given the markup. Either
+    // copy is made before the element runs, which may parse runs of its own.
     if (typeid(*child) == typeid(TextElement)) {
-        ZelString own(text.data(), int32_t(text.size()));
+        const uintptr_t start = reinterpret_cast<uintptr_t>(run.GetData());
+        const uintptr_t data = reinterpret_cast<uintptr_t>(text.data());
+        const bool inPlace = data >= start && data < start + sizeof(char16_t) * size_t(run.GetLength());
+        const int32_t at = inPlace ? int32_t((data - start) / sizeof(char16_t)) : 0;
+        ZelRef<SharedText> own;
+        if (!inPlace) own = ZelRef<SharedText>::Adopt(SharedText::Create(ZelString(text.data(), n)));
         Adopt(child);
-        static_cast<TextElement*>(child)->ParseRun(own);
+        if (inPlace) static_cast<TextElement*>(child)->ParseRun(run.GetBuffer()->GetText(), run.GetOffset() + at, n);
+        else static_cast<TextElement*>(child)->ParseRun(*own, 0, n);
         return;
     }
     MarkupBuffer markup(PreMarkup(text));

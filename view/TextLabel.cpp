@@ -7,6 +7,7 @@
 #include "vekstdui/VekUCTextWraper.h"
 #include "view/Geometry.h"
 #include "view/PressTracker.h"
+#include "view/SharedText.h"
 #include "view/TextClickListener.h"
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelFont.h"
@@ -123,25 +124,26 @@ int32_t TextLabel::SetText(const ZelString& text) { return SetText(text.GetBuffe
 
 int32_t TextLabel::SetText(const char16_t* text, int32_t n) {
     const int32_t kept = Place(text, n, false);
-    KeepText(text, kept);
+    ZelRef<SharedText> copy;
+    if (kept > 0) copy = ZelRef<SharedText>::Adopt(SharedText::Create(ZelString(text, kept)));
+    KeepText(copy.Get(), 0, kept);
     return kept;
 }
 
-int32_t TextLabel::TakeText(ZelString& text, int32_t from, bool fitWhole) {
-    const char16_t* s = text.GetBuffer() + from;
-    const int32_t n = text.GetLength() - from;
-    const int32_t kept = Place(s, n, fitWhole);
-    if (kept < n || n == 0) {
-        KeepText(s, kept);
-        return kept;
-    }
-    // The rest moves to the front of the storage, which shrinks to it: the
-    // label keeps no room to spare, and no new storage is made.
-    constexpr int32_t kUnit = sizeof(char16_t);
-    if (from > 0) text.Remove(0, from, kUnit);
-    if (text.GetCapacity() > text.GetCount()) text.Realloc(text.GetCount(), kUnit);
-    m_text = static_cast<ZelString&&>(text);
+int32_t TextLabel::ShareText(SharedText& text, int32_t from, int32_t n, bool fitWhole) {
+    const int32_t kept = Place(text.GetData() + from, n, fitWhole);
+    KeepText(&text, from, kept);
     return kept;
+}
+
+std::u16string_view TextLabel::GetText() const {
+    if (!m_source) return {};
+    return std::u16string_view(m_source->GetData() + m_from, size_t(m_length));
+}
+
+ZelString TextLabel::GetDumpText() const {
+    const std::u16string_view text = GetText();
+    return Quoted(ZelString(text.data(), int32_t(text.size())));
 }
 
 int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
@@ -199,9 +201,10 @@ int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
     return ends[0];
 }
 
-void TextLabel::KeepText(const char16_t* text, int32_t n) {
-    if (n > 0) m_text.AssignN(n, text);
-    else m_text.Clear();
+void TextLabel::KeepText(SharedText* text, int32_t from, int32_t n) {
+    m_source.Set(n > 0 ? text : nullptr);
+    m_from = n > 0 ? from : 0;
+    m_length = n > 0 ? n : 0;
 }
 
 void TextLabel::KeepLines(const std::vector<int32_t>& ends) {
@@ -217,7 +220,7 @@ int32_t TextLabel::GetLineCount() const { return m_starts ? m_starts[0] + 1 : (B
 
 int32_t TextLabel::GetLineStart(int32_t i) const {
     if (i == 0) return 0;
-    return i < GetLineCount() ? m_starts[size_t(i)] : m_text.GetLength();
+    return i < GetLineCount() ? m_starts[size_t(i)] : m_length;
 }
 
 void TextLabel::Paint() {
@@ -238,12 +241,13 @@ void TextLabel::Paint() {
     // show.
     int64_t above = int64_t(clip.top) - p.y - offset - fontHeight;
     const int32_t count = GetLineCount();
+    const char16_t* text = m_source ? m_source->GetData() + m_from : u"";
     int32_t first = (step > 0 && above > 0) ? int32_t(std::min<int64_t>(above / step, count)) : 0;
     for (int32_t i = first; i < count; ++i) {
         int64_t y = int64_t(p.y) + i * step + offset;
         if (y > clip.bottom) break;
         const int32_t start = GetLineStart(i);
-        const char16_t* line = m_text.GetBuffer() + start;
+        const char16_t* line = text + start;
         const int32_t length = GetLineStart(i + 1) - start;
         canvas->SetFont(font);
         font->SetColor(GetEngine() ? GetEngine()->ConvertColor(style.colour) : style.colour);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "vekstdui/VekUCNode.h"
@@ -8,6 +9,7 @@
 #include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 
+class SharedText;
 class TextClickListener;
 
 // A run of page text in one font and colour: one line, or a block of full
@@ -34,14 +36,14 @@ public:
     int32_t SetText(const ZelString& text);
     // The same for the n units at text; the label copies only what it keeps.
     int32_t SetText(const char16_t* text, int32_t n);
-    // The same for text from unit from on, taking the storage of text (which
-    // is left empty) when the label keeps all the rest; text is unchanged
-    // otherwise. With fitWhole, a label that keeps all of it turns fit width
-    // on as well, as if it had been on (a label that keeps part stays as
-    // wide as it is).
-    int32_t TakeText(ZelString& text, int32_t from, bool fitWhole);
-    const ZelString& GetText() const { return m_text; }
-    ZelString GetDumpText() const override { return Quoted(m_text); }
+    // The same for the n units of text from unit from on, which the label
+    // shows where they lie: it holds text instead of copying what it keeps.
+    // With fitWhole, a label that keeps all of it turns fit width on as
+    // well, as if it had been on (a label that keeps part stays as wide as
+    // it is).
+    int32_t ShareText(SharedText& text, int32_t from, int32_t n, bool fitWhole);
+    std::u16string_view GetText() const;
+    ZelString GetDumpText() const override;
 
     void SetMultiLine(int32_t flag) { SetBit(kMultiLine, flag != 0); }
     void SetFitWidth(int32_t flag) { SetBit(kFitWidth, flag != 0); }
@@ -79,10 +81,10 @@ private:
 
     // Wraps the n units at text to the width and sets the lines and the
     // size; returns how many units the label keeps. The text is the
-    // caller's to keep. fitWhole as for TakeText.
+    // caller's to keep. fitWhole as for ShareText.
     int32_t Place(const char16_t* text, int32_t n, bool fitWhole);
-    // The n units at text, or no storage at all when n is 0.
-    void KeepText(const char16_t* text, int32_t n);
+    // The n units of text from unit from on, or nothing at all when n is 0.
+    void KeepText(SharedText* text, int32_t from, int32_t n);
     // Keeps the lines that end at ends.
     void KeepLines(const std::vector<int32_t>& ends);
     int32_t GetLineCount() const;
@@ -95,5 +97,8 @@ private:
     // where they start: null for a label of one line or none, else the
     // number of lines after the first, then the start of each of them.
     std::unique_ptr<int32_t[]> m_starts;
-    ZelString m_text;
+    // The text shown: m_length units of m_source from m_from on.
+    ZelRef<SharedText> m_source;
+    int32_t m_from = 0;
+    int32_t m_length = 0;
 };

@@ -9,6 +9,7 @@
 #include "vekstdui/VekKIVFrame.h"
 #include "view/FlowRow.h"
 #include "view/PageView.h"
+#include "view/SharedText.h"
 #include "view/TextClickListener.h"
 #include "view/TextLabel.h"
 #include "zelcore/ZelCanvas.h"
@@ -76,27 +77,25 @@ void TextElement::OpenRow(bool breakKind) {
     if (row && breakKind) row->SetRowKind(FlowRow::kBreak);
 }
 
-void TextElement::PlaceText(ZelString& text, VekKIVFrame* frame, TextClickListener* listener, int32_t lineGap,
-                            int32_t underline, TextLabel*& second, TextLabel*& third) {
+void TextElement::PlaceText(SharedText& text, int32_t from, int32_t n, VekKIVFrame* frame,
+                            TextClickListener* listener, int32_t lineGap, int32_t underline, TextLabel*& second,
+                            TextLabel*& third) {
     m_firstLabel = PlaceLabel(frame, listener, lineGap, underline, 0, 0);
     if (!m_firstLabel) return;
-    // Each label copies only the part it keeps; the label that keeps the
-    // rest takes the text's storage.
-    const int32_t length = text.GetLength();
     // A first label that keeps all of it shrinks to its text.
-    int32_t n = m_firstLabel->TakeText(text, 0, true);
-    if (n >= length) return;
+    int32_t kept = m_firstLabel->ShareText(text, from, n, true);
+    if (kept >= n) return;
     OpenRow(false);
     second = PlaceLabel(frame, listener, lineGap, underline, 1, 0);
     if (!second) return;
     // The wrapper leaves the spaces of a break at the end of the line they
     // end, so the rest never starts with them; spaces after a line break
     // of preformatted text are its indentation and stay.
-    n += second->TakeText(text, n, false);
-    if (n >= length) return;
+    kept += second->ShareText(text, from + kept, n - kept, false);
+    if (kept >= n) return;
     OpenRow(false);
     third = PlaceLabel(frame, listener, lineGap, underline, 0, 1);
-    if (third) third->TakeText(text, n, false);
+    if (third) third->ShareText(text, from + kept, n - kept, false);
 }
 
 int32_t TextElement::ParseTag(const Markup& markup) {
@@ -117,24 +116,37 @@ int32_t TextElement::ParseTag(const Markup& markup) {
     m_kind = KIND_PRE;
     if (tag.Equals(u"h1")) m_kind = KIND_H1;
     else if (tag.Equals(u"h2")) m_kind = KIND_H2;
-    Show(text, look, lineGap);
+    const int32_t n = text.GetLength();
+    ZelRef<SharedText> shown = ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(text)));
+    Show(*shown, 0, n, look, lineGap);
     return 0;
 }
 
-void TextElement::ParseRun(ZelString& text) {
+void TextElement::ParseRun(SharedText& text, int32_t from, int32_t n) {
     // "<pre>" + text + "</pre>" would give the start tag "pre", which holds
     // no attribute, and the text itself as the content (the content ends at
     // the last "</"), whatever the text holds.
     static const ZelString pre(u"pre");
     m_tagText = pre;
     Look look = LookFromAncestors();
-    ExpandVariables(text);
-    DecodeEntities(text);
     m_kind = KIND_PRE;
-    Show(text, look, m_page ? m_page->lineSpacing : 0);
+    const int32_t lineGap = m_page ? m_page->lineSpacing : 0;
+    // Only a "[" (of a variable) or an "&" can change a run here; most hold
+    // neither and are shown where they lie.
+    const char16_t* t = text.GetData() + from;
+    if (Markup::Scan(t, 0, n, u'[', u'&') < 0) {
+        Show(text, from, n, look, lineGap);
+        return;
+    }
+    ZelString own(t, n);
+    ExpandVariables(own);
+    DecodeEntities(own);
+    const int32_t length = own.GetLength();
+    ZelRef<SharedText> shown = ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(own)));
+    Show(*shown, 0, length, look, lineGap);
 }
 
-void TextElement::Show(ZelString& text, const Look& look, int32_t lineGap) {
+void TextElement::Show(SharedText& text, int32_t from, int32_t n, const Look& look, int32_t lineGap) {
     int32_t frameKey = m_kind == KIND_H1 ? FRAME_H1_TEXT : m_kind == KIND_H2 ? FRAME_H2_TEXT : FRAME_PRE_TEXT;
     const bool heading = m_kind != KIND_PRE;
     if (!m_view || !m_page) return;
@@ -151,13 +163,13 @@ void TextElement::Show(ZelString& text, const Look& look, int32_t lineGap) {
     TextClickListener* listener = dynamic_cast<TextClickListener*>(look.link);
     TextLabel* second = nullptr;
     TextLabel* third = nullptr;
-    PlaceText(text, frame, listener, lineGap, look.underline, second, third);
+    PlaceText(text, from, n, frame, listener, lineGap, look.underline, second, third);
 
     if (m_firstLabel && look.link) {
         look.link->SetNode(m_firstLabel);
         // A block that kept no line shows nothing of the link: no focus
         // frame is drawn around it.
-        bool emptyBlock = second && second->GetText().IsEmpty();
+        bool emptyBlock = second && second->GetText().empty();
         m_view->AddFocusEntry(m_firstLabel, this, emptyBlock ? nullptr : second, third);
     } else if (m_firstLabel && look.anchor) {
         look.anchor->SetNode(m_firstLabel);

@@ -3,6 +3,7 @@
 
 #include "document/Element.h"
 
+class SharedText;
 class TextClickListener;
 class TextLabel;
 class VekKIVFrame;
@@ -21,10 +22,11 @@ public:
 
     void Releasei() override { delete this; }
     int32_t ParseTag(const Markup& markup) override;
-    // For a new element: what ParseTag does with "<pre>" + text + "</pre>",
-    // without building and reading that markup. The labels may take the
-    // text's storage.
-    void ParseRun(ZelString& text);
+    // For a new element: what ParseTag does with "<pre>" + the n units of
+    // text from unit from on + "</pre>", without building and reading that
+    // markup. The labels show the text where it lies unless it needs
+    // expanding or decoding.
+    void ParseRun(SharedText& text, int32_t from, int32_t n);
     // The first label, or null.
     VekUCNode* GetNode() override;
 
@@ -49,13 +51,13 @@ private:
     // there; null when the row refuses it.
     TextLabel* PlaceLabel(VekKIVFrame* frame, TextClickListener* listener, int32_t lineGap, int32_t underline,
                           int32_t multiLine, int32_t fitWidth);
-    // Lays text out over the labels, which may take its storage; returns
-    // the second and third labels.
-    void PlaceText(ZelString& text, VekKIVFrame* frame, TextClickListener* listener, int32_t lineGap,
-                   int32_t underline, TextLabel*& second, TextLabel*& third);
-    // Shows text of the element's kind with the look: the rows and labels,
-    // and the link's focus entry.
-    void Show(ZelString& text, const Look& look, int32_t lineGap);
+    // Lays the n units of text from unit from on out over the labels, which
+    // share text; returns the second and third labels.
+    void PlaceText(SharedText& text, int32_t from, int32_t n, VekKIVFrame* frame, TextClickListener* listener,
+                   int32_t lineGap, int32_t underline, TextLabel*& second, TextLabel*& third);
+    // Shows the n units of text from unit from on, of the element's kind
+    // with the look: the rows and labels, and the link's focus entry.
+    void Show(SharedText& text, int32_t from, int32_t n, const Look& look, int32_t lineGap);
     // A new row of the page view; rows before and after a heading are of the
     // break kind.
     void OpenRow(bool breakKind);

@@ -72,7 +72,10 @@ TEST(HtmlElement, ParsesBetweenTheFirstTagAndTheLastEndTag) {
         PageWorld w;
         ASSERT_NE(w.Load(markup), nullptr);
         std::vector<std::string> shown;
-        for (TextLabel* label : w.Labels()) shown.push_back(ToUtf8(label->GetText()));
+        for (TextLabel* label : w.Labels()) {
+            const std::u16string_view text = label->GetText();
+            shown.push_back(ToUtf8(ZelString(text.data(), int32_t(text.size()))));
+        }
         EXPECT_EQ(shown, texts);
     }
 }

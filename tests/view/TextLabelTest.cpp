@@ -10,6 +10,7 @@
 #include "vekstdui/VekKIVFrame.h"
 #include "vekstdui/VekUCMessages.h"
 #include "view/PageView.h"
+#include "view/SharedText.h"
 #include "view/TextClickListener.h"
 #include "view/TextLabel.h"
 #include "zelcore/ZelCanvas.h"
@@ -51,15 +52,18 @@ TEST(TextLabel, SetTextKeepsWhatFits) {
             label->SetMultiLine(c.multi);
             label->SetFitWidth(c.fit && !fitWhole);
             ZelString text(c.text);
-            EXPECT_EQ(fitWhole ? label->TakeText(text, 0, true) : label->SetText(text), c.kept);
-            EXPECT_EQ(label->GetText().GetLength(), c.kept);
+            const int32_t n = text.GetLength();
+            ZelRef<SharedText> shared = ZelRef<SharedText>::Adopt(SharedText::Create(ZelString(text)));
+            EXPECT_EQ(fitWhole ? label->ShareText(*shared, 0, n, true) : label->SetText(text), c.kept);
+            EXPECT_EQ(int32_t(label->GetText().size()), c.kept);
             EXPECT_EQ(label->GetSize(), c.size);
             if (c.kept == 0) {
-                EXPECT_EQ(label->GetText().GetCount(), 0) << "an empty label holds no text";
+                EXPECT_EQ(label->GetText().data(), nullptr) << "an empty label holds no text";
+                EXPECT_EQ(shared->GetRefCount(), 1) << "nor the shared text";
             }
-            // Its own text again, from its own storage.
-            EXPECT_EQ(label->SetText(label->GetText()), c.kept);
-            EXPECT_EQ(label->GetText().GetLength(), c.kept);
+            // Its own text again, from where it holds it.
+            EXPECT_EQ(label->SetText(label->GetText().data(), int32_t(label->GetText().size())), c.kept);
+            EXPECT_EQ(int32_t(label->GetText().size()), c.kept);
             label->Release();
         }
     }
@@ -68,37 +72,34 @@ TEST(TextLabel, SetTextKeepsWhatFits) {
     bare->Release();
 }
 
-TEST(TextLabel, TakesTheStorageOfATextItKeepsWhole) {
+TEST(TextLabel, ShowsASharedTextWhereItLies) {
     UiWorld world;
-    TextLabel* label = TextLabel::Create(world.engine, world.AddFrame(8011, 0));
-    label->SetSize(ZelPoint(60, 16));
-    ZelString whole(u"fits");
-    const char16_t* storage = whole.GetBuffer();
-    EXPECT_EQ(label->TakeText(whole, 0, false), 4);
-    EXPECT_EQ(label->GetText().GetBuffer(), storage);
-    EXPECT_EQ(whole.GetCount(), 0);
-    // Kept in part: copied, and the text stays.
-    ZelString part(u"aaaa bbbb cccc");
-    EXPECT_EQ(label->TakeText(part, 0, false), 10);
-    EXPECT_EQ(label->GetText(), ZelString(u"aaaa bbbb "));
-    EXPECT_EQ(part, ZelString(u"aaaa bbbb cccc"));
+    VekKIVFrame* frame = world.AddFrame(8011, 0);
+    TextLabel* first = TextLabel::Create(world.engine, frame);
+    TextLabel* rest = TextLabel::Create(world.engine, frame);
+    first->SetSize(ZelPoint(60, 16));
+    rest->SetSize(ZelPoint(60, 16));
+    ZelRef<SharedText> shared = ZelRef<SharedText>::Adopt(SharedText::Create(ZelString(u"<p>aaaa bbbb cccc</p>")));
+    const char16_t* run = shared->GetData() + 3;
+    // Kept in part, then the rest after that part: both where they lie.
+    EXPECT_EQ(first->ShareText(*shared, 3, 14, false), 10);
+    EXPECT_EQ(first->GetText(), std::u16string_view(u"aaaa bbbb "));
+    EXPECT_EQ(first->GetText().data(), run);
+    EXPECT_EQ(rest->ShareText(*shared, 13, 4, false), 4);
+    EXPECT_EQ(rest->GetText(), std::u16string_view(u"cccc"));
+    EXPECT_EQ(rest->GetText().data(), run + 10);
     // Fitting a text kept whole leaves a label that keeps part as wide as it is.
-    EXPECT_EQ(label->TakeText(part, 0, true), 10);
-    EXPECT_EQ(label->GetSize(), ZelPoint(60, 16));
-    // The rest after a part another label kept, kept whole: taken.
-    EXPECT_EQ(label->TakeText(part, 10, false), 4);
-    EXPECT_EQ(label->GetText(), ZelString(u"cccc"));
-    EXPECT_EQ(label->GetText().GetCapacity(), 5) << "no room to spare";
-    EXPECT_EQ(part.GetCount(), 0);
-    // Storage with room to spare is taken without it.
-    ZelString roomy(u"ab");
-    roomy += u"c";
-    EXPECT_GT(roomy.GetCapacity(), 4);
-    EXPECT_EQ(label->TakeText(roomy, 0, false), 3);
-    EXPECT_EQ(label->GetText(), ZelString(u"abc"));
-    EXPECT_EQ(label->GetText().GetCapacity(), 4);
-    EXPECT_EQ(roomy.GetCount(), 0);
-    label->Release();
+    EXPECT_EQ(first->ShareText(*shared, 3, 14, true), 10);
+    EXPECT_EQ(first->GetSize(), ZelPoint(60, 16));
+    // The labels hold the text: it outlives the last reference of its maker.
+    SharedText* text = shared.Detach();
+    EXPECT_EQ(text->Release(), 2);
+    first->Release();
+    EXPECT_EQ(rest->GetText(), std::u16string_view(u"cccc"));
+    // A text set on the label is its own copy, and the shared one goes.
+    EXPECT_EQ(rest->SetText(u"abc"), 3);
+    EXPECT_EQ(rest->GetText(), std::u16string_view(u"abc"));
+    rest->Release();
 }
 
 TEST(TextLabel, LineHeightFromAShortFrame) {
