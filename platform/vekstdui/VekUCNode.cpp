@@ -1,6 +1,9 @@
 #include "vekstdui/VekUCNode.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
@@ -37,6 +40,17 @@ struct VekUCNode::Extra {
     bool split = false;
 };
 
+struct VekUCNode::ExtraTable {
+    std::mutex lock;
+    std::unordered_map<const VekUCNode*, std::unique_ptr<Extra>> records;
+};
+
+// Never destroyed, so that nodes may be freed at any point of the exit.
+VekUCNode::ExtraTable& VekUCNode::Extras() {
+    static ExtraTable* table = new ExtraTable;
+    return *table;
+}
+
 VekUCNode::VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame)
     : m_engineSlot(engine ? engine->GetSlot() : 0), m_frameSlot(frame ? frame->GetSlot() : 0) {
     if (frame) {
@@ -45,7 +59,17 @@ VekUCNode::VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame)
     }
 }
 
-VekUCNode::~VekUCNode() = default;
+VekUCNode::~VekUCNode() {
+    if (!m_hasExtra) return;
+    // Taken out before it goes: a side record may hold nodes of its own,
+    // whose records go from the same table.
+    std::unique_ptr<Extra> extra;
+    ExtraTable& table = Extras();
+    std::lock_guard<std::mutex> hold(table.lock);
+    auto it = table.records.find(this);
+    extra = std::move(it->second);
+    table.records.erase(it);
+}
 
 void VekUCNode::Free() {
     ReleaseAllChild();
@@ -193,12 +217,25 @@ void VekUCNode::ClientToScreen(ZelPoint* point) {
     if (m_parent) m_parent->ClientToScreen(point);
 }
 
-VekUCNode::Extra& VekUCNode::GetExtra() {
-    if (!m_extra) m_extra = std::make_unique<Extra>();
-    return *m_extra;
+VekUCNode::Extra* VekUCNode::FindExtra() const {
+    if (!m_hasExtra) return nullptr;
+    ExtraTable& table = Extras();
+    std::lock_guard<std::mutex> hold(table.lock);
+    return table.records.find(this)->second.get();
 }
 
-VekUCNode::SideRecord* VekUCNode::GetSideRecord() const { return m_extra ? m_extra->side.get() : nullptr; }
+VekUCNode::Extra& VekUCNode::GetExtra() {
+    if (Extra* extra = FindExtra()) return *extra;
+    ExtraTable& table = Extras();
+    std::lock_guard<std::mutex> hold(table.lock);
+    m_hasExtra = 1;
+    return *(table.records[this] = std::make_unique<Extra>());
+}
+
+VekUCNode::SideRecord* VekUCNode::GetSideRecord() const {
+    const Extra* extra = FindExtra();
+    return extra ? extra->side.get() : nullptr;
+}
 
 VekUCNode::SideRecord* VekUCNode::SetSideRecord(std::unique_ptr<SideRecord> record) {
     Extra& extra = GetExtra();
@@ -207,37 +244,45 @@ VekUCNode::SideRecord* VekUCNode::SetSideRecord(std::unique_ptr<SideRecord> reco
 }
 
 void VekUCNode::SetCommandId(int32_t id) {
-    if (id != 0 || m_extra) GetExtra().commandId = id;
+    if (id != 0 || m_hasExtra) GetExtra().commandId = id;
 }
 
-int32_t VekUCNode::CommandId() const { return m_extra ? m_extra->commandId : 0; }
+int32_t VekUCNode::CommandId() const {
+    const Extra* extra = FindExtra();
+    return extra ? extra->commandId : 0;
+}
 
 void VekUCNode::SetUserValue(intptr_t v) {
-    if (v != 0 || m_extra) GetExtra().userValue = v;
+    if (v != 0 || m_hasExtra) GetExtra().userValue = v;
 }
 
-intptr_t VekUCNode::GetUserValue() const { return m_extra ? m_extra->userValue : 0; }
+intptr_t VekUCNode::GetUserValue() const {
+    const Extra* extra = FindExtra();
+    return extra ? extra->userValue : 0;
+}
 
 ZelPoint VekUCNode::AnimPos(AnimSlot slot) const {
-    return m_extra && m_extra->split ? m_extra->anim[slot] : m_animPos;
+    const Extra* extra = FindExtra();
+    return extra && extra->split ? extra->anim[slot] : m_animPos;
 }
 
 void VekUCNode::SetAnimPos(AnimSlot slot, const ZelPoint& p) {
-    bool split = m_extra && m_extra->split;
-    if (!split) {
+    Extra* extra = FindExtra();
+    if (!extra || !extra->split) {
         if (p == m_animPos) return;
-        Extra& extra = GetExtra();
-        extra.split = true;
-        extra.anim[kInit] = extra.anim[kEnd] = extra.anim[kTgt] = m_animPos;
+        extra = &GetExtra();
+        extra->split = true;
+        extra->anim[kInit] = extra->anim[kEnd] = extra->anim[kTgt] = m_animPos;
     }
-    m_extra->anim[slot] = p;
+    extra->anim[slot] = p;
 }
 
 void VekUCNode::ShiftAnimPos(int64_t dx, int64_t dy) {
     auto sat = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     auto shift = [dx, dy, sat](ZelPoint& q) { q = ZelPoint(sat(q.x + dx), sat(q.y + dy)); };
-    if (m_extra && m_extra->split) {
-        for (ZelPoint& q : m_extra->anim) shift(q);
+    Extra* extra = FindExtra();
+    if (extra && extra->split) {
+        for (ZelPoint& q : extra->anim) shift(q);
     } else {
         shift(m_animPos);
     }
@@ -245,7 +290,7 @@ void VekUCNode::ShiftAnimPos(int64_t dx, int64_t dy) {
 
 void VekUCNode::SetPosEx(const ZelPoint& p) {
     m_pos = m_animPos = p;
-    if (m_extra) m_extra->split = false;
+    if (Extra* extra = FindExtra()) extra->split = false;
 }
 
 void VekUCNode::SetSize(const ZelPoint& size) {

@@ -170,9 +170,16 @@ protected:
 
 private:
     enum AnimSlot { kInit, kEnd, kTgt };
+    // What few nodes carry (a command id, a user value, animation positions
+    // that differ from one another, a side record) lives in a table beside
+    // the nodes, from the first need until the node goes.
     struct Extra;
+    struct ExtraTable;
+    static ExtraTable& Extras();
     ZelPoint AnimPos(AnimSlot slot) const;
     void SetAnimPos(AnimSlot slot, const ZelPoint& p);
+    // The node's record, or null when it has none.
+    Extra* FindExtra() const;
     Extra& GetExtra();
     // Links node between prev and next under parent (either may be null).
     static void Link(VekUCNode* node, VekUCNode* parent, VekUCNode* prev, VekUCNode* next);
@@ -194,6 +201,8 @@ protected:
     // that takes updates or has this mark when it is linked.
     uint8_t m_updatesBelow : 1 = 0;
     uint8_t m_childrenSummed : 1 = 0;
+    // The node has a record in Extras.
+    uint8_t m_hasExtra : 1 = 0;
     // Eight bits for a derived class's flags, which would pad its own
     // fields to the next word otherwise.
     uint8_t m_derivedBits = 0;
@@ -208,9 +217,6 @@ private:
 protected:
     VekUCNode* m_parent = nullptr;
     VekUCNode* m_firstChild = nullptr;
-    // What few nodes carry (a command id, a user value, animation
-    // positions that differ from one another); null for the others.
-    std::unique_ptr<Extra> m_extra;
     ZelPoint m_pos;
     ZelPoint m_size;
     // The initial, end and target positions while they agree.
