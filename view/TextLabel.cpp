@@ -11,6 +11,7 @@
 #include "view/TextClickListener.h"
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelFont.h"
+#include "zelcore/ZelSideTable.h"
 
 struct TextLabel::Style {
     ZelRef<ZelFont> font;
@@ -88,7 +89,10 @@ TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener
     m_style = Style::Share(look);
 }
 
-TextLabel::~TextLabel() { Style::Drop(m_style); }
+TextLabel::~TextLabel() {
+    Style::Drop(m_style);
+    DropStarts();
+}
 
 TextLabel* TextLabel::Create(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener) {
     return new TextLabel(engine, frame, listener);
@@ -147,7 +151,7 @@ ZelString TextLabel::GetDumpText() const {
 }
 
 int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
-    m_starts.reset();
+    DropStarts();
     SetBit(kOneLine, false);
     ZelFont* font = m_style->font.Get();
     if (!font) {
@@ -211,16 +215,34 @@ void TextLabel::KeepLines(const std::vector<int32_t>& ends) {
     const size_t count = ends.size();
     SetBit(kOneLine, count == 1);
     if (count < 2) return;
-    m_starts = std::make_unique<int32_t[]>(count);
-    m_starts[0] = int32_t(count - 1);
-    for (size_t i = 1; i < count; ++i) m_starts[i] = ends[i - 1];
+    Starts starts = std::make_unique<int32_t[]>(count);
+    starts[0] = int32_t(count - 1);
+    for (size_t i = 1; i < count; ++i) starts[i] = ends[i - 1];
+    LineStarts().Make(this) = std::move(starts);
+    SetBit(kHasStarts, true);
 }
 
-int32_t TextLabel::GetLineCount() const { return m_starts ? m_starts[0] + 1 : (Bit(kOneLine) ? 1 : 0); }
+// Never destroyed, so that labels may be freed at any point of the exit.
+ZelSideTable<TextLabel::Starts>& TextLabel::LineStarts() {
+    static auto* table = new ZelSideTable<Starts>;
+    return *table;
+}
 
-int32_t TextLabel::GetLineStart(int32_t i) const {
+const int32_t* TextLabel::GetStarts() const { return Bit(kHasStarts) ? LineStarts().Get(this).get() : nullptr; }
+
+void TextLabel::DropStarts() {
+    if (!Bit(kHasStarts)) return;
+    LineStarts().Drop(this);
+    SetBit(kHasStarts, false);
+}
+
+int32_t TextLabel::GetLineCount(const int32_t* starts) const {
+    return starts ? starts[0] + 1 : (Bit(kOneLine) ? 1 : 0);
+}
+
+int32_t TextLabel::GetLineStart(const int32_t* starts, int32_t i) const {
     if (i == 0) return 0;
-    return i < GetLineCount() ? m_starts[size_t(i)] : m_length;
+    return i < GetLineCount(starts) ? starts[size_t(i)] : m_length;
 }
 
 void TextLabel::Paint() {
@@ -240,15 +262,16 @@ void TextLabel::Paint() {
     // Lines wholly above the clip draw nothing; start at the first that may
     // show.
     int64_t above = int64_t(clip.top) - p.y - offset - fontHeight;
-    const int32_t count = GetLineCount();
+    const int32_t* starts = GetStarts();
+    const int32_t count = GetLineCount(starts);
     const char16_t* text = m_source ? m_source->GetData() + m_from : u"";
     int32_t first = (step > 0 && above > 0) ? int32_t(std::min<int64_t>(above / step, count)) : 0;
     for (int32_t i = first; i < count; ++i) {
         int64_t y = int64_t(p.y) + i * step + offset;
         if (y > clip.bottom) break;
-        const int32_t start = GetLineStart(i);
+        const int32_t start = GetLineStart(starts, i);
         const char16_t* line = text + start;
-        const int32_t length = GetLineStart(i + 1) - start;
+        const int32_t length = GetLineStart(starts, i + 1) - start;
         canvas->SetFont(font);
         font->SetColor(GetEngine() ? GetEngine()->ConvertColor(style.colour) : style.colour);
         // The canvas's font is the label's: draw the line where it lies in

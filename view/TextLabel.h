@@ -10,6 +10,8 @@
 #include "zelcore/ZelString.h"
 
 class SharedText;
+template <typename Record>
+class ZelSideTable;
 class TextClickListener;
 
 // A run of page text in one font and colour: one line, or a block of full
@@ -68,7 +70,8 @@ private:
     static constexpr uint8_t kFitWidth = 2;
     static constexpr uint8_t kUnderline = 4;
     static constexpr uint8_t kPressed = 8;
-    static constexpr uint8_t kOneLine = 16;  // without m_starts: one line (perhaps empty), or none
+    static constexpr uint8_t kOneLine = 16;  // without line starts: one line (perhaps empty), or none
+    static constexpr uint8_t kHasStarts = 32;  // has line starts in LineStarts
     bool Bit(uint8_t bit) const { return (m_derivedBits & bit) != 0; }
     void SetBit(uint8_t bit, bool on) { m_derivedBits = on ? uint8_t(m_derivedBits | bit) : uint8_t(m_derivedBits & ~bit); }
 
@@ -87,16 +90,21 @@ private:
     void KeepText(SharedText* text, int32_t from, int32_t n);
     // Keeps the lines that end at ends.
     void KeepLines(const std::vector<int32_t>& ends);
-    int32_t GetLineCount() const;
+    // The lines are consecutive parts of the text, so they are kept as
+    // where they start: nothing for a label of one line or none, else the
+    // number of lines after the first, then the start of each of them. Few
+    // labels have more than one line: the starts are kept beside the labels.
+    using Starts = std::unique_ptr<int32_t[]>;
+    static ZelSideTable<Starts>& LineStarts();
+    // The label's starts, or null.
+    const int32_t* GetStarts() const;
+    void DropStarts();
+    int32_t GetLineCount(const int32_t* starts) const;
     // Where line i starts in the text; line i ends where line i + 1 starts,
     // and the start of the line past the last is the text's end.
-    int32_t GetLineStart(int32_t i) const;
+    int32_t GetLineStart(const int32_t* starts, int32_t i) const;
 
     const Style* m_style;
-    // The lines are consecutive parts of the text, so they are kept as
-    // where they start: null for a label of one line or none, else the
-    // number of lines after the first, then the start of each of them.
-    std::unique_ptr<int32_t[]> m_starts;
     // The text shown: m_length units of m_source from m_from on.
     ZelRef<SharedText> m_source;
     int32_t m_from = 0;

@@ -1,14 +1,12 @@
 #include "vekstdui/VekUCNode.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_map>
-#include <utility>
 
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
 #include "zelcore/ZelAddressSanitizer.h"
 #include "zelcore/ZelLogText.h"
+#include "zelcore/ZelSideTable.h"
 #include "zelcore/ZelSmallPool.h"
 
 namespace {
@@ -40,14 +38,9 @@ struct VekUCNode::Extra {
     bool split = false;
 };
 
-struct VekUCNode::ExtraTable {
-    std::mutex lock;
-    std::unordered_map<const VekUCNode*, std::unique_ptr<Extra>> records;
-};
-
 // Never destroyed, so that nodes may be freed at any point of the exit.
-VekUCNode::ExtraTable& VekUCNode::Extras() {
-    static ExtraTable* table = new ExtraTable;
+ZelSideTable<VekUCNode::Extra>& VekUCNode::Extras() {
+    static auto* table = new ZelSideTable<Extra>;
     return *table;
 }
 
@@ -60,15 +53,7 @@ VekUCNode::VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame)
 }
 
 VekUCNode::~VekUCNode() {
-    if (!m_hasExtra) return;
-    // Taken out before it goes: a side record may hold nodes of its own,
-    // whose records go from the same table.
-    std::unique_ptr<Extra> extra;
-    ExtraTable& table = Extras();
-    std::lock_guard<std::mutex> hold(table.lock);
-    auto it = table.records.find(this);
-    extra = std::move(it->second);
-    table.records.erase(it);
+    if (m_hasExtra) Extras().Drop(this);
 }
 
 void VekUCNode::Free() {
@@ -217,19 +202,11 @@ void VekUCNode::ClientToScreen(ZelPoint* point) {
     if (m_parent) m_parent->ClientToScreen(point);
 }
 
-VekUCNode::Extra* VekUCNode::FindExtra() const {
-    if (!m_hasExtra) return nullptr;
-    ExtraTable& table = Extras();
-    std::lock_guard<std::mutex> hold(table.lock);
-    return table.records.find(this)->second.get();
-}
+VekUCNode::Extra* VekUCNode::FindExtra() const { return m_hasExtra ? &Extras().Get(this) : nullptr; }
 
 VekUCNode::Extra& VekUCNode::GetExtra() {
-    if (Extra* extra = FindExtra()) return *extra;
-    ExtraTable& table = Extras();
-    std::lock_guard<std::mutex> hold(table.lock);
     m_hasExtra = 1;
-    return *(table.records[this] = std::make_unique<Extra>());
+    return Extras().Make(this);
 }
 
 VekUCNode::SideRecord* VekUCNode::GetSideRecord() const {

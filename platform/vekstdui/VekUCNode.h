@@ -11,6 +11,8 @@ class VekKIVEngine;
 class VekKIVFrame;
 class ZelCanvas;
 struct VekKIVLayout;
+template <typename Record>
+class ZelSideTable;
 
 // The UI library's node: a counted object in a tree of siblings under a
 // parent. The tree owns its children: a node added to a parent hands its
@@ -174,8 +176,7 @@ private:
     // that differ from one another, a side record) lives in a table beside
     // the nodes, from the first need until the node goes.
     struct Extra;
-    struct ExtraTable;
-    static ExtraTable& Extras();
+    static ZelSideTable<Extra>& Extras();
     ZelPoint AnimPos(AnimSlot slot) const;
     void SetAnimPos(AnimSlot slot, const ZelPoint& p);
     // The node's record, or null when it has none.

@@ -1,11 +1,10 @@
 #include "zelcore/ZelObject.h"
 
 #include <cassert>
-#include <mutex>
 #include <new>
-#include <unordered_map>
 
 #include "zelcore/ZelAddressSanitizer.h"
+#include "zelcore/ZelSideTable.h"
 #include "zelcore/ZelSmallPool.h"
 
 #if ZEL_ADDRESS_SANITIZER
@@ -24,33 +23,21 @@ void ZelObject::operator delete(void* p, size_t) { ZelSmallPool::Process().Free(
 
 namespace {
 
-// The ids of the objects asked for one; objects may be made and freed on
-// several threads.
-struct IdTable {
-    std::mutex lock;
-    std::unordered_map<const ZelObject*, ObjectId> ids;
-};
-
 // Never destroyed, so that objects may be freed at any point of the exit.
-IdTable& Ids() {
-    static IdTable* table = new IdTable;
+ZelSideTable<ObjectId>& Ids() {
+    static auto* table = new ZelSideTable<ObjectId>;
     return *table;
 }
 
 }  // namespace
 
 ZelObject::~ZelObject() {
-    if (!m_hasObjectId) return;
-    IdTable& table = Ids();
-    std::lock_guard<std::mutex> hold(table.lock);
-    table.ids.erase(this);
+    if (m_hasObjectId) Ids().Drop(this);
 }
 
 ObjectId* ZelObject::GetObjectId() {
-    IdTable& table = Ids();
-    std::lock_guard<std::mutex> hold(table.lock);
     m_hasObjectId = 1;
-    return &table.ids[this];
+    return &Ids().Make(this);
 }
 
 int32_t ZelObject::AddRef() { return ++m_refCount; }

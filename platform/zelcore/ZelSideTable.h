@@ -1,0 +1,38 @@
+#pragma once
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+// Records that few objects of a kind carry, kept in one table beside the
+// objects instead of a pointer in each. An owner marks with a bit of its own
+// that it has a record, asks the table only then, and drops the record when
+// it goes. Owners may be made and freed on several threads. A record stays
+// where it is until dropped.
+template <typename Record>
+class ZelSideTable {
+public:
+    // The owner's record, which must exist.
+    Record& Get(const void* owner) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_records.find(owner)->second;
+    }
+    // The owner's record, made empty on first use.
+    Record& Make(const void* owner) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_records[owner];
+    }
+    // Removes the owner's record. It is destroyed outside the lock, as it
+    // may hold owners whose records go from the same table.
+    void Drop(const void* owner) {
+        Record gone;
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto it = m_records.find(owner);
+        if (it == m_records.end()) return;
+        gone = std::move(it->second);
+        m_records.erase(it);
+    }
+
+private:
+    std::mutex m_lock;
+    std::unordered_map<const void*, Record> m_records;
+};
