@@ -52,8 +52,14 @@ VekUCNode::VekUCNode(VekKIVEngine* engine, VekKIVFrame* frame)
     }
 }
 
+ZelSideTable<ZelPoint>& VekUCNode::AgreedAnimPositions() {
+    static auto* table = new ZelSideTable<ZelPoint>;
+    return *table;
+}
+
 VekUCNode::~VekUCNode() {
     if (m_hasExtra) Extras().Drop(this);
+    if (m_hasAnimPos) AgreedAnimPositions().Drop(this);
 }
 
 void VekUCNode::Free() {
@@ -238,18 +244,31 @@ intptr_t VekUCNode::GetUserValue() const {
     return extra ? extra->userValue : 0;
 }
 
+ZelPoint VekUCNode::AgreedAnimPos() const { return m_hasAnimPos ? AgreedAnimPositions().Get(this) : ZelPoint(); }
+
+void VekUCNode::SetAgreedAnimPos(const ZelPoint& p) {
+    if (p == ZelPoint()) {
+        if (m_hasAnimPos) AgreedAnimPositions().Drop(this);
+        m_hasAnimPos = 0;
+        return;
+    }
+    AgreedAnimPositions().Make(this) = p;
+    m_hasAnimPos = 1;
+}
+
 ZelPoint VekUCNode::AnimPos(AnimSlot slot) const {
     const Extra* extra = FindExtra();
-    return extra && extra->split ? extra->anim[slot] : m_animPos;
+    return extra && extra->split ? extra->anim[slot] : AgreedAnimPos();
 }
 
 void VekUCNode::SetAnimPos(AnimSlot slot, const ZelPoint& p) {
     Extra* extra = FindExtra();
     if (!extra || !extra->split) {
-        if (p == m_animPos) return;
+        const ZelPoint agreed = AgreedAnimPos();
+        if (p == agreed) return;
         extra = &GetExtra();
         extra->split = true;
-        extra->anim[kInit] = extra->anim[kEnd] = extra->anim[kTgt] = m_animPos;
+        extra->anim[kInit] = extra->anim[kEnd] = extra->anim[kTgt] = agreed;
     }
     extra->anim[slot] = p;
 }
@@ -260,13 +279,16 @@ void VekUCNode::ShiftAnimPos(int64_t dx, int64_t dy) {
     Extra* extra = FindExtra();
     if (extra && extra->split) {
         for (ZelPoint& q : extra->anim) shift(q);
-    } else {
-        shift(m_animPos);
+    } else if (dx != 0 || dy != 0) {
+        ZelPoint agreed = AgreedAnimPos();
+        shift(agreed);
+        SetAgreedAnimPos(agreed);
     }
 }
 
 void VekUCNode::SetPosEx(const ZelPoint& p) {
-    m_pos = m_animPos = p;
+    m_pos = p;
+    SetAgreedAnimPos(p);
     if (Extra* extra = FindExtra()) extra->split = false;
 }
 

@@ -177,6 +177,12 @@ private:
     // the nodes, from the first need until the node goes.
     struct Extra;
     static ZelSideTable<Extra>& Extras();
+    // The initial, end and target positions while they agree, when they
+    // are not at the origin (the aligned rows' shifts): a table of their own,
+    // smaller than the record.
+    static ZelSideTable<ZelPoint>& AgreedAnimPositions();
+    ZelPoint AgreedAnimPos() const;
+    void SetAgreedAnimPos(const ZelPoint& p);
     ZelPoint AnimPos(AnimSlot slot) const;
     void SetAnimPos(AnimSlot slot, const ZelPoint& p);
     // The node's record, or null when it has none.
@@ -202,8 +208,9 @@ protected:
     // that takes updates or has this mark when it is linked.
     uint8_t m_updatesBelow : 1 = 0;
     uint8_t m_childrenSummed : 1 = 0;
-    // The node has a record in Extras.
+    // The node has a record in Extras, a position in AgreedAnimPositions.
     uint8_t m_hasExtra : 1 = 0;
+    uint8_t m_hasAnimPos : 1 = 0;
     // Eight bits for a derived class's flags, which would pad its own
     // fields to the next word otherwise.
     uint8_t m_derivedBits = 0;
@@ -220,8 +227,6 @@ protected:
     VekUCNode* m_firstChild = nullptr;
     ZelPoint m_pos;
     ZelPoint m_size;
-    // The initial, end and target positions while they agree.
-    ZelPoint m_animPos;
     uint32_t m_childGeneration = 0;
 
 private:

@@ -170,6 +170,13 @@ TEST(VekUCNode, AnimationPositionsShiftTogetherAndApartOnceSetApart) {
     EXPECT_EQ(node->GetTgtPos(), ZelPoint(12, INT32_MAX));
     node->SetPosEx(ZelPoint(3, 4));
     for (ZelPoint p : {node->GetPos(), node->GetInitPos(), node->GetEndPos(), node->GetTgtPos()}) EXPECT_EQ(p, ZelPoint(3, 4));
+    // Back at the origin together, then one set apart from there.
+    node->ShiftAnimPos(-3, -4);
+    for (ZelPoint p : {node->GetInitPos(), node->GetEndPos(), node->GetTgtPos()}) EXPECT_EQ(p, ZelPoint(0, 0));
+    node->SetInitPos(ZelPoint(0, 0));
+    node->SetInitPos(ZelPoint(6, 0));
+    EXPECT_EQ(node->GetInitPos(), ZelPoint(6, 0));
+    EXPECT_EQ(node->GetEndPos(), ZelPoint(0, 0));
     EXPECT_EQ(node->GetUserValue(), 0);
     node->SetUserValue(-9);
     EXPECT_EQ(node->GetUserValue(), -9);
