@@ -218,21 +218,22 @@ void TextLabel::KeepLines(const std::vector<int32_t>& ends) {
     Starts starts = std::make_unique<int32_t[]>(count);
     starts[0] = int32_t(count - 1);
     for (size_t i = 1; i < count; ++i) starts[i] = ends[i - 1];
-    LineStarts().Make(this) = std::move(starts);
+    if (!s_lineStarts) s_lineStarts = new ZelSideTable<Starts>;
+    s_lineStarts->Make(this) = std::move(starts);
     SetBit(kHasStarts, true);
 }
 
-// Never destroyed, so that labels may be freed at any point of the exit.
-ZelSideTable<TextLabel::Starts>& TextLabel::LineStarts() {
-    static auto* table = new ZelSideTable<Starts>;
-    return *table;
-}
+ZelSideTable<TextLabel::Starts>* TextLabel::s_lineStarts = nullptr;
 
-const int32_t* TextLabel::GetStarts() const { return Bit(kHasStarts) ? LineStarts().Get(this).get() : nullptr; }
+const int32_t* TextLabel::GetStarts() const { return Bit(kHasStarts) ? s_lineStarts->Get(this).get() : nullptr; }
 
 void TextLabel::DropStarts() {
     if (!Bit(kHasStarts)) return;
-    LineStarts().Drop(this);
+    s_lineStarts->Drop(this);
+    if (s_lineStarts->IsEmpty()) {
+        delete s_lineStarts;
+        s_lineStarts = nullptr;
+    }
     SetBit(kHasStarts, false);
 }
 

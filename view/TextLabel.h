@@ -71,7 +71,7 @@ private:
     static constexpr uint8_t kUnderline = 4;
     static constexpr uint8_t kPressed = 8;
     static constexpr uint8_t kOneLine = 16;  // without line starts: one line (perhaps empty), or none
-    static constexpr uint8_t kHasStarts = 32;  // has line starts in LineStarts
+    static constexpr uint8_t kHasStarts = 32;  // has line starts in s_lineStarts
     bool Bit(uint8_t bit) const { return (m_derivedBits & bit) != 0; }
     void SetBit(uint8_t bit, bool on) { m_derivedBits = on ? uint8_t(m_derivedBits | bit) : uint8_t(m_derivedBits & ~bit); }
 
@@ -94,8 +94,11 @@ private:
     // where they start: nothing for a label of one line or none, else the
     // number of lines after the first, then the start of each of them. Few
     // labels have more than one line: the starts are kept beside the labels.
+    // The table is made with the first label of several lines and goes
+    // with the last, so that nothing of it outlives the labels when the
+    // library is unloaded.
     using Starts = std::unique_ptr<int32_t[]>;
-    static ZelSideTable<Starts>& LineStarts();
+    static ZelSideTable<Starts>* s_lineStarts;
     // The label's starts, or null.
     const int32_t* GetStarts() const;
     void DropStarts();

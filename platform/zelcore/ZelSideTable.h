@@ -32,6 +32,11 @@ public:
         m_records.erase(it);
     }
 
+    bool IsEmpty() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_records.empty();
+    }
+
 private:
     std::mutex m_lock;
     std::unordered_map<const void*, Record> m_records;
