@@ -126,7 +126,7 @@ void TextElement::ParseRun(ZelString& text) {
     // no attribute, and the text itself as the content (the content ends at
     // the last "</"), whatever the text holds.
     static const ZelString pre(u"pre");
-    m_tagText = pre;
+    SetSharedTagText(pre);
     Look look = LookFromAncestors();
     ExpandVariables(text);
     DecodeEntities(text);
