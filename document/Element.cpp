@@ -81,6 +81,22 @@ constexpr CommonAttribute kCommon[] = {
     {u"name", 4, false}, {u"value", 5, false}, {u"title", 5, false}, {u"href", 4, true}, {u"text", 4, false}};
 constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 
+// A start tag of a name alone ("td", "p", "b"), shared by every element
+// that has it; null when there is no room for another. Tags of the same
+// few names make most of a page, so a short table holds them all.
+const ZelString* SharedBareTag(const ZelString& tag) {
+    static constexpr int32_t kSize = 64;
+    static ZelString table[kSize];
+    static int32_t used = 0;
+    const int32_t len = tag.GetLength();
+    if (Markup::Scan(tag.GetBuffer(), 0, len, u' ', u' ') >= 0) return nullptr;
+    for (int32_t i = 0; i < used; ++i)
+        if (table[i].GetLength() == len && table[i] == tag) return &table[i];
+    if (used == kSize) return nullptr;
+    table[used] = tag;
+    return &table[used++];
+}
+
 // Asks as the element's own events go: up the tree, then to the handler.
 class EventSender final : public UiMessageListener {
 public:
@@ -143,6 +159,8 @@ void Element::SetTagText(ZelString&& text) {
         static_cast<Rare*>(KeptPointer())->tagText = std::move(text);
     } else if (text.IsEmpty()) {
         SetKept(kKeptNone, nullptr);
+    } else if (const ZelString* shared = SharedBareTag(text)) {
+        SetSharedTagText(*shared);
     } else {
         auto own = std::make_unique<OwnTag>();
         own->text = std::move(text);
