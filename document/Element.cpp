@@ -81,6 +81,22 @@ constexpr CommonAttribute kCommon[] = {
     {u"name", 4, false}, {u"value", 5, false}, {u"title", 5, false}, {u"href", 4, true}, {u"text", 4, false}};
 constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 
+// A start tag of a name alone ("td", "p", "b"), shared by every element
+// that has it; null when there is no room for another. Tags of the same
+// few names make most of a page, so a short table holds them all.
+const ZelString* SharedBareTag(const ZelString& tag) {
+    static constexpr int32_t kSize = 64;
+    static ZelString table[kSize];
+    static int32_t used = 0;
+    const int32_t len = tag.GetLength();
+    if (Markup::Scan(tag.GetBuffer(), 0, len, u' ', u' ') >= 0) return nullptr;
+    for (int32_t i = 0; i < used; ++i)
+        if (table[i].GetLength() == len && table[i] == tag) return &table[i];
+    if (used == kSize) return nullptr;
+    table[used] = tag;
+    return &table[used++];
+}
+
 // Asks as the element's own events go: up the tree, then to the handler.
 class EventSender final : public UiMessageListener {
 public:
@@ -101,7 +117,7 @@ void Element::Free() { Stop(); }
 
 void Element::Releasei() { delete this; }
 
-Element::~Element() = default;
+Element::~Element() { SetKept(kKeptNone, nullptr); }
 
 int32_t Element::Init(PageContext* page, Element* parent) {
     m_page = page;
@@ -110,21 +126,63 @@ int32_t Element::Init(PageContext* page, Element* parent) {
     return 0;
 }
 
+void Element::SetKept(Kept kind, const void* pointer) {
+    void* old = KeptPointer();
+    switch (KeptKind()) {
+        case kKeptOwnTag: delete static_cast<OwnTag*>(old); break;
+        case kKeptRare: delete static_cast<Rare*>(old); break;
+        default: break;
+    }
+    m_kept = reinterpret_cast<uintptr_t>(pointer) | kind;
+}
+
 Element::Rare& Element::EditRare() {
-    if (!m_rare) m_rare = std::make_unique<Rare>();
-    return *m_rare;
+    if (KeptKind() == kKeptRare) return *static_cast<Rare*>(KeptPointer());
+    auto rare = std::make_unique<Rare>();
+    if (KeptKind() == kKeptOwnTag) rare->tagText = std::move(static_cast<OwnTag*>(KeptPointer())->text);
+    else rare->tagText = GetTagText();
+    SetKept(kKeptRare, rare.get());
+    return *rare.release();
+}
+
+const ZelString& Element::GetTagText() const {
+    switch (KeptKind()) {
+        case kKeptOwnTag: return static_cast<const OwnTag*>(KeptPointer())->text;
+        case kKeptSharedTag: return *static_cast<const ZelString*>(KeptPointer());
+        case kKeptRare: return GetRare()->tagText;
+        default: return kNone;
+    }
+}
+
+void Element::SetTagText(ZelString&& text) {
+    if (KeptKind() == kKeptRare) {
+        static_cast<Rare*>(KeptPointer())->tagText = std::move(text);
+    } else if (text.IsEmpty()) {
+        SetKept(kKeptNone, nullptr);
+    } else if (const ZelString* shared = SharedBareTag(text)) {
+        SetSharedTagText(*shared);
+    } else {
+        auto own = std::make_unique<OwnTag>();
+        own->text = std::move(text);
+        SetKept(kKeptOwnTag, own.release());
+    }
+}
+
+void Element::SetSharedTagText(const ZelString& text) {
+    if (KeptKind() == kKeptRare) static_cast<Rare*>(KeptPointer())->tagText = text;
+    else SetKept(kKeptSharedTag, &text);
 }
 
 void Element::Keep(ZelString Rare::*field, const ZelString& text) {
-    if (m_rare || !text.IsEmpty()) EditRare().*field = text;
+    if (GetRare() || !text.IsEmpty()) EditRare().*field = text;
 }
 
 void Element::SetHandler(UiMessageListener* handler) {
-    if (m_rare || handler) EditRare().handler = handler;
+    if (GetRare() || handler) EditRare().handler = handler;
 }
 
 int32_t Element::GetOwnAttribute(const char16_t* name, ZelString& out) {
-    return GetAttribute(m_tagText, name, out);
+    return GetAttribute(GetTagText(), name, out);
 }
 
 int32_t Element::GetOwnSize(const char16_t* name, int32_t fallback) {
@@ -147,13 +205,15 @@ VekUCNode* Element::GetNode() { return nullptr; }
 void Element::SetNode(VekUCNode*) {}
 
 int32_t Element::ParseTag(const Markup& markup) {
-    GetTagName(markup, m_tagText, 1);
+    ZelString tag;
+    GetTagName(markup, tag, 1);
+    SetTagText(std::move(tag));
     // One pass over the tag finds where each common attribute is first
     // assigned; one that is absent costs nothing more.
     int32_t at[kCommonCount] = {-1, -1, -1, -1, -1};
     bool found = false;
-    const char16_t* t = m_tagText.GetBuffer();
-    const int32_t len = m_tagText.GetLength();
+    const char16_t* t = GetTagText().GetBuffer();
+    const int32_t len = GetTagText().GetLength();
     for (int32_t p = Markup::Scan(t, 0, len, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
         for (int32_t i = 0; i < kCommonCount; ++i) {
             const CommonAttribute& a = kCommon[i];
@@ -164,21 +224,23 @@ int32_t Element::ParseTag(const Markup& markup) {
         }
     }
     // Most elements have none of them, and no record to clear.
-    if (!found && !m_rare) return 0;
+    Rare* rare = KeptKind() == kKeptRare ? static_cast<Rare*>(KeptPointer()) : nullptr;
+    if (!found && !rare) return 0;
     // Each value is the element's while its references are decoded and its
     // variables expanded, as it would be when set in place.
     static constexpr ZelString Rare::*kFields[kCommonCount] = {&Rare::name, &Rare::value, &Rare::title,
                                                                &Rare::href, &Rare::text};
     for (int32_t i = 0; i < kCommonCount; ++i) {
         if (at[i] >= 0) {
-            ZelString& field = EditRare().*kFields[i];
-            ReadValue(m_tagText, at[i], field);
+            rare = &EditRare();
+            ZelString& field = rare->*kFields[i];
+            ReadValue(rare->tagText, at[i], field);
             DecodeEntities(field);
             ExpandVariables(field);
-        } else if (m_rare) {
-            (*m_rare.*kFields[i]).Clear();
+        } else if (rare) {
+            (rare->*kFields[i]).Clear();
         }
-        if (kCommon[i].url && m_rare) ResolveUrl(*m_rare.*kFields[i]);
+        if (kCommon[i].url && rare) ResolveUrl(rare->*kFields[i]);
     }
     return 0;
 }

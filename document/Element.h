@@ -61,15 +61,15 @@ public:
     ~Element() override;
 
     int32_t Init(PageContext* page, Element* parent) override;
-    const ZelString& GetName() const override { return m_rare ? m_rare->name : kNone; }
+    const ZelString& GetName() const override { return Field(&Rare::name); }
     void SetName(const ZelString& name) override { Keep(&Rare::name, name); }
-    const ZelString& GetValue() const override { return m_rare ? m_rare->value : kNone; }
+    const ZelString& GetValue() const override { return Field(&Rare::value); }
     void SetValue(const ZelString& value) override { Keep(&Rare::value, value); }
-    const ZelString& GetText() const override { return m_rare ? m_rare->text : kNone; }
+    const ZelString& GetText() const override { return Field(&Rare::text); }
     void SetText(const ZelString& text) override { Keep(&Rare::text, text); }
-    const ZelString& GetTitle() const override { return m_rare ? m_rare->title : kNone; }
+    const ZelString& GetTitle() const override { return Field(&Rare::title); }
     void SetTitle(const ZelString& title) override { Keep(&Rare::title, title); }
-    const ZelString& GetHref() const override { return m_rare ? m_rare->href : kNone; }
+    const ZelString& GetHref() const override { return Field(&Rare::href); }
     void SetHref(const ZelString& href) override { Keep(&Rare::href, href); }
     int32_t GetOwnAttribute(const char16_t* name, ZelString& out) override;
     int32_t Query(int32_t a, int32_t b) override;
@@ -125,11 +125,14 @@ public:
     Element* GetPrevious() const { return HoldsLastChild() ? nullptr : Previous(); }
     Element* GetParent() const { return m_parent; }
     Element* GetFirstChild() const { return m_firstChild; }
-    const ZelString& GetTagText() const { return m_tagText; }
+    // The start tag between "<" and ">", one trailing "/" removed (the
+    // markup is gone after the parse).
+    const ZelString& GetTagText() const;
 
 protected:
     // What few elements have: the common attributes and a handler (most
-    // elements of a page have neither, and keep no record at all).
+    // elements of a page have neither, and keep no record at all), and the
+    // start tag of those that have one.
     struct Rare {
         // From the small-block pool, as the elements themselves.
         static void* operator new(size_t n) { return ZelMem::Alloc(n); }
@@ -141,6 +144,7 @@ protected:
         ZelString title;
         ZelString href;
         UiMessageListener* handler = nullptr;
+        ZelString tagText;
     };
 
     Element() = default;
@@ -150,7 +154,13 @@ protected:
     Rare& EditRare();
     // What the getters give for a string that is not set.
     static const ZelString kNone;
-    UiMessageListener* GetHandler() const { return m_rare ? m_rare->handler : nullptr; }
+    UiMessageListener* GetHandler() const {
+        const Rare* rare = GetRare();
+        return rare ? rare->handler : nullptr;
+    }
+    // Sets the start tag to a constant that outlives the element, which
+    // then keeps no copy of it.
+    void SetSharedTagText(const ZelString& text);
 
     Element* m_next = nullptr;
 
@@ -165,10 +175,6 @@ private:
 protected:
     Element* m_parent = nullptr;
     Element* m_firstChild = nullptr;
-    // The start tag between "<" and ">", one trailing "/" removed. The
-    // markup is gone after the parse, so the element keeps a copy of
-    // exactly the tag's size.
-    ZelString m_tagText;
     int32_t m_kind = KIND_PLAIN;
     // Beside the kind, where a pointer would leave a gap.
     PageViewHandle m_view;
@@ -177,8 +183,29 @@ protected:
 private:
     // Sets a string of the record; an empty one needs no record.
     void Keep(ZelString Rare::*field, const ZelString& text);
+    const ZelString& Field(ZelString Rare::*field) const {
+        const Rare* rare = GetRare();
+        return rare ? rare->*field : kNone;
+    }
+    // The tag text, kept in the record once there is one; the many elements
+    // with a start tag and none of the record's fields keep only the text.
+    void SetTagText(ZelString&& text);
 
-    std::unique_ptr<Rare> m_rare;
+    // One word for what the element keeps apart: nothing, its own tag
+    // text, a shared tag text, or the record. The kind is in the low bits.
+    struct OwnTag {
+        static void* operator new(size_t n) { return ZelMem::Alloc(n); }
+        static void operator delete(void* p) { ZelMem::Free(p); }
+        ZelString text;
+    };
+    enum Kept : uintptr_t { kKeptNone = 0, kKeptOwnTag = 1, kKeptSharedTag = 2, kKeptRare = 3, kKeptMask = 3 };
+    Kept KeptKind() const { return Kept(m_kept & kKeptMask); }
+    void* KeptPointer() const { return reinterpret_cast<void*>(m_kept & ~uintptr_t(kKeptMask)); }
+    const Rare* GetRare() const { return KeptKind() == kKeptRare ? static_cast<const Rare*>(KeptPointer()) : nullptr; }
+    // Frees what is kept apart and keeps pointer as kind instead.
+    void SetKept(Kept kind, const void* pointer);
+
+    uintptr_t m_kept = 0;
 
     // A child at or near the end of the children, where appending starts
     // looking for the last one (so that appending n children costs n steps,

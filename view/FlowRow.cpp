@@ -6,7 +6,7 @@
 
 FlowRow::FlowRow(VekKIVEngine* engine) : ScrollBox(engine) {
     m_derivedBits = kWrapBit;
-    SetField(kVAlignShift, 1);
+    SetDerivedField(kVAlignShift, 1);
 }
 
 FlowRow* FlowRow::Create(VekKIVEngine* engine) { return new FlowRow(engine); }
@@ -18,35 +18,17 @@ void FlowRow::SetWrap(int32_t flag) {
 
 int32_t FlowRow::Kind() const {
     const int16_t* side = SideRowKind();
-    return side ? *side : Field(kKindShift);
+    return side ? *side : DerivedField(kKindShift);
 }
 
 void FlowRow::SetRowKind(int32_t kind) {
     int16_t k = int16_t(kind);
     bool small = k >= 0 && k <= 3;
-    SetField(kKindShift, small ? k : 0);
+    SetDerivedField(kKindShift, small ? k : 0);
     SetSideRowKind(small ? nullptr : &k);
 }
 
-VekKIVLayout FlowRow::Layout() const {
-    if (m_derivedBits & kSideLayoutBit) return *SideLayout();
-    VekKIVLayout layout;
-    layout.hAlign = Field(kHAlignShift);
-    layout.vAlign = Field(kVAlignShift);
-    return layout;
-}
-
-void FlowRow::SetLayout(const VekKIVLayout& layout) {
-    auto small = [](int32_t v) { return v >= 0 && v <= 3; };
-    if (layout.x == 0 && layout.y == 0 && small(layout.hAlign) && small(layout.vAlign)) {
-        SetField(kHAlignShift, layout.hAlign);
-        SetField(kVAlignShift, layout.vAlign);
-        m_derivedBits &= uint8_t(~kSideLayoutBit);
-        return;
-    }
-    SetSideLayout(layout);
-    m_derivedBits |= kSideLayoutBit;
-}
+void FlowRow::SetLayout(const VekKIVLayout& layout) { PackLayout(kLayoutBits, layout); }
 
 void FlowRow::KeepSums(int64_t width, int32_t height) {
     if (width < INT32_MIN || width > INT32_MAX) return;

@@ -52,14 +52,11 @@ private:
     static constexpr int kKindShift = 2;
     static constexpr int kHAlignShift = 4;
     static constexpr int kVAlignShift = 6;
-    int32_t Field(int shift) const { return (m_derivedBits >> shift) & 3; }
-    void SetField(int shift, int32_t value) {
-        m_derivedBits = uint8_t((m_derivedBits & ~(3 << shift)) | (value << shift));
-    }
+    static constexpr LayoutBits kLayoutBits{kSideLayoutBit, kHAlignShift, kVAlignShift};
 
     bool Wraps() const { return (m_derivedBits & kWrapBit) != 0; }
     int32_t Kind() const;
-    VekKIVLayout Layout() const;
+    VekKIVLayout Layout() const { return PackedLayout(kLayoutBits); }
     // The sum of the children's widths and their largest height.
     struct Sums {
         int64_t width;

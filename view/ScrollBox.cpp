@@ -1,9 +1,11 @@
 #include "view/ScrollBox.h"
 
 #include <algorithm>
+#include <memory>
 #include <typeinfo>
 
 #include "core/host/SkinFrames.h"
+#include "view/BackgroundImage.h"
 #include "vekstdui/CommandListener.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
@@ -43,10 +45,10 @@ struct ScrollBox::Side : SideRecord, CommandListener {
     ZelRect margins;
     ZelPoint scrollPos;
     ZelPoint contentSize;
-    bool hasLayout = false;
     bool hasRowKind = false;
     int16_t rowKind = 0;
     VekKIVLayout layout;
+    std::unique_ptr<BackgroundImage> image;
 };
 
 ScrollBox::ScrollBox(VekKIVEngine* engine) : VekUCNode(engine, nullptr) { m_mode = kMode3x3; }
@@ -54,6 +56,7 @@ ScrollBox::ScrollBox(VekKIVEngine* engine) : VekUCNode(engine, nullptr) { m_mode
 ScrollBox* ScrollBox::Create(VekKIVEngine* engine) { return new ScrollBox(engine); }
 
 void ScrollBox::Free() {
+    if (BackgroundImage* image = SideImage()) image->Reset();
     VekUCNode::Free();
     if (Side* side = GetSide()) {
         side->hBar.Reset();
@@ -95,15 +98,24 @@ ZelPoint ScrollBox::ContentSize() const {
     return side ? side->contentSize : ZelPoint();
 }
 
-const VekKIVLayout* ScrollBox::SideLayout() const {
-    Side* side = GetSide();
-    return side && side->hasLayout ? &side->layout : nullptr;
+VekKIVLayout ScrollBox::PackedLayout(const LayoutBits& bits) const {
+    if (m_derivedBits & bits.sideBit) return GetSide()->layout;
+    VekKIVLayout layout;
+    layout.hAlign = DerivedField(bits.hShift);
+    layout.vAlign = DerivedField(bits.vShift);
+    return layout;
 }
 
-void ScrollBox::SetSideLayout(const VekKIVLayout& layout) {
-    Side& side = MakeSide();
-    side.hasLayout = true;
-    side.layout = layout;
+void ScrollBox::PackLayout(const LayoutBits& bits, const VekKIVLayout& layout) {
+    auto small = [](int32_t v) { return v >= 0 && v <= 3; };
+    if (layout.x == 0 && layout.y == 0 && small(layout.hAlign) && small(layout.vAlign)) {
+        SetDerivedField(bits.hShift, layout.hAlign);
+        SetDerivedField(bits.vShift, layout.vAlign);
+        m_derivedBits &= uint8_t(~bits.sideBit);
+        return;
+    }
+    MakeSide().layout = layout;
+    m_derivedBits |= bits.sideBit;
 }
 
 const int16_t* ScrollBox::SideRowKind() const {
@@ -116,6 +128,17 @@ void ScrollBox::SetSideRowKind(const int16_t* kind) {
     Side& side = MakeSide();
     side.hasRowKind = kind != nullptr;
     side.rowKind = kind ? *kind : 0;
+}
+
+BackgroundImage* ScrollBox::SideImage() const {
+    Side* side = GetSide();
+    return side ? side->image.get() : nullptr;
+}
+
+ZelImage* ScrollBox::BackgroundImageOf() {
+    Side& side = MakeSide();
+    if (!side.image) side.image = std::make_unique<BackgroundImage>();
+    return side.image->Get(GetEngine());
 }
 
 bool ScrollBox::BarVisible(const VekUCScrollBar* bar) { return bar && bar->IsVisible(); }

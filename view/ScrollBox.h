@@ -7,8 +7,10 @@
 #include "zelcore/ZelRect.h"
 #include "zelcore/ZelRef.h"
 
+class BackgroundImage;
 class FlowRow;
 class VekUCPanel;
+class ZelImage;
 
 // A block container: a vertical stack of rows inside margins, scrolled by
 // optional bars. The box's only child is the first row; the other rows are
@@ -99,9 +101,25 @@ protected:
     // Makes the side record now, for a box that scrolls whether or not it
     // shows bars.
     void KeepScrollState();
-    // A row's layout, when its own fields cannot hold it (null for none).
-    const VekKIVLayout* SideLayout() const;
-    void SetSideLayout(const VekKIVLayout& layout);
+    // Fields of two bits in m_derivedBits, at shift.
+    int32_t DerivedField(int shift) const { return (m_derivedBits >> shift) & 3; }
+    void SetDerivedField(int shift, int32_t value) {
+        m_derivedBits = uint8_t((m_derivedBits & ~(3 << shift)) | (value << shift));
+    }
+    // Where a box keeps its layout: the alignments in the fields at hShift
+    // and vShift while the layout is small (alignments of 0 to 3, no
+    // offset), else in the side record, which sideBit of m_derivedBits tells.
+    struct LayoutBits {
+        uint8_t sideBit;
+        int hShift;
+        int vShift;
+    };
+    VekKIVLayout PackedLayout(const LayoutBits& bits) const;
+    void PackLayout(const LayoutBits& bits, const VekKIVLayout& layout);
+    // A picture drawn over the box (a table row's or cell's): null until
+    // BackgroundImage makes it.
+    BackgroundImage* SideImage() const;
+    ZelImage* BackgroundImageOf();
     // Likewise a row's kind (null for none; setting null drops it).
     const int16_t* SideRowKind() const;
     void SetSideRowKind(const int16_t* kind);

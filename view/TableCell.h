@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 
-#include "view/BackgroundImage.h"
 #include "view/ScrollBox.h"
 
 class TableRow;
+class ZelImage;
 
 // One column of a table row: a box whose own rows hold the cell's content,
 // inside the table's padding. A placeholder only stands in a column that a
@@ -19,12 +18,11 @@ public:
 
     static TableCell* Create(VekKIVEngine* engine, bool placeholder);
 
-    void Free() override;
     void Releasei() override { delete this; }
     // Background, border and picture over the whole cell, padding included.
     void Paint() override;
-    void GetLayout(VekKIVLayout* out) override { *out = m_layout; }
-    void SetLayout(const VekKIVLayout& layout) override { m_layout = layout; }
+    void GetLayout(VekKIVLayout* out) override { *out = PackedLayout(kLayoutBits); }
+    void SetLayout(const VekKIVLayout& layout) override { PackLayout(kLayoutBits, layout); }
     // Lays the content rows out by the cell's layout, grows the cell to its
     // content and aligns the content in it.
     void Reflow() override;
@@ -37,10 +35,11 @@ public:
     int32_t GetColSpan() const { return m_colSpan; }
     void SetBackgroundColor(uint32_t rgb);
     void SetBorderColor(uint32_t rgb);
-    ZelImage* GetBackgroundImage();
-    void SetRow(TableRow* row) { m_row = row; }
-    TableRow* GetRow() const { return m_row; }
-    bool IsPlaceholder() const { return m_placeholder; }
+    // Made on the first ask.
+    ZelImage* GetBackgroundImage() { return BackgroundImageOf(); }
+    // The row the cell stands in (its parent), or null.
+    TableRow* GetRow() const;
+    bool IsPlaceholder() const { return Bit(kPlaceholderBit); }
     // Moves the content to the cell's vertical alignment within its height.
     void AlignContent();
 
@@ -48,15 +47,19 @@ private:
     TableCell(VekKIVEngine* engine, bool placeholder);
     ~TableCell() override = default;
 
+    // The bits of m_derivedBits: three flags, whether the layout is in the
+    // side record, and the alignments while it is not.
+    static constexpr uint8_t kPlaceholderBit = 1;
+    static constexpr uint8_t kBackgroundBit = 2;
+    static constexpr uint8_t kBorderBit = 4;
+    static constexpr uint8_t kSideLayoutBit = 8;
+    static constexpr LayoutBits kLayoutBits{kSideLayoutBit, 4, 6};
+    bool Bit(uint8_t bit) const { return (m_derivedBits & bit) != 0; }
+    VekKIVLayout Layout() const { return PackedLayout(kLayoutBits); }
+
     // Ordered so that nothing is padded; the spans fit their ranges.
-    TableRow* m_row = nullptr;
-    std::unique_ptr<BackgroundImage> m_image;  // made on the first ask
-    VekKIVLayout m_layout;
     uint32_t m_background = 0;
     uint32_t m_border = 0;
     int16_t m_rowSpan = 1;
     int16_t m_colSpan = 1;
-    bool m_placeholder;
-    bool m_hasBackground = false;
-    bool m_hasBorder = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "view/BackgroundImage.h"
 #include "view/Geometry.h"
 #include "view/TableBox.h"
 #include "view/TableCell.h"
@@ -16,7 +17,6 @@ TableRow::TableRow(VekKIVEngine* engine) : FlowRow(engine) {
 TableRow* TableRow::Create(VekKIVEngine* engine) { return new TableRow(engine); }
 
 void TableRow::Free() {
-    if (m_image) m_image->Reset();
     m_cells.clear();
     FlowRow::Free();
 }
@@ -75,7 +75,6 @@ void TableRow::Reflow() {
 
 int32_t TableRow::Append(TableCell* cell, int32_t height) {
     int32_t column = int32_t(m_cells.size());
-    cell->SetRow(this);
     cell->SetSize(ZelPoint(m_table->GetColumnWidth(column), height));
     int32_t r = VekUCNode::AddChild(cell);
     if (r != 0) return r;
@@ -120,14 +119,10 @@ int32_t TableRow::AddCell(TableCell* cell) {
     return 0;
 }
 
-ZelImage* TableRow::GetBackgroundImage() {
-    if (!m_image) m_image = std::make_unique<BackgroundImage>();
-    return m_image->Get(GetEngine());
-}
-
 void TableRow::DrawBackground() {
-    if (!m_visible || !m_image) return;
+    BackgroundImage* image = SideImage();
+    if (!m_visible || !image) return;
     ZelPoint origin;
     ClientToScreen(&origin);
-    m_image->Draw(GetCanvas(), origin, m_size);
+    image->Draw(GetCanvas(), origin, m_size);
 }

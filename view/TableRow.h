@@ -1,13 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "view/BackgroundImage.h"
 #include "view/FlowRow.h"
 
 class TableBox;
 class TableCell;
+class ZelImage;
 
 // One row of a table: a cell per column (placeholders for the columns that
 // spans cover), side by side with the table's spacing between them. A row
@@ -38,7 +37,8 @@ public:
     // or has no table. The row takes the cell's reference; the colspan is
     // cut to the columns left.
     int32_t AddCell(TableCell* cell);
-    ZelImage* GetBackgroundImage();
+    // Made on the first ask.
+    ZelImage* GetBackgroundImage() { return BackgroundImageOf(); }
     // The picture stretched over the row, when it has one.
     void DrawBackground();
 
@@ -55,5 +55,4 @@ private:
     std::vector<TableCell*> m_cells;  // the node tree owns them
     TableBox* m_table = nullptr;
     int32_t m_index = 0;
-    std::unique_ptr<BackgroundImage> m_image;  // made on the first ask
 };

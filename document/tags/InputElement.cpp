@@ -189,9 +189,9 @@ int32_t InputElement::ParseTag(const Markup& markup) {
         MakeCheckBox(radio, colour);
         ZelString check;
         // A bare name would also match the start of "checked".
-        bool checked = TagText::HasAttribute(m_tagText, u"check") && GetOwnAttribute(u"check", check) == 0
+        bool checked = TagText::HasAttribute(GetTagText(), u"check") && GetOwnAttribute(u"check", check) == 0
                            ? check == rare.value
-                           : TagText::HasAttribute(m_tagText, u"checked");
+                           : TagText::HasAttribute(GetTagText(), u"checked");
         if (checked && m_control) {
             SetChecked(true);
             if (radio) OnCheck(0, 1, 0);

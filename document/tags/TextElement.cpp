@@ -127,7 +127,7 @@ void TextElement::ParseRun(SharedText& text, int32_t from, int32_t n) {
     // no attribute, and the text itself as the content (the content ends at
     // the last "</"), whatever the text holds.
     static const ZelString pre(u"pre");
-    m_tagText = pre;
+    SetSharedTagText(pre);
     Look look = LookFromAncestors();
     m_kind = KIND_PRE;
     const int32_t lineGap = m_page ? m_page->lineSpacing : 0;

@@ -68,6 +68,32 @@ TEST(TextServicesTest, ParseTagReadsTheCommonAttributes) {
     EXPECT_EQ(ToUtf8(v), "v w");
 }
 
+// The start tag is kept apart from the common attributes until one is set;
+// it must read the same before and after, whatever came first.
+TEST(TextServicesTest, TheStartTagOutlastsTheAttributesRecord) {
+    PageFixture f;
+    const char* tags[] = {"td", "td width=5", "p", "td width=5"};
+    Element* e = Element::Create();
+    e->Init(&f.page, f.root);
+    Element* other = Element::Create();
+    other->Init(&f.page, f.root);
+    for (const char* tag : tags) {
+        SCOPED_TRACE(tag);
+        e->ParseTag(MarkupBuffer(Z(std::string("<") + tag + ">")));
+        other->ParseTag(MarkupBuffer(Z(std::string("<") + tag + ">")));
+        EXPECT_EQ(ToUtf8(e->GetTagText()), tag);
+        e->SetTitle(u"t");
+        EXPECT_EQ(ToUtf8(e->GetTagText()), tag);
+        EXPECT_EQ(ToUtf8(other->GetTagText()), tag);
+        ZelString width;
+        EXPECT_EQ(e->GetOwnAttribute(u"width", width), other->GetOwnAttribute(u"width", width));
+    }
+    e->ParseTag(MarkupBuffer(Z("<td>")));
+    EXPECT_EQ(ToUtf8(e->GetTitle()), "");
+    e->Release();
+    other->Release();
+}
+
 // The start tag is read for the common attributes in one pass; what it
 // finds must be what reading each attribute on its own finds. One element
 // takes every tag in turn, so a value left over from the tag before shows.
