@@ -165,8 +165,8 @@ intptr_t BrowserControl::HandleMsg(uint32_t code, intptr_t arg) {
             return 0;
         case EVT_QUERY_FOCUS_ELEMENT: {
             PageView* view = m_document ? m_document->GetView() : nullptr;
-            FocusElement* focused = view ? view->GetFocusedElement() : nullptr;
-            return reinterpret_cast<intptr_t>(dynamic_cast<Element*>(focused));
+            ElementInterface* focused = view ? view->GetFocusedElement() : nullptr;
+            return reinterpret_cast<intptr_t>(static_cast<Element*>(focused));
         }
         default:
             break;

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "core/PtrList.h"
-#include "view/FocusElement.h"
 #include "zelcore/ZelObject.h"
 #include "zelcore/ZelString.h"
 
@@ -17,9 +16,9 @@ struct PageContext;
 // the browser control deal with elements, in slot order (slots 0 to 2 are
 // ZelObject's Free, Releasei and destructor). Element implements all of it;
 // every element is an Element, so tree operations take Element pointers.
-// An element is also what the page view tells of focus changes, through the
-// same HandleEvent.
-class ElementInterface : public ZelObject, public FocusElement {
+// The page view tells an element of focus changes through HandleEvent
+// (0xC1000006 focus in, 0xC1000007 focus out, with argument 0).
+class ElementInterface : public ZelObject {
 public:
     virtual int32_t Init(PageContext* page, Element* parent) = 0;                  // 3
     virtual const ZelString& GetName() const = 0;                                   // 4
@@ -43,7 +42,7 @@ public:
     virtual int32_t ParseTag(const Markup& markup) = 0;                             // 22
     virtual void Stop() = 0;                                                        // 23
     virtual int32_t SendEvent(uint32_t code, void* arg) = 0;                        // 24
-    int32_t HandleEvent(uint32_t code, void* arg) override = 0;                     // 25
+    virtual int32_t HandleEvent(uint32_t code, void* arg) = 0;                      // 25
     virtual int32_t Broadcast(uint32_t code, void* arg) = 0;                        // 26
     virtual void SetHandler(UiMessageListener* handler) = 0;                        // 27
     virtual int32_t Tick() = 0;                                                     // 28

@@ -1,12 +1,12 @@
 #pragma once
 #include "vekstdui/VekUCNode.h"
 
-class FocusElement;
+class ElementInterface;
 
 // One focusable thing of a page: its element and up to three nodes that
 // show it. The entry owns nothing.
 struct FocusEntry {
-    FocusElement* element = nullptr;
+    ElementInterface* element = nullptr;
     VekUCNode* node = nullptr;
     VekUCNode* second = nullptr;
     VekUCNode* third = nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/host/EventCodes.h"
 #include "core/host/SkinFrames.h"
+#include "document/ElementInterface.h"
 #include "vekstdui/SlotTable.h"
 #include "vekstdui/VekKIV3x3Item.h"
 #include "vekstdui/VekKIVEngine.h"
@@ -12,7 +13,6 @@
 #include "vekstdui/VekUCMessages.h"
 #include "vekstdui/VekUCPanel.h"
 #include "vekstdui/VekUCScrollBar.h"
-#include "view/FocusElement.h"
 #include "view/Geometry.h"
 #include "zelcore/ZelOSUtil.h"
 #include "zelcore/ZelCanvas.h"
@@ -77,7 +77,7 @@ void PageView::SetBackgroundColor(uint32_t rgb) {
 
 const FocusEntry* PageView::Focused() const { return ValidFocus() ? &m_focusList.GetAt(m_focus) : nullptr; }
 
-FocusElement* PageView::GetFocusedElement() const { return ValidFocus() ? Focused()->element : nullptr; }
+ElementInterface* PageView::GetFocusedElement() const { return ValidFocus() ? Focused()->element : nullptr; }
 
 VekUCNode* PageView::GetFocusedNode() const { return ValidFocus() ? Focused()->GetFirstNode() : nullptr; }
 
@@ -90,7 +90,7 @@ ShownPage::State PageView::GetShownState() const {
     return state;
 }
 
-int32_t PageView::AddFocusEntry(VekUCNode* node, FocusElement* element, VekUCNode* second, VekUCNode* third) {
+int32_t PageView::AddFocusEntry(VekUCNode* node, ElementInterface* element, VekUCNode* second, VekUCNode* third) {
     int32_t i = m_focusList.AddEmpty(1);
     m_focusList.GetAt(i) = FocusEntry{element, node, second, third};
     if (i == 0) m_focus = 0;
@@ -378,7 +378,7 @@ int32_t PageView::Update() {
 void PageView::Reflow() {
     // The rows are walked once: their sizes are summed as they are reflowed.
     FitBarsTo(ReflowRows());
-    if (FocusElement* element = GetFocusedElement()) element->HandleEvent(EVT_FOCUS_IN, nullptr);
+    if (ElementInterface* element = GetFocusedElement()) element->HandleEvent(EVT_FOCUS_IN, nullptr);
 }
 
 // Tooltip.

@@ -12,7 +12,7 @@
 #include "view/ScrollBox.h"
 #include "zelcore/ZelRef.h"
 
-class FocusElement;
+class ElementInterface;
 class ZelString;
 
 using FocusList = TypedList<FocusEntry>;
@@ -47,7 +47,7 @@ public:
     int32_t OnCommand(int32_t commandId, intptr_t value, intptr_t extra) override;
 
     // Returns the entry's index; the first entry takes the focus silently.
-    int32_t AddFocusEntry(VekUCNode* node, FocusElement* element, VekUCNode* second, VekUCNode* third);
+    int32_t AddFocusEntry(VekUCNode* node, ElementInterface* element, VekUCNode* second, VekUCNode* third);
     // Focuses the entry whose first node is node and brings it into view;
     // the index, or the count when there is none.
     int32_t FocusNode(VekUCNode* node);
@@ -55,7 +55,7 @@ public:
     int32_t SetFocusIndex(int32_t index);
     int32_t GetFocusIndex() const { return m_focus; }
     int32_t GetFocusCount() const { return m_focusList.GetCount(); }
-    FocusElement* GetFocusedElement() const;
+    ElementInterface* GetFocusedElement() const;
     VekUCNode* GetFocusedNode() const;
     State GetShownState() const override;
     // Shows text in the tooltip box, or hides it for an empty text.

@@ -84,7 +84,7 @@ void WmlElement::ShowCardAt(int32_t index) {
     m_current = index;
     if (m_view && engine) {
         engine->ShowForm(m_view);
-        if (FocusElement* focused = m_view->GetFocusedElement()) focused->HandleEvent(EVT_FOCUS_IN, nullptr);
+        if (ElementInterface* focused = m_view->GetFocusedElement()) focused->HandleEvent(EVT_FOCUS_IN, nullptr);
     }
     if (m_page) m_page->title = card->GetTitle();
     if (m_entryDepth < kMaxEntryDepth) {

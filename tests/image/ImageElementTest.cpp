@@ -244,7 +244,7 @@ TEST(ImageElement, HostImagesByNumberAndImagesInLinks) {
     // child it reports its presses to the link.
     ASSERT_EQ(p.view->GetFocusCount(), 3);  // the first image, the third link's text and its image
     p.view->SetFocusIndex(0);
-    EXPECT_EQ(p.view->GetFocusedElement(), dynamic_cast<FocusElement*>(p.root->FindFirstByName(u"l")));
+    EXPECT_EQ(p.view->GetFocusedElement(), static_cast<ElementInterface*>(p.root->FindFirstByName(u"l")));
     for (const char16_t* name : {u"l", u"second"}) {
         p.Panel(name)->HandleMsg(MSG_KEY_DOWN, KEY_SELECT, 0);
         p.Panel(name)->HandleMsg(MSG_KEY_UP, KEY_SELECT, 0);

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "core/host/EventCodes.h"
+#include "document/Element.h"
 #include "support/LayoutDump.h"
 #include "support/TestSupport.h"
 #include "support/UiWorld.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCMessages.h"
-#include "view/FocusElement.h"
 #include "view/PageView.h"
 #include "view/PageViewHandle.h"
 #include "view/TextClickListener.h"
@@ -19,7 +19,7 @@
 namespace {
 std::vector<std::string> g_log;
 
-struct StubElement : FocusElement {
+struct StubElement : Element {
     explicit StubElement(std::string n) : name(std::move(n)) {}
     int32_t HandleEvent(uint32_t code, void* arg) override {
         EXPECT_EQ(arg, nullptr);
