@@ -13,7 +13,7 @@ Element* LinkElement::Create() { return new LinkElement(); }
 int32_t LinkElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     if (const ZelString& href = GetHref(); !href.IsEmpty() && *href.GetAt(0) == u'#') {
-        EditRare().href = href.Mid(1, ZelString::kRest);
+        EditRare(RareField::kHref) = href.Mid(1, ZelString::kRest);
         m_kind = KIND_LINK_LOCAL;
     }
     Actions actions;
