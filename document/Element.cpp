@@ -1,7 +1,9 @@
 #include "document/Element.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
+#include <new>
 #include <utility>
 
 #include "core/UiMessageListener.h"
@@ -14,6 +16,7 @@
 #include "document/VariableExpander.h"
 #include "vekstdui/VekUCNode.h"
 #include "view/PageView.h"
+#include "zelcore/ZelMem.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
@@ -117,7 +120,7 @@ void Element::Free() { Stop(); }
 
 void Element::Releasei() { delete this; }
 
-Element::~Element() { SetKept(kKeptNone, nullptr); }
+Element::~Element() { FreeRare(); }
 
 int32_t Element::Init(PageContext* page, Element* parent) {
     m_page = page;
@@ -126,59 +129,99 @@ int32_t Element::Init(PageContext* page, Element* parent) {
     return 0;
 }
 
-void Element::SetKept(Kept kind, const void* pointer) {
-    void* old = KeptPointer();
-    switch (KeptKind()) {
-        case kKeptOwnTag: delete static_cast<OwnTag*>(old); break;
-        case kKeptRare: delete static_cast<Rare*>(old); break;
-        default: break;
-    }
-    m_kept = reinterpret_cast<uintptr_t>(pointer) | kind;
+ZelString* Element::RareString(RareField field) const {
+    return static_cast<ZelString*>(m_kept) + std::popcount(unsigned(m_rareFields & (Bit(field) - 1)));
 }
 
-Element::Rare& Element::EditRare() {
-    if (KeptKind() == kKeptRare) return *static_cast<Rare*>(KeptPointer());
-    auto rare = std::make_unique<Rare>();
-    if (KeptKind() == kKeptOwnTag) rare->tagText = std::move(static_cast<OwnTag*>(KeptPointer())->text);
-    else rare->tagText = GetTagText();
-    SetKept(kKeptRare, rare.get());
-    return *rare.release();
+UiMessageListener*& Element::RareHandler() const {
+    ZelString* strings = static_cast<ZelString*>(m_kept) + std::popcount(unsigned(m_rareFields & kStringFields));
+    return *reinterpret_cast<UiMessageListener**>(strings);
+}
+
+void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
+    const uint8_t had = m_rareFields;
+    // A shared start tag becomes the block's own copy.
+    const auto* shared = had ? nullptr : static_cast<const ZelString*>(m_kept);
+    if (shared) fields |= Bit(RareField::kTagText);
+    const uint8_t has = uint8_t(had | fields);
+    if (has == had) return;
+    const int32_t strings = std::popcount(unsigned(has & kStringFields));
+    const bool handler = (has & Bit(RareField::kHandler)) != 0;
+    auto* block = static_cast<ZelString*>(
+        ZelMem::Alloc(size_t(strings) * sizeof(ZelString) + (handler ? sizeof(UiMessageListener*) : 0)));
+    for (int32_t i = 0; i < strings; ++i) new (block + i) ZelString();
+    auto slot = [&](RareField f) { return block + std::popcount(unsigned(has & (Bit(f) - 1))); };
+    // Copied while the old block still holds what they may refer to.
+    if (value) *slot(field) = *value;
+    if (shared) *slot(RareField::kTagText) = *shared;
+    UiMessageListener* listener = nullptr;
+    if (had) {
+        auto* old = static_cast<ZelString*>(m_kept);
+        const int32_t oldStrings = std::popcount(unsigned(had & kStringFields));
+        int32_t k = 0;
+        for (uint8_t f = 0; Bit(RareField(f)) & kStringFields; ++f)
+            if (had & Bit(RareField(f))) *slot(RareField(f)) = std::move(old[k++]);
+        if (had & Bit(RareField::kHandler)) listener = RareHandler();
+        for (int32_t i = 0; i < oldStrings; ++i) old[i].~ZelString();
+        ZelMem::Free(old);
+    }
+    if (handler) *reinterpret_cast<UiMessageListener**>(block + strings) = listener;
+    m_kept = block;
+    m_rareFields = has;
+}
+
+void Element::FreeRare() {
+    if (m_rareFields) {
+        auto* strings = static_cast<ZelString*>(m_kept);
+        const int32_t n = std::popcount(unsigned(m_rareFields & kStringFields));
+        for (int32_t i = 0; i < n; ++i) strings[i].~ZelString();
+        ZelMem::Free(strings);
+    }
+    m_kept = nullptr;
+    m_rareFields = 0;
+}
+
+ZelString& Element::EditRare(RareField field) {
+    if (!HasRare(field)) AddRare(Bit(field));
+    return *RareString(field);
 }
 
 const ZelString& Element::GetTagText() const {
-    switch (KeptKind()) {
-        case kKeptOwnTag: return static_cast<const OwnTag*>(KeptPointer())->text;
-        case kKeptSharedTag: return *static_cast<const ZelString*>(KeptPointer());
-        case kKeptRare: return GetRare()->tagText;
-        default: return kNone;
-    }
+    if (HasRare(RareField::kTagText)) return *RareString(RareField::kTagText);
+    if (!m_rareFields && m_kept) return *static_cast<const ZelString*>(m_kept);
+    return kNone;
 }
 
-void Element::SetTagText(ZelString&& text) {
-    if (KeptKind() == kKeptRare) {
-        static_cast<Rare*>(KeptPointer())->tagText = std::move(text);
+void Element::SetTagText(ZelString&& text, uint8_t fields) {
+    if (m_rareFields || fields) {
+        if (!text.IsEmpty()) fields |= Bit(RareField::kTagText);
+        AddRare(fields);
+        if (HasRare(RareField::kTagText)) *RareString(RareField::kTagText) = std::move(text);
     } else if (text.IsEmpty()) {
-        SetKept(kKeptNone, nullptr);
+        m_kept = nullptr;
     } else if (const ZelString* shared = SharedBareTag(text)) {
-        SetSharedTagText(*shared);
+        m_kept = const_cast<ZelString*>(shared);
     } else {
-        auto own = std::make_unique<OwnTag>();
-        own->text = std::move(text);
-        SetKept(kKeptOwnTag, own.release());
+        m_kept = nullptr;
+        AddRare(Bit(RareField::kTagText));
+        *RareString(RareField::kTagText) = std::move(text);
     }
 }
 
 void Element::SetSharedTagText(const ZelString& text) {
-    if (KeptKind() == kKeptRare) static_cast<Rare*>(KeptPointer())->tagText = text;
-    else SetKept(kKeptSharedTag, &text);
+    if (m_rareFields) EditRare(RareField::kTagText) = text;
+    else m_kept = const_cast<ZelString*>(&text);
 }
 
-void Element::Keep(ZelString Rare::*field, const ZelString& text) {
-    if (GetRare() || !text.IsEmpty()) EditRare().*field = text;
+void Element::Keep(RareField field, const ZelString& text) {
+    if (HasRare(field)) *RareString(field) = text;
+    else if (!text.IsEmpty()) AddRare(Bit(field), field, &text);
 }
 
 void Element::SetHandler(UiMessageListener* handler) {
-    if (GetRare() || handler) EditRare().handler = handler;
+    if (!HasRare(RareField::kHandler) && !handler) return;
+    AddRare(Bit(RareField::kHandler));
+    RareHandler() = handler;
 }
 
 int32_t Element::GetOwnAttribute(const char16_t* name, ZelString& out) {
@@ -207,40 +250,39 @@ void Element::SetNode(VekUCNode*) {}
 int32_t Element::ParseTag(const Markup& markup) {
     ZelString tag;
     GetTagName(markup, tag, 1);
-    SetTagText(std::move(tag));
     // One pass over the tag finds where each common attribute is first
     // assigned; one that is absent costs nothing more.
+    static constexpr RareField kFields[kCommonCount] = {RareField::kName, RareField::kValue, RareField::kTitle,
+                                                        RareField::kHref, RareField::kText};
     int32_t at[kCommonCount] = {-1, -1, -1, -1, -1};
-    bool found = false;
-    const char16_t* t = GetTagText().GetBuffer();
-    const int32_t len = GetTagText().GetLength();
+    uint8_t found = 0;
+    const char16_t* t = tag.GetBuffer();
+    const int32_t len = tag.GetLength();
     for (int32_t p = Markup::Scan(t, 0, len, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
         for (int32_t i = 0; i < kCommonCount; ++i) {
             const CommonAttribute& a = kCommon[i];
             if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length)) {
                 at[i] = p + a.length + 2;
-                found = true;
+                found |= Bit(kFields[i]);
             }
         }
     }
-    // Most elements have none of them, and no record to clear.
-    Rare* rare = KeptKind() == kKeptRare ? static_cast<Rare*>(KeptPointer()) : nullptr;
-    if (!found && !rare) return 0;
+    SetTagText(std::move(tag), found);
+    // Most elements have none of them, and none to clear.
+    if (!(m_rareFields & kStringFields & ~Bit(RareField::kTagText))) return 0;
     // Each value is the element's while its references are decoded and its
     // variables expanded, as it would be when set in place.
-    static constexpr ZelString Rare::*kFields[kCommonCount] = {&Rare::name, &Rare::value, &Rare::title,
-                                                               &Rare::href, &Rare::text};
     for (int32_t i = 0; i < kCommonCount; ++i) {
+        const RareField field = kFields[i];
         if (at[i] >= 0) {
-            rare = &EditRare();
-            ZelString& field = rare->*kFields[i];
-            ReadValue(rare->tagText, at[i], field);
-            DecodeEntities(field);
-            ExpandVariables(field);
-        } else if (rare) {
-            (rare->*kFields[i]).Clear();
+            ZelString& value = *RareString(field);
+            ReadValue(*RareString(RareField::kTagText), at[i], value);
+            DecodeEntities(value);
+            ExpandVariables(value);
+        } else if (HasRare(field)) {
+            RareString(field)->Clear();
         }
-        if (kCommon[i].url && rare) ResolveUrl(rare->*kFields[i]);
+        if (kCommon[i].url && HasRare(field)) ResolveUrl(*RareString(field));
     }
     return 0;
 }

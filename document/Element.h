@@ -1,11 +1,8 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "document/ElementInterface.h"
 #include "view/PageViewHandle.h"
-#include "zelcore/ZelMem.h"
 
 // Kind codes of the elements (GetKind). 10 and 25 are not used.
 enum ElementKind : int32_t {
@@ -61,16 +58,16 @@ public:
     ~Element() override;
 
     int32_t Init(PageContext* page, Element* parent) override;
-    const ZelString& GetName() const override { return Field(&Rare::name); }
-    void SetName(const ZelString& name) override { Keep(&Rare::name, name); }
-    const ZelString& GetValue() const override { return Field(&Rare::value); }
-    void SetValue(const ZelString& value) override { Keep(&Rare::value, value); }
-    const ZelString& GetText() const override { return Field(&Rare::text); }
-    void SetText(const ZelString& text) override { Keep(&Rare::text, text); }
-    const ZelString& GetTitle() const override { return Field(&Rare::title); }
-    void SetTitle(const ZelString& title) override { Keep(&Rare::title, title); }
-    const ZelString& GetHref() const override { return Field(&Rare::href); }
-    void SetHref(const ZelString& href) override { Keep(&Rare::href, href); }
+    const ZelString& GetName() const override { return Field(RareField::kName); }
+    void SetName(const ZelString& name) override { Keep(RareField::kName, name); }
+    const ZelString& GetValue() const override { return Field(RareField::kValue); }
+    void SetValue(const ZelString& value) override { Keep(RareField::kValue, value); }
+    const ZelString& GetText() const override { return Field(RareField::kText); }
+    void SetText(const ZelString& text) override { Keep(RareField::kText, text); }
+    const ZelString& GetTitle() const override { return Field(RareField::kTitle); }
+    void SetTitle(const ZelString& title) override { Keep(RareField::kTitle, title); }
+    const ZelString& GetHref() const override { return Field(RareField::kHref); }
+    void SetHref(const ZelString& href) override { Keep(RareField::kHref, href); }
     int32_t GetOwnAttribute(const char16_t* name, ZelString& out) override;
     int32_t Query(int32_t a, int32_t b) override;
     int32_t GetKind() const override { return m_kind; }
@@ -130,34 +127,20 @@ public:
     const ZelString& GetTagText() const;
 
 protected:
-    // What few elements have: the common attributes and a handler (most
-    // elements of a page have neither, and keep no record at all), and the
-    // start tag of those that have one.
-    struct Rare {
-        // From the small-block pool, as the elements themselves.
-        static void* operator new(size_t n) { return ZelMem::Alloc(n); }
-        static void operator delete(void* p) { ZelMem::Free(p); }
-
-        ZelString name;
-        ZelString value;
-        ZelString text;
-        ZelString title;
-        ZelString href;
-        UiMessageListener* handler = nullptr;
-        ZelString tagText;
-    };
+    // What few elements have: the common attributes, the start tag and a
+    // handler. An element keeps only the fields it has, side by side in one
+    // block (most elements of a page have none and keep no block at all).
+    enum class RareField : uint8_t { kName, kValue, kText, kTitle, kHref, kTagText, kHandler };
 
     Element() = default;
 
-    // The record, for the classes that change its strings in place; the
-    // first call allocates it, and it stays until the element goes.
-    Rare& EditRare();
+    // The field's string, for the classes that change it in place; the
+    // element is given the field (empty) when it has none. The reference
+    // stays valid until another field is added.
+    ZelString& EditRare(RareField field);
     // What the getters give for a string that is not set.
     static const ZelString kNone;
-    UiMessageListener* GetHandler() const {
-        const Rare* rare = GetRare();
-        return rare ? rare->handler : nullptr;
-    }
+    UiMessageListener* GetHandler() const { return HasRare(RareField::kHandler) ? RareHandler() : nullptr; }
     // Sets the start tag to a constant that outlives the element, which
     // then keeps no copy of it.
     void SetSharedTagText(const ZelString& text);
@@ -175,37 +158,42 @@ private:
 protected:
     Element* m_parent = nullptr;
     Element* m_firstChild = nullptr;
-    int32_t m_kind = KIND_PLAIN;
-    // Beside the kind, where a pointer would leave a gap.
+    // Kinds are small codes; with m_rareFields they fill the word with the
+    // view.
+    int16_t m_kind = KIND_PLAIN;
+
+private:
+    // The fields the element has (a bit per RareField).
+    uint8_t m_rareFields = 0;
+
+protected:
     PageViewHandle m_view;
     PageContext* m_page = nullptr;
 
 private:
-    // Sets a string of the record; an empty one needs no record.
-    void Keep(ZelString Rare::*field, const ZelString& text);
-    const ZelString& Field(ZelString Rare::*field) const {
-        const Rare* rare = GetRare();
-        return rare ? rare->*field : kNone;
-    }
-    // The tag text, kept in the record once there is one; the many elements
-    // with a start tag and none of the record's fields keep only the text.
-    void SetTagText(ZelString&& text);
+    static constexpr uint8_t Bit(RareField field) { return uint8_t(1u << uint8_t(field)); }
+    // The strings come before the handler in the block.
+    static constexpr uint8_t kStringFields = (1u << uint8_t(RareField::kHandler)) - 1;
+    bool HasRare(RareField field) const { return (m_rareFields & Bit(field)) != 0; }
+    // The slots of fields the element has.
+    ZelString* RareString(RareField field) const;
+    UiMessageListener*& RareHandler() const;
+    // Gives the element fields (empty) in one step, moving what it has to a
+    // new block. When value is given it becomes the string of field, one of
+    // fields; it may be one of the element's own strings.
+    void AddRare(uint8_t fields, RareField field = RareField::kHandler, const ZelString* value = nullptr);
+    void FreeRare();
+    // Sets a string; an empty one needs no field.
+    void Keep(RareField field, const ZelString& text);
+    const ZelString& Field(RareField field) const { return HasRare(field) ? *RareString(field) : kNone; }
+    // The tag text, and room for fields along with it (one block for both);
+    // the many elements with a start tag and none of the other fields keep
+    // only the text.
+    void SetTagText(ZelString&& text, uint8_t fields);
 
-    // One word for what the element keeps apart: nothing, its own tag
-    // text, a shared tag text, or the record. The kind is in the low bits.
-    struct OwnTag {
-        static void* operator new(size_t n) { return ZelMem::Alloc(n); }
-        static void operator delete(void* p) { ZelMem::Free(p); }
-        ZelString text;
-    };
-    enum Kept : uintptr_t { kKeptNone = 0, kKeptOwnTag = 1, kKeptSharedTag = 2, kKeptRare = 3, kKeptMask = 3 };
-    Kept KeptKind() const { return Kept(m_kept & kKeptMask); }
-    void* KeptPointer() const { return reinterpret_cast<void*>(m_kept & ~uintptr_t(kKeptMask)); }
-    const Rare* GetRare() const { return KeptKind() == kKeptRare ? static_cast<const Rare*>(KeptPointer()) : nullptr; }
-    // Frees what is kept apart and keeps pointer as kind instead.
-    void SetKept(Kept kind, const void* pointer);
-
-    uintptr_t m_kept = 0;
+    // The block of the fields while there are any; else a shared tag text
+    // or null.
+    void* m_kept = nullptr;
 
     // A child at or near the end of the children, where appending starts
     // looking for the last one (so that appending n children costs n steps,

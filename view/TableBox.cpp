@@ -96,7 +96,7 @@ void TableBox::Reflow() {
     std::vector<int64_t> above(n + 1, 0);
     for (size_t i = 0; i < n; ++i) above[i + 1] = above[i] + m_rows[i]->GetSize().y;
     for (size_t i = 0; i < n; ++i) {
-        for (TableCell* cell : m_rows[i]->GetCells()) {
+        for (TableCell* cell = m_rows[i]->GetFirstCell(); cell; cell = cell->GetNextCell()) {
             size_t span = std::min<size_t>(size_t(cell->GetRowSpan()), n - i);
             int64_t h = above[i + span] - above[i] + spacing * int64_t(span - 1);
             ZelPoint s = cell->GetSize();
@@ -110,6 +110,6 @@ void TableBox::DrawContent() {
     for (TableRow* row : m_rows) row->DrawBackground();
     for (TableRow* row : m_rows) {
         if (!row->IsVisible()) continue;
-        for (TableCell* cell : row->GetCells()) cell->DrawEx();
+        for (TableCell* cell = row->GetFirstCell(); cell; cell = cell->GetNextCell()) cell->DrawEx();
     }
 }

@@ -39,6 +39,9 @@ public:
     ZelImage* GetBackgroundImage() { return BackgroundImageOf(); }
     // The row the cell stands in (its parent), or null.
     TableRow* GetRow() const;
+    // The cell of the next column of the row (a row's children are all
+    // cells), or null.
+    TableCell* GetNextCell() const { return static_cast<TableCell*>(m_next); }
     bool IsPlaceholder() const { return Bit(kPlaceholderBit); }
     // Moves the content to the cell's vertical alignment within its height.
     void AlignContent();

@@ -16,9 +16,12 @@ TableRow::TableRow(VekKIVEngine* engine) : FlowRow(engine) {
 
 TableRow* TableRow::Create(VekKIVEngine* engine) { return new TableRow(engine); }
 
-void TableRow::Free() {
-    m_cells.clear();
-    FlowRow::Free();
+TableCell* TableRow::GetFirstCell() const { return static_cast<TableCell*>(m_firstChild); }
+
+std::vector<TableCell*> TableRow::GetCells() const {
+    std::vector<TableCell*> cells;
+    for (TableCell* cell = GetFirstCell(); cell; cell = cell->GetNextCell()) cells.push_back(cell);
+    return cells;
 }
 
 void TableRow::SetTable(TableBox* table, int32_t index) {
@@ -33,7 +36,7 @@ void TableRow::ClientToScreen(ZelPoint* point) {
 
 void TableRow::SetSize(const ZelPoint& size) {
     FlowRow::SetSize(size);
-    for (TableCell* cell : m_cells) {
+    for (TableCell* cell = GetFirstCell(); cell; cell = cell->GetNextCell()) {
         ZelPoint s = cell->GetSize();
         if (s.y < size.y) cell->SetSize(ZelPoint(s.x, size.y));
     }
@@ -42,7 +45,7 @@ void TableRow::SetSize(const ZelPoint& size) {
 void TableRow::GetContentSize(ZelPoint* out) {
     int64_t width = 0;
     int32_t height = 0;
-    for (TableCell* cell : m_cells) {
+    for (TableCell* cell = GetFirstCell(); cell; cell = cell->GetNextCell()) {
         ZelPoint s = cell->GetSize();
         width += s.x;
         if (cell->GetRowSpan() == 1) height = std::max(height, s.y);
@@ -53,7 +56,7 @@ void TableRow::GetContentSize(ZelPoint* out) {
 void TableRow::PlaceCells() {
     int64_t spacing = m_table ? m_table->GetCellSpacing() : 0;
     int64_t x = spacing;
-    for (TableCell* cell : m_cells) {
+    for (TableCell* cell = GetFirstCell(); cell; cell = cell->GetNextCell()) {
         cell->SetPos(ZelPoint(SatInt32(x), 0));
         int32_t width = cell->GetSize().x;
         // A column-span placeholder takes no spacing of its own.
@@ -62,23 +65,23 @@ void TableRow::PlaceCells() {
 }
 
 void TableRow::Reflow() {
-    for (TableCell* cell : m_cells) cell->Reflow();
+    for (TableCell* cell = GetFirstCell(); cell; cell = cell->GetNextCell()) cell->Reflow();
     ZelPoint content;
     GetContentSize(&content);
     int64_t height = std::max<int64_t>(m_size.y, int64_t(content.y) + Margins().top + Margins().bottom);
     SetSize(ZelPoint(m_size.x, SatInt32(height)));
     // The cells' content was laid out above; only its place in the raised
     // cells is left to do.
-    for (TableCell* cell : m_cells) cell->AlignContent();
+    for (TableCell* cell = GetFirstCell(); cell; cell = cell->GetNextCell()) cell->AlignContent();
     PlaceCells();
 }
 
 int32_t TableRow::Append(TableCell* cell, int32_t height) {
-    int32_t column = int32_t(m_cells.size());
+    int32_t column = m_cellCount;
     cell->SetSize(ZelPoint(m_table->GetColumnWidth(column), height));
     int32_t r = VekUCNode::AddChild(cell);
     if (r != 0) return r;
-    m_cells.push_back(cell);
+    ++m_cellCount;
     m_table->NoteSpan(column, m_index, cell->GetRowSpan());
     return 0;
 }
@@ -98,11 +101,10 @@ int32_t TableRow::AddCell(TableCell* cell) {
     if (!cell || !m_table) return -1;
     const int32_t columns = m_table->GetColumnCount();
     // Columns that a cell of an earlier row spans down into.
-    while (int32_t(m_cells.size()) < columns && m_table->SpansInto(int32_t(m_cells.size()), m_index)) {
-        int32_t column = int32_t(m_cells.size());
-        if (!AppendPlaceholder(1, m_table->GetColumnWidth(column))) return -1;
+    while (m_cellCount < columns && m_table->SpansInto(m_cellCount, m_index)) {
+        if (!AppendPlaceholder(1, m_table->GetColumnWidth(m_cellCount))) return -1;
     }
-    const int32_t column = int32_t(m_cells.size());
+    const int32_t column = m_cellCount;
     if (column >= columns) return -1;
     int32_t r = Append(cell, cell->GetSize().y);
     if (r != 0) return r;

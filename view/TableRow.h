@@ -10,13 +10,15 @@ class ZelImage;
 
 // One row of a table: a cell per column (placeholders for the columns that
 // spans cover), side by side with the table's spacing between them. A row
-// stands below the rows before it, with the spacing above each.
+// stands below the rows before it, with the spacing above each. Its
+// children are its cells, in column order; it takes no other node.
 class TableRow : public FlowRow {
 public:
     static TableRow* Create(VekKIVEngine* engine);
 
-    void Free() override;
     void Releasei() override { delete this; }
+    // Cells come through AddCell only.
+    int32_t AddChild(VekUCNode*) override { return -1; }
     void ClientToScreen(ZelPoint* point) override;
     // Also raises every cell to the row's height.
     void SetSize(const ZelPoint& size) override;
@@ -30,7 +32,10 @@ public:
     // The table and this row's index in it.
     void SetTable(TableBox* table, int32_t index);
     TableBox* GetTable() const { return m_table; }
-    const std::vector<TableCell*>& GetCells() const { return m_cells; }
+    // The cell of the first column (the next ones are its siblings), or null.
+    TableCell* GetFirstCell() const;
+    // The cells in column order, gathered.
+    std::vector<TableCell*> GetCells() const;
     // Adds the cell in the next free column, after the placeholders of the
     // columns that cells of earlier rows span down into, and follows it with
     // the placeholders of its own colspan. 0, or -1 when the row is full
@@ -52,7 +57,7 @@ private:
     // Each cell's x from the spacing and the cells before it.
     void PlaceCells();
 
-    std::vector<TableCell*> m_cells;  // the node tree owns them
     TableBox* m_table = nullptr;
     int32_t m_index = 0;
+    int32_t m_cellCount = 0;
 };

@@ -154,33 +154,37 @@ void InputElement::MakeFileField() {
 
 int32_t InputElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    Rare& rare = EditRare();
+    // Both fields first: the references stay valid while no other is added.
+    EditRare(RareField::kValue);
+    ZelString& text = EditRare(RareField::kText);
+    const ZelString& value = GetValue();
     uint32_t colour = m_page ? m_page->pageTextColor : 0;
     const bool explicitColour = GetOwnColor(u"color", colour);
     Markup inner = markup;
     GetInnerContent(inner);
-    rare.text = inner.ToString();
-    ExpandVariables(rare.text);
-    DecodeEntities(rare.text);
-    if (!m_caption.IsEmpty()) rare.text = m_caption;
+    text = inner.ToString();
+    ExpandVariables(text);
+    DecodeEntities(text);
+    if (!m_caption.IsEmpty()) text = m_caption;
     GetOwnAttribute(u"onclick", m_onclick);
     GetOwnAttribute(u"onchange", m_onchange);
     GetOwnAttribute(u"enquiry", m_enquiry);
-    ZelString value;
-    const int32_t inputMode = GetOwnAttribute(u"inputmode", value) == 0 ? ZelTextUtil::Atoi(value.GetBuffer()) : 0;
-    if (GetOwnAttribute(u"maxlength", value) == 0) m_maxLength = ZelTextUtil::Atoi(value.GetBuffer());
+    ZelString attribute;
+    const int32_t inputMode =
+        GetOwnAttribute(u"inputmode", attribute) == 0 ? ZelTextUtil::Atoi(attribute.GetBuffer()) : 0;
+    if (GetOwnAttribute(u"maxlength", attribute) == 0) m_maxLength = ZelTextUtil::Atoi(attribute.GetBuffer());
     ZelString type;
     const bool typed = GetOwnAttribute(u"type", type) == 0;
     if (!typed || type == u"text") {
         m_kind = KIND_INPUT_TEXT;
-        rare.text = rare.value;
+        text = value;
         MakeEditBox(inputMode, colour, explicitColour);
     } else if (type == u"password") {
         m_kind = KIND_INPUT_PASSWORD;
-        rare.text = rare.value;
-        if (GetOwnAttribute(u"attribute", value) == 0 && value == u"shacode") {
+        text = value;
+        if (GetOwnAttribute(u"attribute", attribute) == 0 && attribute == u"shacode") {
             m_digest = 1;
-            if (!rare.value.IsEmpty()) rare.text = u"******";
+            if (!value.IsEmpty()) text = u"******";
         }
         MakeEditBox(inputMode, colour, explicitColour);
     } else if (type == u"checkbox" || type == u"radio") {
@@ -190,7 +194,7 @@ int32_t InputElement::ParseTag(const Markup& markup) {
         ZelString check;
         // A bare name would also match the start of "checked".
         bool checked = TagText::HasAttribute(GetTagText(), u"check") && GetOwnAttribute(u"check", check) == 0
-                           ? check == rare.value
+                           ? check == value
                            : TagText::HasAttribute(GetTagText(), u"checked");
         if (checked && m_control) {
             SetChecked(true);
@@ -201,17 +205,20 @@ int32_t InputElement::ParseTag(const Markup& markup) {
     } else if (type == u"submit" || type == u"button") {
         const bool submit = type == u"submit";
         m_kind = submit ? KIND_INPUT_SUBMIT : KIND_INPUT_BUTTON;
-        if (rare.text.IsEmpty()) rare.text = rare.value;
-        if (rare.text.IsEmpty()) rare.text = submit ? u"Submit" : u"Button";
+        if (text.IsEmpty()) text = value;
+        if (text.IsEmpty()) text = submit ? u"Submit" : u"Button";
         if (!submit) {
-            GetOwnAttribute(u"href", rare.href);
-            ResolveUrl(rare.href);
+            ZelString href;
+            GetOwnAttribute(u"href", href);
+            ResolveUrl(href);
+            // Last: a new field moves the text and the value.
+            Element::SetHref(href);
         }
         MakeButton(colour, explicitColour);
     } else if (type == u"reset") {
         m_kind = KIND_INPUT_RESET;
-        if (rare.text.IsEmpty()) rare.text = rare.value;
-        if (rare.text.IsEmpty()) rare.text = u"Reset";
+        if (text.IsEmpty()) text = value;
+        if (text.IsEmpty()) text = u"Reset";
     } else if (type == u"file") {
         m_kind = KIND_INPUT_FILE;
         MakeFileField();
@@ -258,13 +265,13 @@ void InputElement::SetValue(const ZelString& value) {
     auto* box = dynamic_cast<VekUCEditBox*>(m_control);
     switch (m_kind) {
         case KIND_INPUT_TEXT:
-            EditRare().value = m_maxLength >= 0 ? value.Left(m_maxLength) : value;
+            Element::SetValue(m_maxLength >= 0 ? value.Left(m_maxLength) : value);
             if (box) box->SetText(GetValue(), 1);
             break;
         case KIND_INPUT_PASSWORD:
             Element::SetValue(value);
             if (box) box->SetText(GetValue(), 1);
-            if (m_digest) EditRare().value = Digest(GetValue());
+            if (m_digest) Element::SetValue(Digest(GetValue()));
             break;
         case KIND_INPUT_CHECKBOX:
             SetChecked(value == GetValue());

@@ -13,15 +13,15 @@ Element* LinkElement::Create() { return new LinkElement(); }
 int32_t LinkElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     if (const ZelString& href = GetHref(); !href.IsEmpty() && *href.GetAt(0) == u'#') {
-        EditRare().href = href.Mid(1, ZelString::kRest);
+        EditRare(RareField::kHref) = href.Mid(1, ZelString::kRest);
         m_kind = KIND_LINK_LOCAL;
     }
-    Actions actions;
-    GetOwnAttribute(u"onclick", actions.onclick);
-    GetOwnAttribute(u"enquiry", actions.enquiry);
-    if (m_actions || !actions.onclick.IsEmpty() || !actions.enquiry.IsEmpty()) {
-        if (!m_actions) m_actions = std::make_unique<Actions>();
-        *m_actions = std::move(actions);
+    ZelString onclick, enquiry;
+    GetOwnAttribute(u"onclick", onclick);
+    GetOwnAttribute(u"enquiry", enquiry);
+    if (m_actions || !onclick.IsEmpty() || !enquiry.IsEmpty()) {
+        EditActions().onclick = std::move(onclick);
+        m_actions->enquiry = std::move(enquiry);
     }
     Markup inner = markup;
     GetInnerContent(inner);
@@ -36,6 +36,15 @@ int32_t LinkElement::ParseTag(const Markup& markup) {
     return 0;
 }
 
+LinkElement::Actions& LinkElement::EditActions() {
+    if (!m_actions) m_actions = std::make_unique<Actions>();
+    return *m_actions;
+}
+
+void LinkElement::Stop() {
+    if (m_actions) m_actions->stopped = true;
+}
+
 const ZelString& LinkElement::OnClick() const { return m_actions ? m_actions->onclick : kNone; }
 
 const ZelString& LinkElement::Enquiry() const { return m_actions ? m_actions->enquiry : kNone; }
@@ -47,15 +56,16 @@ void LinkElement::SendCopy(uint32_t code, const ZelString& text) {
 
 void LinkElement::FocusTarget() {
     if (GetHref().IsEmpty()) return;
-    if (!m_targetNode) {
+    VekUCNode* target = m_actions ? m_actions->targetNode : nullptr;
+    if (!target) {
         Element* root = this;
         while (root->GetParent()) root = root->GetParent();
         Element* found = root->FindFirstByName(GetHref());
         // In a deck, a name no element has is a card's.
         if (!found && root->GetKind() == KIND_WML) return SendCopy(EVT_NAVIGATE_URL, ZelString(u"#") + GetHref());
-        if (found) m_targetNode = found->GetNode();
+        if (found) target = EditActions().targetNode = found->GetNode();
     }
-    if (m_view && m_targetNode) m_view->FocusNode(m_targetNode);
+    if (m_view && target) m_view->FocusNode(target);
 }
 
 int32_t LinkElement::OnTextClick(int32_t zero, int32_t state) {
@@ -65,10 +75,10 @@ int32_t LinkElement::OnTextClick(int32_t zero, int32_t state) {
     if (state == 0) {
         if (m_view && m_node) m_view->FocusNode(m_node);
     } else {
-        m_stopped = 0;
+        if (m_actions) m_actions->stopped = false;
         if (!OnClick().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(m_page, Enquiry())))
             SendCopy(EVT_COMMAND, OnClick());
-        if (m_stopped) {
+        if (m_actions && m_actions->stopped) {
             // The command led away from this page.
         } else if (m_kind == KIND_LINK_LOCAL) {
             FocusTarget();

@@ -20,7 +20,7 @@ public:
     int32_t ParseTag(const Markup& markup) override;
     // A navigation stops the page first: what the link was about to do next
     // belongs to a page that is going.
-    void Stop() override { m_stopped = 1; }
+    void Stop() override;
     VekUCNode* GetNode() override { return m_node; }
     void SetNode(VekUCNode* node) override { m_node = node; }
 
@@ -37,13 +37,17 @@ private:
     const ZelString& OnClick() const;
     const ZelString& Enquiry() const;
 
-    // The onclick command and the enquiry question, which few links have.
+    // What few links have: an onclick command and an enquiry question, and
+    // the node a "#name" link found. Only a command can stop the page
+    // before the link goes on, so whether it did is kept here too.
     struct Actions {
         ZelString onclick;
         ZelString enquiry;
+        VekUCNode* targetNode = nullptr;  // the page view's node tree owns it
+        bool stopped = false;
     };
-    std::unique_ptr<Actions> m_actions;  // null when both are empty
-    VekUCNode* m_node = nullptr;        // the page view's node tree owns it
-    VekUCNode* m_targetNode = nullptr;  // likewise
-    int32_t m_stopped = 0;
+    Actions& EditActions();
+
+    std::unique_ptr<Actions> m_actions;  // null until one of them is set
+    VekUCNode* m_node = nullptr;         // the page view's node tree owns it
 };

@@ -8,13 +8,13 @@ Element* MetaElement::Create() { return new MetaElement(); }
 int32_t MetaElement::ParseTag(const Markup& markup) {
     ZelString tag;
     GetTagName(markup, tag, 1);
-    Rare& rare = EditRare();
-    GetAttribute(tag, u"name", rare.name);
-    if (rare.name.IsEmpty()) GetAttribute(tag, u"http-equiv", rare.name);
-    GetAttribute(tag, u"content", rare.value);
+    ZelString& name = EditRare(RareField::kName);
+    GetAttribute(tag, u"name", name);
+    if (name.IsEmpty()) GetAttribute(tag, u"http-equiv", name);
+    GetAttribute(tag, u"content", EditRare(RareField::kValue));
     ZelStrings pair;
-    pair.Add(rare.name);
-    pair.Add(rare.value);
+    pair.Add(GetName());
+    pair.Add(GetValue());
     SendEvent(EVT_META, &pair);
     return 0;
 }

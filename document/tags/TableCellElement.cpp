@@ -37,21 +37,21 @@ void TableCellElement::ApplyAttributes(TableCell& cell) {
     if (GetOwnColor(u"bgcolor", colour)) cell.SetBackgroundColor(colour);
 }
 
-bool TableCellElement::AddNode(VekKIVEngine* engine) {
+VekUCNode* TableCellElement::AddNode(VekKIVEngine* engine) {
     TableCell* cell = TableCell::Create(engine, false);
     ApplyAttributes(*cell);
     if (SendEvent(TableElement::kCellEvent, cell) != 0) {
         cell->Release();
-        return false;
+        return nullptr;
     }
-    m_cell = cell;
     // The node makes its image on the first ask: only when there is one.
     ZelString url;
     if (GetOwnAttribute(u"background", url) == 0) LoadBackground(cell->GetBackgroundImage(), url);
-    return true;
+    return cell;
 }
 
-void TableCellElement::EndContent() {
-    TableRow* row = m_cell->GetRow();
-    if (TableBox* table = row ? row->GetTable() : nullptr) table->EndCell(m_cell);
+void TableCellElement::EndContent(VekUCNode* node) {
+    auto* cell = static_cast<TableCell*>(node);
+    TableRow* row = cell->GetRow();
+    if (TableBox* table = row ? row->GetTable() : nullptr) table->EndCell(cell);
 }

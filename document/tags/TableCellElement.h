@@ -18,11 +18,8 @@ private:
     TableCellElement();
     ~TableCellElement() override = default;
 
-    bool AddNode(VekKIVEngine* engine) override;
+    VekUCNode* AddNode(VekKIVEngine* engine) override;
     // What follows the cell, up to the next one, belongs to no cell.
-    void EndContent() override;
+    void EndContent(VekUCNode* cell) override;
     void ApplyAttributes(TableCell& cell);
-
-    TableCell* m_cell = nullptr;  // the table's node tree owns it
-
 };

@@ -19,9 +19,10 @@ int32_t TablePartElement::ParseTag(const Markup& markup) {
     GetInnerContent(inner);
     VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
     if (!m_view || !engine) return ParseContent(inner);
-    if (!AddNode(engine)) return 0;
+    VekUCNode* node = AddNode(engine);
+    if (!node) return 0;
     ParseContent(inner);
-    EndContent();
+    EndContent(node);
     return 0;
 }
 

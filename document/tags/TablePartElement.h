@@ -6,6 +6,7 @@
 #include "zelcore/ZelRef.h"
 
 class VekKIVEngine;
+class VekUCNode;
 
 // What a row and a cell element share: outside a table they are dropped with
 // their content; without a page view the content is read and no node is
@@ -22,10 +23,10 @@ protected:
     TablePartElement() = default;
     ~TablePartElement() override = default;
 
-    // Makes the node and sends it to the table; false when it was refused.
-    virtual bool AddNode(VekKIVEngine* engine) = 0;
-    // After the content.
-    virtual void EndContent() {}
+    // Makes the node and sends it to the table; null when it was refused.
+    virtual VekUCNode* AddNode(VekKIVEngine* engine) = 0;
+    // After the content, with the node that AddNode made.
+    virtual void EndContent(VekUCNode*) {}
     // Loads url, resolved against the page, into image (the node's, null
     // when the host gives none).
     void LoadBackground(ZelImage* image, ZelString url);

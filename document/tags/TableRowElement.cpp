@@ -7,14 +7,14 @@ TableRowElement::TableRowElement() { m_kind = KIND_TR; }
 
 Element* TableRowElement::Create() { return new TableRowElement(); }
 
-bool TableRowElement::AddNode(VekKIVEngine* engine) {
+VekUCNode* TableRowElement::AddNode(VekKIVEngine* engine) {
     TableRow* row = TableRow::Create(engine);
     if (SendEvent(TableElement::kRowEvent, row) != 0) {
         row->Release();
-        return false;
+        return nullptr;
     }
     // The node makes its image on the first ask: only when there is one.
     ZelString url;
     if (GetOwnAttribute(u"background", url) == 0) LoadBackground(row->GetBackgroundImage(), url);
-    return true;
+    return row;
 }

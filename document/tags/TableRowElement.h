@@ -14,5 +14,5 @@ private:
     TableRowElement();
     ~TableRowElement() override = default;
 
-    bool AddNode(VekKIVEngine* engine) override;
+    VekUCNode* AddNode(VekKIVEngine* engine) override;
 };

@@ -25,15 +25,15 @@ VekUCNode* TextAreaElement::GetNode() { return m_box; }
 
 int32_t TextAreaElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    Rare& rare = EditRare();
-    if (rare.value.IsEmpty()) {
+    ZelString& content = EditRare(RareField::kValue);
+    if (content.IsEmpty()) {
         Markup inner = markup;
         GetInnerContent(inner);
-        rare.value = inner.ToString();
-        ExpandVariables(rare.value);
+        content = inner.ToString();
+        ExpandVariables(content);
     }
-    DecodeEntities(rare.value);
-    rare.text = rare.value;
+    DecodeEntities(content);
+    Element::SetText(content);
     GetOwnAttribute(u"onchange", m_onchange);
     ZelString value;
     if (GetOwnAttribute(u"maxlength", value) == 0) m_maxLength = ZelTextUtil::Atoi(value.GetBuffer());

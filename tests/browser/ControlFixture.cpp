@@ -95,13 +95,13 @@ int32_t FocusLinkProbe::OnTextClick(int32_t, int32_t state) {
     if (state != 1) return 0;
     ZelString command;
     if (GetOwnAttribute(u"cmd", command) == 0) SendEvent(EVT_COMMAND, &command);
-    else SendEvent(EVT_NAVIGATE_URL, &EditRare().href);
+    else SendEvent(EVT_NAVIGATE_URL, &EditRare(RareField::kHref));
     return 0;
 }
 
 int32_t SignalProbe::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    SendEvent(m_code, &EditRare().href);
+    SendEvent(m_code, &EditRare(RareField::kHref));
     return 0;
 }
 

@@ -67,6 +67,24 @@ TEST(LinkElement, ReleaseSendsCommandAndUrlEachAfterItsQuestion) {
     }
 }
 
+// A command that stops the page leads away from it: the link does not go
+// on to its href, that time only.
+TEST(LinkElement, ACommandThatStopsThePageEndsTheClick) {
+    PageWorld w;
+    w.Load(Page("<a name=go href=next.html onclick=cmd1>Go</a>"));
+    LinkElement* link = FindLink(w, "go");
+    ASSERT_NE(link, nullptr);
+    bool stop = true;
+    w.listener.onEvent = [&](uint32_t code) {
+        if (code == EVT_COMMAND && stop) w.root->Broadcast(EVT_STOP, nullptr);
+    };
+    link->OnTextClick(0, 1);
+    EXPECT_EQ(Sent(w), std::vector<std::string>{"command cmd1"});
+    stop = false;
+    link->OnTextClick(0, 1);
+    EXPECT_EQ(Sent(w), (std::vector<std::string>{"command cmd1", "command cmd1", "url http://h/next.html"}));
+}
+
 TEST(LinkElement, PenAndSelectKeyReachTheLinkThroughItsText) {
     PageWorld w;
     w.Load(Page("<pre>first</pre><a href=a.html>one</a><pre>x</pre><a href=b.html>two</a>"));

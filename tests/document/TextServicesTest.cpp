@@ -2,6 +2,8 @@
 // URL resolution and the string helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -92,6 +94,50 @@ TEST(TextServicesTest, TheStartTagOutlastsTheAttributesRecord) {
     EXPECT_EQ(ToUtf8(e->GetTitle()), "");
     e->Release();
     other->Release();
+}
+
+// An element keeps only the fields it was given, and each new one moves
+// the others. In every order of setting, each field reads what it was set
+// to, one set from another of the element's own fields takes its value, and
+// the start tag and the handler stay.
+TEST(TextServicesTest, FieldsReadWhatTheyWereSetToInEveryOrder) {
+    using Getter = const ZelString& (Element::*)() const;
+    using Setter = void (Element::*)(const ZelString&);
+    struct Field {
+        Getter get;
+        Setter set;
+        const char* value;
+    };
+    const Field fields[] = {{&Element::GetName, &Element::SetName, "n"},
+                            {&Element::GetValue, &Element::SetValue, "v"},
+                            {&Element::GetText, &Element::SetText, "x"},
+                            {&Element::GetTitle, &Element::SetTitle, "t"},
+                            {&Element::GetHref, &Element::SetHref, "h"}};
+    int order[] = {0, 1, 2, 3, 4};
+    RecordingListener listener;
+    do {
+        for (const char* tag : {"td", "td width=5"}) {
+            SCOPED_TRACE(std::string(tag) + " " + std::to_string(order[0]) + std::to_string(order[1]) +
+                         std::to_string(order[2]) + std::to_string(order[3]) + std::to_string(order[4]));
+            Element* e = Element::Create();
+            e->ParseTag(MarkupBuffer(Z(std::string("<") + tag + ">")));
+            for (int k = 0; k < 5; ++k) {
+                const Field& field = fields[order[k]];
+                if (k == 2) e->SetHandler(&listener);
+                // The last one from the one before it: its string moves
+                // as the new field is added.
+                if (k == 4) (e->*field.set)((e->*fields[order[3]].get)());
+                else (e->*field.set)(Z(field.value));
+            }
+            for (int k = 0; k < 5; ++k)
+                EXPECT_EQ(ToUtf8((e->*fields[order[k]].get)()), fields[order[k == 4 ? 3 : k]].value);
+            EXPECT_EQ(ToUtf8(e->GetTagText()), tag);
+            listener.events.clear();
+            e->SendEvent(EVT_COMMAND, nullptr);
+            EXPECT_EQ(listener.events.size(), 1u);
+            e->Release();
+        }
+    } while (std::next_permutation(std::begin(order), std::end(order)));
 }
 
 // The start tag is read for the common attributes in one pass; what it

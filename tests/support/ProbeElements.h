@@ -40,7 +40,7 @@ public:
         ZelString text = inner.ToString();
         ExpandVariables(text);
         DecodeEntities(text);
-        EditRare().text = std::move(text);
+        EditRare(RareField::kText) = std::move(text);
         return 0;
     }
 };

@@ -74,6 +74,9 @@ TEST(TableBox, WithoutColumnsOrRowsCellsAreRefused) {
     // Without a current cell nothing is taken.
     VekUCNode* node = Node(5, 5);
     EXPECT_EQ(none.box->AddChild(node), -1);
+    // A row's children are its cells alone.
+    EXPECT_EQ(row->AddChild(node), -1);
+    EXPECT_EQ(row->GetFirstChild(), nullptr);
     node->Release();
     EXPECT_EQ(none.box->NewRow(nullptr), nullptr);
     EXPECT_EQ(none.box->LineBreak(10), nullptr);
