@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "document/ElementInterface.h"
-#include "view/PageViewHandle.h"
+#include "vekstdui/SlotHandle.h"
 #include "zelcore/ZelMem.h"
 
 // Kind codes of the elements (GetKind). 10 and 25 are not used.
@@ -49,8 +49,8 @@ enum ElementKind : int32_t {
 
 // The element base: a piece of the page (the root, a tag, a run of text). An
 // element owns its children (through the reference their factory returned);
-// the links, the page and the handler are plain pointers, the view a
-// PageViewHandle.
+// the links and the handler are plain pointers, the view and the page
+// SlotHandles.
 class Element : public ElementInterface {
 public:
     // A plain element (kind 0) with a count of 1.
@@ -162,6 +162,8 @@ protected:
     // then keeps no copy of it.
     void SetSharedTagText(const ZelString& text);
 
+    // First, where it fills the tail of ZelObject.
+    int32_t m_kind = KIND_PLAIN;
     Element* m_next = nullptr;
 
 private:
@@ -175,10 +177,10 @@ private:
 protected:
     Element* m_parent = nullptr;
     Element* m_firstChild = nullptr;
-    int32_t m_kind = KIND_PLAIN;
-    // Beside the kind, where a pointer would leave a gap.
-    PageViewHandle m_view;
-    PageContext* m_page = nullptr;
+    // The view and the page, each named by its number among the live ones:
+    // null once it is gone.
+    SlotHandle<PageView> m_view;
+    SlotHandle<PageContext> m_page;
 
 private:
     // Sets a string of the record; an empty one needs no record.
