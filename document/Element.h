@@ -2,7 +2,8 @@
 #include <cstdint>
 
 #include "document/ElementInterface.h"
-#include "view/PageViewHandle.h"
+#include "vekstdui/SlotHandle.h"
+#include "zelcore/ZelMem.h"
 
 // Kind codes of the elements (GetKind). 10 and 25 are not used.
 enum ElementKind : int32_t {
@@ -46,8 +47,8 @@ enum ElementKind : int32_t {
 
 // The element base: a piece of the page (the root, a tag, a run of text). An
 // element owns its children (through the reference their factory returned);
-// the links, the page and the handler are plain pointers, the view a
-// PageViewHandle.
+// the links and the handler are plain pointers, the view and the page
+// SlotHandles.
 class Element : public ElementInterface {
 public:
     // A plain element (kind 0) with a count of 1.
@@ -145,6 +146,14 @@ protected:
     // then keeps no copy of it.
     void SetSharedTagText(const ZelString& text);
 
+    // First, where they fill the tail of ZelObject: kinds are small codes.
+    int16_t m_kind = KIND_PLAIN;
+
+private:
+    // The fields the element has (a bit per RareField).
+    uint8_t m_rareFields = 0;
+
+protected:
     Element* m_next = nullptr;
 
 private:
@@ -158,17 +167,10 @@ private:
 protected:
     Element* m_parent = nullptr;
     Element* m_firstChild = nullptr;
-    // Kinds are small codes; with m_rareFields they fill the word with the
-    // view.
-    int16_t m_kind = KIND_PLAIN;
-
-private:
-    // The fields the element has (a bit per RareField).
-    uint8_t m_rareFields = 0;
-
-protected:
-    PageViewHandle m_view;
-    PageContext* m_page = nullptr;
+    // The view and the page, each named by its number among the live ones:
+    // null once it is gone.
+    SlotHandle<PageView> m_view;
+    SlotHandle<PageContext> m_page;
 
 private:
     static constexpr uint8_t Bit(RareField field) { return uint8_t(1u << uint8_t(field)); }

@@ -1,8 +1,9 @@
 #include "document/PageContext.h"
 
 #include "net/NetManager.h"
+#include "vekstdui/SlotTable.h"
 #include "vekstdui/VekKIVEngine.h"
 
-PageContext::PageContext() = default;
+PageContext::PageContext() : m_slot(SlotTable<PageContext>::Process().Add(this)) {}
 
-PageContext::~PageContext() = default;
+PageContext::~PageContext() { SlotTable<PageContext>::Process().Remove(m_slot); }

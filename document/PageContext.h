@@ -14,7 +14,7 @@ class VekKIVEngine;
 class PageOwner;
 
 // The record of the page a browser control shows. The control embeds it and
-// every element of the page keeps its address. It owns the manager and the
+// every element of the page keeps its number. It owns the manager and the
 // UI engine; it is made and ended in its own file, where their classes are
 // known, so that its users need not know them.
 struct PageContext {
@@ -40,6 +40,12 @@ struct PageContext {
 
     PageContext();
     ~PageContext();
+    // The page's number among the live pages (a SlotTable's), which the
+    // elements keep.
+    uint16_t GetSlot() const { return m_slot; }
     PageContext(const PageContext&) = delete;
     PageContext& operator=(const PageContext&) = delete;
+
+private:
+    uint16_t m_slot;
 };

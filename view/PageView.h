@@ -66,7 +66,7 @@ public:
     // inside the bars; none until set.
     void SetBackgroundColor(uint32_t rgb);
     // The view's number among the live views (a SlotTable's), which a
-    // PageViewHandle keeps.
+    // SlotHandle keeps.
     uint16_t GetSlot() const { return m_slot; }
 
 protected:

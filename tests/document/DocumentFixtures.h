@@ -10,6 +10,7 @@
 #include "document/Markup.h"
 #include "document/MarkupBuffer.h"
 #include "document/TagRegistry.h"
+#include "view/PageView.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "support/ProbeElements.h"
 #include "support/TestSupport.h"

@@ -11,7 +11,6 @@
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekUCMessages.h"
 #include "view/PageView.h"
-#include "view/PageViewHandle.h"
 #include "view/TextClickListener.h"
 #include "view/TextLabel.h"
 #include "zelcore/ZelCanvas.h"
@@ -352,12 +351,12 @@ TEST(PageView, ActivationThatClosesThePageStopsDelivery) {
     }
 }
 
-TEST(PageViewHandle, GivesItsViewAndNullOnceTheViewIsGone) {
-    PageViewHandle none;
+TEST(SlotHandle, GivesItsObjectAndNullOnceTheObjectIsGone) {
+    SlotHandle<PageView> none;
     EXPECT_EQ(none.Get(), nullptr);
     PageView* view = PageView::Create(nullptr);
-    PageViewHandle handle = view;
-    PageViewHandle copy = handle;
+    SlotHandle<PageView> handle = view;
+    SlotHandle<PageView> copy = handle;
     EXPECT_EQ(handle.Get(), view);
     EXPECT_EQ(static_cast<VekUCNode*>(copy), view);
     view->Release();
