@@ -50,10 +50,12 @@ int32_t Match(const char16_t* text, int32_t length, int32_t at, const char16_t* 
 // except "&amp;" followed by the rest of one: "&amp;amp;" is "&amp;" again,
 // and "&amp;quot;" becomes "&quot;", which is replaced after "&amp;"; "&lt;"
 // and "&gt;" are done by then and stay. Stage 2 turns "&" name ";" into
-// "&#" code ";", which cannot form another reference of stage 2.
-void ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
+// "&#" code ";", which cannot form another reference of stage 2. False when
+// nothing was replaced.
+bool ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
     out.clear();
     out.reserve(size_t(length));
+    bool replaced = false;
     int32_t i = 0;
     while (i < length) {
         if (t[i] != u'&') {
@@ -66,11 +68,13 @@ void ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
         int32_t k = i + 1;  // what follows the "&"
         if (Match(t, length, k, u"lt;")) {
             out.push_back(u'<');
+            replaced = true;
             i = k + 3;
             continue;
         }
         if (Match(t, length, k, u"gt;")) {
             out.push_back(u'>');
+            replaced = true;
             i = k + 3;
             continue;
         }
@@ -100,8 +104,10 @@ void ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
             }
             if (!n) out.push_back(u'&');
         }
+        replaced = replaced || n || k > i + 1;
         i = k + n;
     }
+    return replaced;
 }
 
 // Whether text holds "&#".
@@ -177,8 +183,9 @@ std::u16string_view EntityDecoder::Decode(const char16_t* text, int32_t length) 
     thread_local Scratch scratch;
     for (std::u16string* s : {&scratch.named, &scratch.numeric})
         if (s->capacity() > kKeptUnits) std::u16string().swap(*s);
-    ReplaceNamed(text, length, scratch.named);
-    if (!HoldsNumeric(scratch.named)) return scratch.named;
+    const bool replaced = ReplaceNamed(text, length, scratch.named);
+    if (!HoldsNumeric(scratch.named))
+        return replaced ? std::u16string_view(scratch.named) : std::u16string_view(text, size_t(length));
     ReplaceNumeric(scratch.named, scratch.numeric);
     return scratch.numeric;
 }
@@ -189,6 +196,6 @@ void EntityDecoder::Decode(ZelString& text) {
     if (Markup::Scan(t, 0, length, u'&', u'&') < 0) return;
     std::u16string_view decoded = Decode(t, length);
     // A text decoded before often holds an "&" that stays: it is kept as it is.
-    if (decoded == std::u16string_view(t, size_t(length))) return;
+    if (decoded.data() == t) return;
     text = decoded.empty() ? ZelString() : ZelString(decoded.data(), int32_t(decoded.size()));
 }

@@ -187,6 +187,7 @@ TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
         --m_slotShift;
     }
     m_slots.assign(slots, 0);
+    m_bySlot.resize(slots);
     FindTags(text, length);
 }
 
@@ -197,29 +198,29 @@ bool TagIndex::CanIndex(const char16_t* name, int32_t n) {
 }
 
 TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
-    uint64_t key = Key(s, n);
+    const uint64_t key = Key(s, n);
     if (IsPacked(key)) {
-        // The parse often asks for one name several times in a row.
-        if (m_lastTags && m_lastKey == key) return *m_lastTags;
-        auto [it, added] = m_byKey.try_emplace(key);
-        if (added) Collect(s, n, key, it->second);
-        m_lastKey = key;
-        m_lastTags = &it->second;
-        return it->second;
+        const size_t slot = SlotOf(key);
+        if (slot < m_slots.size() && m_slots[slot] == key) {
+            std::unique_ptr<NameTags>& tags = m_bySlot[slot];
+            if (!tags) {
+                tags = std::make_unique<NameTags>();
+                Collect(s, n, uint16_t(slot + 1), *tags);
+            }
+            return *tags;
+        }
+        // Not in the text, unless the name is one that went without a number.
+        if (!m_refused) return m_none;
     }
     std::u16string_view view(s, size_t(n));
     auto found = m_byName.find(view);
     if (found != m_byName.end()) return found->second;
     NameTags& tags = m_byName[std::u16string(view)];
-    Collect(s, n, key, tags);
+    Collect(s, n, kChecked, tags);
     return tags;
 }
 
-void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const {
-    const size_t slot = IsPacked(key) ? SlotOf(key) : m_slots.size();
-    uint16_t name = kChecked;
-    if (slot < m_slots.size() && m_slots[slot] == key) name = uint16_t(slot + 1);
-    else if (IsPacked(key) && !m_refused) return;  // not in the text
+void TagIndex::Collect(const char16_t* s, int32_t n, uint16_t name, NameTags& tags) const {
     std::vector<int32_t>& posAndKind = tags.positions;
     size_t count = 0;
     ForEachOf(m_names, name, [&](size_t) { ++count; });
@@ -252,6 +253,7 @@ void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tag
     }
     for (int32_t& at : posAndKind) at /= 2;
 }
+
 int32_t TagIndex::FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const {
     NameTags& tags = TagsOf(name, n);
     const std::vector<int32_t>& positions = tags.positions;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,8 +53,8 @@ private:
     // when first seen; kChecked for the names that have none.
     uint16_t NameOf(uint64_t key);
     NameTags& TagsOf(const char16_t* s, int32_t n) const;
-    // Fills tags with the tags whose name is s[0, n), of that key.
-    void Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const;
+    // Fills tags with the tags whose name is s[0, n), of that number.
+    void Collect(const char16_t* s, int32_t n, uint16_t name, NameTags& tags) const;
 
     const char16_t* m_text;
     // Per tag, in the order found (each name's in text order): its position
@@ -71,10 +72,9 @@ private:
     size_t m_numbered = 0;
     bool m_refused = false;  // a name that could be numbered went without
     static constexpr size_t kMostNames = 2048;
-    // The names asked for so far: packed ones by key, the others by name.
-    mutable std::unordered_map<uint64_t, NameTags> m_byKey;
-    // The packed name asked for last (nodes of the map stay where they are).
-    mutable uint64_t m_lastKey = 0;
-    mutable NameTags* m_lastTags = nullptr;
+    // The names asked for so far: the numbered ones by slot, the others by
+    // name; m_none for a name not in the text.
+    mutable std::vector<std::unique_ptr<NameTags>> m_bySlot;
     mutable std::unordered_map<std::u16string, NameTags, ViewHash, std::equal_to<>> m_byName;
+    mutable NameTags m_none;
 };
