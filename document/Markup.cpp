@@ -39,14 +39,16 @@ bool Markup::Equals(const char16_t* text) const {
     return (i < m_length ? m_text[i] : u'\0') == text[i];
 }
 
-bool Markup::TagName(bool whole, Markup& name) const {
+bool Markup::TagName(bool whole, Markup& name, int32_t& close) const {
     name = Markup();
+    close = -1;
     int32_t lt = Find(u'<');
     if (lt < 0) return false;
     // The name ends at the first ">", or at the first space when it comes
     // before (and a ">" follows), which one scan for both tells.
     int32_t gt = whole ? Find(u'>') : Scan(m_text, 0, m_length, u' ', u'>');
-    if (gt < 0 || (m_text[gt] == u' ' && Find(u'>', gt + 1) < 0)) return false;
+    close = gt >= 0 && m_text[gt] == u' ' ? Find(u'>', gt + 1) : gt;
+    if (close < 0) return false;
     if (gt <= lt + 1) return true;
     int32_t n = gt - lt - 1;
     if (m_text[gt - 1] == u'/') --n;
@@ -58,12 +60,21 @@ int32_t Markup::ElementEnd(const char16_t* name, int32_t n) const {
     int32_t lt = Find(u'<');
     if (lt < 0) return m_length;
     int32_t gt = Find(u'>', lt);
+    // No ">" lies between the "<" and that one, so from n + 1 on it is the
+    // first when it lies there and the "<" does not lie beyond.
+    return ElementEnd(name, n, gt, lt <= n + 1 && gt >= n + 1 ? gt : Find(u'>', n + 1));
+}
+
+int32_t Markup::ElementEnd(const char16_t* name, int32_t n, int32_t close) const {
+    return ElementEnd(name, n, close, close >= n + 1 ? close : Find(u'>', n + 1));
+}
+
+int32_t Markup::ElementEnd(const char16_t* name, int32_t n, int32_t gt, int32_t startEnd) const {
     if (gt > 0 && m_text[gt - 1] == u'/') return gt + 1;
     int32_t close = FindClosingTag(name, n, n + 1);
     if (close >= 0) return close + n + 3;
     // No end tag: the element is its start tag alone.
-    gt = Find(u'>', n + 1);
-    return gt >= 0 ? gt + 1 : m_length;
+    return startEnd >= 0 ? startEnd + 1 : m_length;
 }
 
 int32_t Markup::FindClosingTag(const char16_t* name, int32_t n, int32_t from) const {

@@ -67,11 +67,20 @@ public:
     // first ">" (whole) or to the first space before that ">" (one before
     // the "<" leaves the name empty), without a "/" just before its end.
     // False, name empty, when the view has no "<" or no ">".
-    bool TagName(bool whole, Markup& name) const;
+    bool TagName(bool whole, Markup& name) const {
+        int32_t close;
+        return TagName(whole, name, close);
+    }
+    // The same, and close the position of the view's first ">" (-1 with
+    // false), for the scans that follow.
+    bool TagName(bool whole, Markup& name, int32_t& close) const;
     // The length of the element that starts the view with a start tag of
     // name (n units): up to its end tag, or the start tag alone when it has
     // none or ends with "/>"; the whole view when it has no tag.
     int32_t ElementEnd(const char16_t* name, int32_t n) const;
+    // The same for a view that starts with "<", of which close is the first
+    // ">" (-1 when it has none).
+    int32_t ElementEnd(const char16_t* name, int32_t n, int32_t close) const;
     // For an element whose start tag lies before from: the position of the
     // "</" name ">" that ends it, pairing the start and end tags of that name
     // from from on; -1 when it has none inside the view.
@@ -108,6 +117,9 @@ public:
     }
 
 private:
+    // ElementEnd, given the first ">" after the first "<" (gt) and the first
+    // ">" from n + 1 on (startEnd).
+    int32_t ElementEnd(const char16_t* name, int32_t n, int32_t gt, int32_t startEnd) const;
     static bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
     Markup(const char16_t* text, int32_t length, const MarkupBuffer* buffer, int32_t offset)

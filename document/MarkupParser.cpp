@@ -123,8 +123,9 @@ void MarkupParser::Run(Markup rest) {
             continue;
         }
         Markup name;
+        int32_t close;
         // No ">" left: the rest is dropped.
-        if (!rest.TagName(false, name)) return;
+        if (!rest.TagName(false, name, close)) return;
         // The element's end is looked up only when something reads the
         // element; the content of a tag without a class goes on in its place
         // (a prefix of the rest, so nothing needs to be put in front).
@@ -133,7 +134,7 @@ void MarkupParser::Run(Markup rest) {
         const char16_t first = name.At(0);
         const bool special = first == u't' || first == u'm' || first == u'p' || first == u'd';
         if (special && (name.Equals(u"title") || name.Equals(u"mark") || name.Equals(u"params") || name.Equals(u"dyna"))) {
-            end = rest.ElementEnd(name.GetData(), name.GetLength());
+            end = rest.ElementEnd(name.GetData(), name.GetLength(), close);
             Markup element = rest.Left(end);
             if (name.Equals(u"title")) {
                 SetTitle(element);
@@ -151,14 +152,14 @@ void MarkupParser::Run(Markup rest) {
                              : m_registry ? m_registry->CreateByName(name.GetData(), name.GetLength())
                                           : nullptr;
             if (child) {
-                end = rest.ElementEnd(name.GetData(), name.GetLength());
+                end = rest.ElementEnd(name.GetData(), name.GetLength(), close);
                 Adopt(child);
                 // Only an object may still have its content parsed in its place.
                 int32_t inPlace = child->ParseTag(rest.Left(end));
                 if (object && inPlace) end = 0;
             }
         }
-        rest = end ? rest.Mid(end) : rest.Mid(rest.Find(u'>') + 1);
+        rest = end ? rest.Mid(end) : rest.Mid(close + 1);
     }
 }
 

@@ -104,12 +104,14 @@ void ForEachOf(const std::vector<uint16_t>& names, uint16_t name, Found found) {
 
 }  // namespace
 
-void TagIndex::AddTag(uint64_t key, int32_t posAndKind) {
+inline void TagIndex::AddTag(uint64_t key, int32_t posAndKind) {
+    const uint16_t name = NameOf(key);
     m_posAndKind.push_back(posAndKind);
-    m_names.push_back(NameOf(key));
+    m_names.push_back(name);
+    ++m_tagCounts[name];
 }
 
-size_t TagIndex::SlotOf(uint64_t key) const {
+inline size_t TagIndex::SlotOf(uint64_t key) const {
     const size_t mask = m_slots.size() - 1;
     // The high bits of a multiplicative hash: keys differ mostly in their
     // low bits.
@@ -119,7 +121,7 @@ size_t TagIndex::SlotOf(uint64_t key) const {
     return m_slots.size();
 }
 
-uint16_t TagIndex::NameOf(uint64_t key) {
+inline uint16_t TagIndex::NameOf(uint64_t key) {
     if (!IsPacked(key)) return kChecked;
     const size_t slot = SlotOf(key);
     if (slot < m_slots.size() && m_slots[slot] == key) return uint16_t(slot + 1);
@@ -187,6 +189,7 @@ TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
         --m_slotShift;
     }
     m_slots.assign(slots, 0);
+    m_tagCounts.assign(slots + 1, 0);
     m_bySlot.resize(slots);
     FindTags(text, length);
 }
@@ -222,9 +225,8 @@ TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
 
 void TagIndex::Collect(const char16_t* s, int32_t n, uint16_t name, NameTags& tags) const {
     std::vector<int32_t>& posAndKind = tags.positions;
-    size_t count = 0;
-    ForEachOf(m_names, name, [&](size_t) { ++count; });
-    posAndKind.reserve(count);
+    // The names without a number share their count.
+    if (name != kChecked) posAndKind.reserve(m_tagCounts[name]);
     ForEachOf(m_names, name, [&](size_t t) {
         const int32_t at = m_posAndKind[t];
         if (name == kChecked) {

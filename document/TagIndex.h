@@ -70,6 +70,7 @@ private:
     std::vector<uint64_t> m_slots;
     int m_slotShift = 61;  // 64 less the bits of a slot number
     size_t m_numbered = 0;
+    std::vector<uint32_t> m_tagCounts;  // per name number
     bool m_refused = false;  // a name that could be numbered went without
     static constexpr size_t kMostNames = 2048;
     // The names asked for so far: the numbered ones by slot, the others by
