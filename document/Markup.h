@@ -93,9 +93,19 @@ public:
         // Many searches stop at once (a tag right after the last one).
         if (i < length && (text[i] == a || text[i] == b)) return i;
 #if defined(__SSE2__)
-        // Eight units at a time: pages are long and the units looked for rare.
+        // Sixteen units at a time, then eight: pages are long and the units
+        // looked for rare.
         const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
         const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
+        for (; i + 16 <= length; i += 16) {
+            __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 8));
+            __m128i lowHits = _mm_or_si128(_mm_cmpeq_epi16(low, wantA), _mm_cmpeq_epi16(low, wantB));
+            __m128i highHits = _mm_or_si128(_mm_cmpeq_epi16(high, wantA), _mm_cmpeq_epi16(high, wantB));
+            // A bit a unit.
+            if (int mask = _mm_movemask_epi8(_mm_packs_epi16(lowHits, highHits)))
+                return i + __builtin_ctz(unsigned(mask));
+        }
         for (; i + 8 <= length; i += 8) {
             __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
             __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));

@@ -130,17 +130,22 @@ void MarkupParser::Run(Markup rest) {
         // element; the content of a tag without a class goes on in its place
         // (a prefix of the rest, so nothing needs to be put in front).
         int32_t end = 0;
-        // A look at the first unit spares most tags the comparisons.
+        // The first unit tells which of the names read here the tag may
+        // have: one comparison at most.
         const char16_t first = name.At(0);
-        const bool special = first == u't' || first == u'm' || first == u'p' || first == u'd';
-        if (special && (name.Equals(u"title") || name.Equals(u"mark") || name.Equals(u"params") || name.Equals(u"dyna"))) {
+        const char16_t* special = first == u't'   ? u"title"
+                                  : first == u'm' ? u"mark"
+                                  : first == u'p' ? u"params"
+                                  : first == u'd' ? u"dyna"
+                                                  : nullptr;
+        if (special && name.Equals(special)) {
             end = rest.ElementEnd(name.GetData(), name.GetLength(), close);
             Markup element = rest.Left(end);
-            if (name.Equals(u"title")) {
+            if (first == u't') {
                 SetTitle(element);
-            } else if (name.Equals(u"mark")) {
+            } else if (first == u'm') {
                 AddMark(element);
-            } else if (name.Equals(u"params")) {
+            } else if (first == u'p') {
                 ReadParams(element);
             } else {
                 rest = InsertDyna(element, rest.Mid(end));
