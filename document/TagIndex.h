@@ -72,7 +72,7 @@ private:
     size_t m_numbered = 0;
     std::vector<uint32_t> m_tagCounts;  // per name number
     bool m_refused = false;  // a name that could be numbered went without
-    static constexpr size_t kMostNames = 2048;
+    static constexpr size_t kMostNames = 2048;  // a page has far fewer names
     // The names asked for so far: the numbered ones by slot, the others by
     // name; m_none for a name not in the text.
     mutable std::vector<std::unique_ptr<NameTags>> m_bySlot;
