@@ -65,11 +65,16 @@ std::u16string_view RunText(const Markup& run) {
     if (joined.capacity() > (size_t(1) << 16)) std::u16string().swap(joined);
     joined.resize(size_t(n - pairs));
     char16_t* d = joined.data();
-    for (int32_t i = 0; i < n; ++i) {
-        bool lineBreak = t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n';
-        *d++ = lineBreak ? u' ' : t[i];
-        if (lineBreak) ++i;
+    // The units between the pairs go over as they are.
+    int32_t from = 0;
+    for (int32_t i = Markup::Scan(t, first, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r')) {
+        if (i + 1 < n && t[i + 1] == u'\n') {
+            d = std::copy(t + from, t + i, d);
+            *d++ = u' ';
+            from = i + 2;
+        }
     }
+    std::copy(t + from, t + n, d);
     return EntityDecoder::Decode(joined.data(), int32_t(joined.size()));
 }
 
