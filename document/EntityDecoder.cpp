@@ -55,8 +55,11 @@ int32_t Match(const char16_t* text, int32_t length, int32_t at, const char16_t* 
 // nothing was replaced.
 bool ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
     // A reference grows by three units at the most ("&ne;" becomes
-    // "&#8800;"), so the result has room in twice the text.
-    out.resize(2 * size_t(length));
+    // "&#8800;").
+    size_t room = size_t(length);
+    for (int32_t i = Markup::Scan(t, 0, length, u'&', u'&'); i >= 0; i = Markup::Scan(t, i + 1, length, u'&', u'&'))
+        room += 3;
+    out.resize(room);
     char16_t* const start = out.data();
     char16_t* d = start;
     bool replaced = false;
