@@ -1,5 +1,6 @@
 #include "document/EntityDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -50,58 +51,72 @@ int32_t Match(const char16_t* text, int32_t length, int32_t at, const char16_t* 
 // except "&amp;" followed by the rest of one: "&amp;amp;" is "&amp;" again,
 // and "&amp;quot;" becomes "&quot;", which is replaced after "&amp;"; "&lt;"
 // and "&gt;" are done by then and stay. Stage 2 turns "&" name ";" into
-// "&#" code ";", which cannot form another reference of stage 2.
-void ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
-    out.clear();
-    out.reserve(size_t(length));
+// "&#" code ";", which cannot form another reference of stage 2. False when
+// nothing was replaced.
+bool ReplaceNamed(const char16_t* t, int32_t length, std::u16string& out) {
+    // A reference grows by three units at the most ("&ne;" becomes
+    // "&#8800;").
+    size_t room = size_t(length);
+    for (int32_t i = Markup::Scan(t, 0, length, u'&', u'&'); i >= 0; i = Markup::Scan(t, i + 1, length, u'&', u'&'))
+        room += 3;
+    out.resize(room);
+    char16_t* const start = out.data();
+    char16_t* d = start;
+    bool replaced = false;
     int32_t i = 0;
     while (i < length) {
         if (t[i] != u'&') {
             int32_t amp = Markup::Scan(t, i, length, u'&', u'&');
             if (amp < 0) amp = length;
-            out.append(t + i, size_t(amp - i));
+            d = std::copy(t + i, t + amp, d);
             i = amp;
             continue;
         }
         int32_t k = i + 1;  // what follows the "&"
         if (Match(t, length, k, u"lt;")) {
-            out.push_back(u'<');
+            *d++ = u'<';
+            replaced = true;
             i = k + 3;
             continue;
         }
         if (Match(t, length, k, u"gt;")) {
-            out.push_back(u'>');
+            *d++ = u'>';
+            replaced = true;
             i = k + 3;
             continue;
         }
         while (Match(t, length, k, u"amp;")) k += 4;
         int32_t n;
         if ((n = Match(t, length, k, u"acute;"))) {
-            out.push_back(u'\'');
+            *d++ = u'\'';
         } else if ((n = Match(t, length, k, u"quot;"))) {
-            out.push_back(u'"');
+            *d++ = u'"';
         } else if ((n = Match(t, length, k, u"nbsp;"))) {
-            out.push_back(u' ');
+            *d++ = u' ';
         } else {
             uint64_t candidates = k < length && t[k] < 128 ? kStartingWith[t[k]] : 0;
             for (; candidates; candidates &= candidates - 1) {
                 const NamedReference& ref = kNamed[__builtin_ctzll(candidates)];
                 int32_t m = Match(t, length, k, ref.name);
                 if (m && k + m < length && t[k + m] == u';') {
-                    out += u"&#";
+                    *d++ = u'&';
+                    *d++ = u'#';
                     char16_t digits[8];
-                    int32_t d = 0;
-                    for (uint32_t v = ref.code; v; v /= 10) digits[d++] = char16_t(u'0' + v % 10);
-                    while (d) out.push_back(digits[--d]);
-                    out.push_back(u';');
+                    int32_t count = 0;
+                    for (uint32_t v = ref.code; v; v /= 10) digits[count++] = char16_t(u'0' + v % 10);
+                    while (count) *d++ = digits[--count];
+                    *d++ = u';';
                     n = m + 1;
                     break;
                 }
             }
-            if (!n) out.push_back(u'&');
+            if (!n) *d++ = u'&';
         }
+        replaced = replaced || n || k > i + 1;
         i = k + n;
     }
+    out.resize(size_t(d - start));
+    return replaced;
 }
 
 // Whether text holds "&#".
@@ -177,8 +192,9 @@ std::u16string_view EntityDecoder::Decode(const char16_t* text, int32_t length) 
     thread_local Scratch scratch;
     for (std::u16string* s : {&scratch.named, &scratch.numeric})
         if (s->capacity() > kKeptUnits) std::u16string().swap(*s);
-    ReplaceNamed(text, length, scratch.named);
-    if (!HoldsNumeric(scratch.named)) return scratch.named;
+    const bool replaced = ReplaceNamed(text, length, scratch.named);
+    if (!HoldsNumeric(scratch.named))
+        return replaced ? std::u16string_view(scratch.named) : std::u16string_view(text, size_t(length));
     ReplaceNumeric(scratch.named, scratch.numeric);
     return scratch.numeric;
 }
@@ -189,6 +205,6 @@ void EntityDecoder::Decode(ZelString& text) {
     if (Markup::Scan(t, 0, length, u'&', u'&') < 0) return;
     std::u16string_view decoded = Decode(t, length);
     // A text decoded before often holds an "&" that stays: it is kept as it is.
-    if (decoded == std::u16string_view(t, size_t(length))) return;
+    if (decoded.data() == t) return;
     text = decoded.empty() ? ZelString() : ZelString(decoded.data(), int32_t(decoded.size()));
 }

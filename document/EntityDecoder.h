@@ -13,8 +13,8 @@
 class EntityDecoder {
 public:
     static void Decode(ZelString& text);
-    // The length units of text decoded: text itself when it holds no
-    // reference, else a view of this thread's scratch, valid until the next
+    // The length units of text decoded: text itself when nothing in it is
+    // replaced, else a view of this thread's scratch, valid until the next
     // decoding on the thread (and never itself the text to decode).
     static std::u16string_view Decode(const char16_t* text, int32_t length);
 };

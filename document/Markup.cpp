@@ -5,6 +5,26 @@
 #include "document/MarkupBuffer.h"
 #include "document/TagIndex.h"
 
+namespace {
+
+// Position of the last unit at or before to in text, or -1.
+int32_t ScanBack(const char16_t* text, int32_t to, char16_t unit) {
+    int32_t i = to;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi16(static_cast<short>(unit));
+    for (; i >= 7; i -= 8) {
+        __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i - 7));
+        if (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, want))))
+            return i - 7 + (31 - __builtin_clz(mask)) / 2;
+    }
+#endif
+    for (; i >= 0; --i)
+        if (text[i] == unit) return i;
+    return -1;
+}
+
+}  // namespace
+
 Markup::Markup(const MarkupBuffer& buffer)
     : m_text(buffer.GetData()), m_length(buffer.GetLength()), m_buffer(&buffer), m_offset(0) {}
 
@@ -21,8 +41,12 @@ int32_t Markup::Find(const char16_t* pattern, int32_t from) const {
 int32_t Markup::ReverseFind(const char16_t* pattern) const {
     int32_t n = int32_t(std::char_traits<char16_t>::length(pattern));
     if (n == 0) return -1;
-    for (int32_t i = m_length - n; i >= 0; --i)
-        if (m_text[i] == pattern[0] && StartsWith(pattern, i)) return i;
+    // Every candidate has the whole pattern's length inside the view.
+    for (int32_t i = ScanBack(m_text, m_length - n, pattern[0]); i >= 0; i = ScanBack(m_text, i - 1, pattern[0])) {
+        int32_t k = 1;
+        while (k < n && m_text[i + k] == pattern[k]) ++k;
+        if (k == n) return i;
+    }
     return -1;
 }
 
@@ -39,14 +63,16 @@ bool Markup::Equals(const char16_t* text) const {
     return (i < m_length ? m_text[i] : u'\0') == text[i];
 }
 
-bool Markup::TagName(bool whole, Markup& name) const {
+bool Markup::TagName(bool whole, Markup& name, int32_t& close) const {
     name = Markup();
+    close = -1;
     int32_t lt = Find(u'<');
     if (lt < 0) return false;
     // The name ends at the first ">", or at the first space when it comes
     // before (and a ">" follows), which one scan for both tells.
     int32_t gt = whole ? Find(u'>') : Scan(m_text, 0, m_length, u' ', u'>');
-    if (gt < 0 || (m_text[gt] == u' ' && Find(u'>', gt + 1) < 0)) return false;
+    close = gt >= 0 && m_text[gt] == u' ' ? Find(u'>', gt + 1) : gt;
+    if (close < 0) return false;
     if (gt <= lt + 1) return true;
     int32_t n = gt - lt - 1;
     if (m_text[gt - 1] == u'/') --n;
@@ -58,12 +84,21 @@ int32_t Markup::ElementEnd(const char16_t* name, int32_t n) const {
     int32_t lt = Find(u'<');
     if (lt < 0) return m_length;
     int32_t gt = Find(u'>', lt);
+    // No ">" lies between the "<" and that one, so from n + 1 on it is the
+    // first when it lies there and the "<" does not lie beyond.
+    return ElementEnd(name, n, gt, lt <= n + 1 && gt >= n + 1 ? gt : Find(u'>', n + 1));
+}
+
+int32_t Markup::ElementEnd(const char16_t* name, int32_t n, int32_t close) const {
+    return ElementEnd(name, n, close, close >= n + 1 ? close : Find(u'>', n + 1));
+}
+
+int32_t Markup::ElementEnd(const char16_t* name, int32_t n, int32_t gt, int32_t startEnd) const {
     if (gt > 0 && m_text[gt - 1] == u'/') return gt + 1;
     int32_t close = FindClosingTag(name, n, n + 1);
     if (close >= 0) return close + n + 3;
     // No end tag: the element is its start tag alone.
-    gt = Find(u'>', n + 1);
-    return gt >= 0 ? gt + 1 : m_length;
+    return startEnd >= 0 ? startEnd + 1 : m_length;
 }
 
 int32_t Markup::FindClosingTag(const char16_t* name, int32_t n, int32_t from) const {

@@ -67,11 +67,20 @@ public:
     // first ">" (whole) or to the first space before that ">" (one before
     // the "<" leaves the name empty), without a "/" just before its end.
     // False, name empty, when the view has no "<" or no ">".
-    bool TagName(bool whole, Markup& name) const;
+    bool TagName(bool whole, Markup& name) const {
+        int32_t close;
+        return TagName(whole, name, close);
+    }
+    // The same, and close the position of the view's first ">" (-1 with
+    // false), for the scans that follow.
+    bool TagName(bool whole, Markup& name, int32_t& close) const;
     // The length of the element that starts the view with a start tag of
     // name (n units): up to its end tag, or the start tag alone when it has
     // none or ends with "/>"; the whole view when it has no tag.
     int32_t ElementEnd(const char16_t* name, int32_t n) const;
+    // The same for a view that starts with "<", of which close is the first
+    // ">" (-1 when it has none).
+    int32_t ElementEnd(const char16_t* name, int32_t n, int32_t close) const;
     // For an element whose start tag lies before from: the position of the
     // "</" name ">" that ends it, pairing the start and end tags of that name
     // from from on; -1 when it has none inside the view.
@@ -84,9 +93,19 @@ public:
         // Many searches stop at once (a tag right after the last one).
         if (i < length && (text[i] == a || text[i] == b)) return i;
 #if defined(__SSE2__)
-        // Eight units at a time: pages are long and the units looked for rare.
+        // Sixteen units at a time, then eight: pages are long and the units
+        // looked for rare.
         const __m128i wantA = _mm_set1_epi16(static_cast<short>(a));
         const __m128i wantB = _mm_set1_epi16(static_cast<short>(b));
+        for (; i + 16 <= length; i += 16) {
+            __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 8));
+            __m128i lowHits = _mm_or_si128(_mm_cmpeq_epi16(low, wantA), _mm_cmpeq_epi16(low, wantB));
+            __m128i highHits = _mm_or_si128(_mm_cmpeq_epi16(high, wantA), _mm_cmpeq_epi16(high, wantB));
+            // A bit a unit.
+            if (int mask = _mm_movemask_epi8(_mm_packs_epi16(lowHits, highHits)))
+                return i + __builtin_ctz(unsigned(mask));
+        }
         for (; i + 8 <= length; i += 8) {
             __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
             __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB));
@@ -108,6 +127,9 @@ public:
     }
 
 private:
+    // ElementEnd, given the first ">" after the first "<" (gt) and the first
+    // ">" from n + 1 on (startEnd).
+    int32_t ElementEnd(const char16_t* name, int32_t n, int32_t gt, int32_t startEnd) const;
     static bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
     Markup(const char16_t* text, int32_t length, const MarkupBuffer* buffer, int32_t offset)

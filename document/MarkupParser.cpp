@@ -67,11 +67,16 @@ std::u16string_view RunText(const Markup& run) {
     if (joined.capacity() > (size_t(1) << 16)) std::u16string().swap(joined);
     joined.resize(size_t(n - pairs));
     char16_t* d = joined.data();
-    for (int32_t i = 0; i < n; ++i) {
-        bool lineBreak = t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n';
-        *d++ = lineBreak ? u' ' : t[i];
-        if (lineBreak) ++i;
+    // The units between the pairs go over as they are.
+    int32_t from = 0;
+    for (int32_t i = Markup::Scan(t, first, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r')) {
+        if (i + 1 < n && t[i + 1] == u'\n') {
+            d = std::copy(t + from, t + i, d);
+            *d++ = u' ';
+            from = i + 2;
+        }
     }
+    std::copy(t + from, t + n, d);
     return EntityDecoder::Decode(joined.data(), int32_t(joined.size()));
 }
 
@@ -125,23 +130,29 @@ void MarkupParser::Run(Markup rest) {
             continue;
         }
         Markup name;
+        int32_t close;
         // No ">" left: the rest is dropped.
-        if (!rest.TagName(false, name)) return;
+        if (!rest.TagName(false, name, close)) return;
         // The element's end is looked up only when something reads the
         // element; the content of a tag without a class goes on in its place
         // (a prefix of the rest, so nothing needs to be put in front).
         int32_t end = 0;
-        // A look at the first unit spares most tags the comparisons.
+        // The first unit tells which of the names read here the tag may
+        // have: one comparison at most.
         const char16_t first = name.At(0);
-        const bool special = first == u't' || first == u'm' || first == u'p' || first == u'd';
-        if (special && (name.Equals(u"title") || name.Equals(u"mark") || name.Equals(u"params") || name.Equals(u"dyna"))) {
-            end = rest.ElementEnd(name.GetData(), name.GetLength());
+        const char16_t* special = first == u't'   ? u"title"
+                                  : first == u'm' ? u"mark"
+                                  : first == u'p' ? u"params"
+                                  : first == u'd' ? u"dyna"
+                                                  : nullptr;
+        if (special && name.Equals(special)) {
+            end = rest.ElementEnd(name.GetData(), name.GetLength(), close);
             Markup element = rest.Left(end);
-            if (name.Equals(u"title")) {
+            if (first == u't') {
                 SetTitle(element);
-            } else if (name.Equals(u"mark")) {
+            } else if (first == u'm') {
                 AddMark(element);
-            } else if (name.Equals(u"params")) {
+            } else if (first == u'p') {
                 ReadParams(element);
             } else {
                 rest = InsertDyna(element, rest.Mid(end));
@@ -153,14 +164,14 @@ void MarkupParser::Run(Markup rest) {
                              : m_registry ? m_registry->CreateByName(name.GetData(), name.GetLength())
                                           : nullptr;
             if (child) {
-                end = rest.ElementEnd(name.GetData(), name.GetLength());
+                end = rest.ElementEnd(name.GetData(), name.GetLength(), close);
                 Adopt(child);
                 // Only an object may still have its content parsed in its place.
                 int32_t inPlace = child->ParseTag(rest.Left(end));
                 if (object && inPlace) end = 0;
             }
         }
-        rest = end ? rest.Mid(end) : rest.Mid(rest.Find(u'>') + 1);
+        rest = end ? rest.Mid(end) : rest.Mid(close + 1);
     }
 }
 

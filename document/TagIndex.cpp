@@ -1,7 +1,6 @@
 #include "document/TagIndex.h"
 
 #include <algorithm>
-#include <random>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,44 +10,11 @@
 
 namespace {
 
-// Polynomial hashing modulo the Mersenne prime 2^61 - 1 with a random base:
-// names are compared in full before a hit counts, the hash only has to keep
-// unrelated names apart, and an unknown base keeps pages from choosing
-// collisions.
-constexpr uint64_t kModulus = (uint64_t(1) << 61) - 1;
-
-uint64_t MulMod(uint64_t a, uint64_t b) {
-    unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
-    uint64_t r = uint64_t(p & kModulus) + uint64_t(p >> 61);
-    while (r >= kModulus) r -= kModulus;
-    return r;
-}
-
-uint64_t AddMod(uint64_t a, uint64_t b) {
-    uint64_t r = a + b;
-    return r >= kModulus ? r - kModulus : r;
-}
-
-uint64_t Base() {
-    static const uint64_t base = [] {
-        std::random_device device;
-        uint64_t b = (uint64_t(device()) << 32) ^ device();
-        return 65537 + b % (kModulus - 65537);
-    }();
-    return base;
-}
-
-uint64_t Hash(const char16_t* s, int32_t n) {
-    uint64_t h = 0, b = Base();
-    for (int32_t i = 0; i < n; ++i) h = AddMod(MulMod(h, b), s[i]);
-    return h;
-}
-
 // A name's key. A name of at most kPackedUnits ASCII units (as tag names
 // almost always are) is packed whole, seven bits a unit, with its length
 // above them and the top bit set: equal keys mean equal names, and the
-// name is never read again. The key of any other name is its hash, below
-// 2^61, and names of equal keys still have to be compared.
+// name is never read again. Any other name has key 0 and is compared with
+// the text.
 constexpr int32_t kPackedUnits = 8;
 constexpr uint64_t kPackedBit = uint64_t(1) << 63;
 
@@ -57,43 +23,29 @@ bool IsPacked(uint64_t key) { return (key & kPackedBit) != 0; }
 uint64_t PackedKey(uint64_t bits, int32_t n) { return kPackedBit | uint64_t(n) << 56 | bits; }
 
 uint64_t Key(const char16_t* s, int32_t n) {
-    if (n <= kPackedUnits) {
-        uint64_t bits = 0;
-        int32_t i = 0;
-        for (; i < n && s[i] < 0x80; ++i) bits |= uint64_t(s[i]) << (7 * (n - 1 - i));
-        if (i == n) return PackedKey(bits, n);
+    if (n > kPackedUnits) return 0;
+    uint64_t bits = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (s[i] >= 0x80) return 0;
+        bits |= uint64_t(s[i]) << (7 * (n - 1 - i));
     }
-    return Hash(s, n);
+    return PackedKey(bits, n);
 }
 
 // The key of the text from a position up to a stop, kept while walking
-// backwards: each unit is read once, and a name is hashed only from where
-// it stops being packed.
+// backwards, each unit read once.
 class KeyBuilder {
 public:
     // The name grows by the unit at at, which comes before it.
     void Prepend(const char16_t* at) {
         ++m_length;
-        if (m_packed && m_length <= kPackedUnits && *at < 0x80) {
-            m_bits |= uint64_t(*at) << (7 * (m_length - 1));
-            return;
-        }
-        if (m_packed) {
-            m_packed = false;
-            m_hash = Hash(at, m_length);
-            for (int32_t i = 0; i < m_length; ++i) m_power = MulMod(m_power, Base());
-            return;
-        }
-        // Prepending a unit c to a name of length L adds c * base^L.
-        m_hash = AddMod(MulMod(*at, m_power), m_hash);
-        m_power = MulMod(m_power, Base());
+        if (m_length <= kPackedUnits && *at < 0x80) m_bits |= uint64_t(*at) << (7 * (m_length - 1));
+        else m_packed = false;
     }
-    uint64_t Key() const { return m_packed ? PackedKey(m_bits, m_length) : m_hash; }
+    uint64_t Key() const { return m_packed ? PackedKey(m_bits, m_length) : 0; }
 
 private:
     uint64_t m_bits = 0;
-    uint64_t m_hash = 0;
-    uint64_t m_power = 1;
     int32_t m_length = 0;
     bool m_packed = true;
 };
@@ -126,9 +78,63 @@ size_t MostTags(const char16_t* text, int32_t length) {
     return most;
 }
 
+// Slots probed for a key before its name goes without a number: keys that
+// crowd one part of the table cost the look-ups no more than this.
+constexpr size_t kMostProbes = 16;
+
+// Calls found(t) for every t, in order, at which names[t] is name.
+template <typename Found>
+void ForEachOf(const std::vector<uint16_t>& names, uint16_t name, Found found) {
+    const uint16_t* at = names.data();
+    const size_t count = names.size();
+    size_t t = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time, a bit each: most names are a small part of the tags.
+    const __m128i want = _mm_set1_epi16(static_cast<short>(name));
+    for (; t + 16 <= count; t += 16) {
+        __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + t)), want);
+        __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + t + 8)), want);
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high))); mask; mask &= mask - 1)
+            found(t + size_t(__builtin_ctz(mask)));
+    }
+#endif
+    for (; t < count; ++t)
+        if (at[t] == name) found(t);
+}
+
 }  // namespace
 
-void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& tags) {
+inline void TagIndex::AddTag(uint64_t key, int32_t posAndKind) {
+    const uint16_t name = NameOf(key);
+    m_posAndKind.push_back(posAndKind);
+    m_names.push_back(name);
+    ++m_tagCounts[name];
+}
+
+inline size_t TagIndex::SlotOf(uint64_t key) const {
+    const size_t mask = m_slots.size() - 1;
+    // The high bits of a multiplicative hash: keys differ mostly in their
+    // low bits.
+    size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> m_slotShift);
+    for (size_t probe = 0; probe < kMostProbes; ++probe, slot = (slot + 1) & mask)
+        if (m_slots[slot] == key || m_slots[slot] == 0) return slot;
+    return m_slots.size();
+}
+
+inline uint16_t TagIndex::NameOf(uint64_t key) {
+    if (!IsPacked(key)) return kChecked;
+    const size_t slot = SlotOf(key);
+    if (slot < m_slots.size() && m_slots[slot] == key) return uint16_t(slot + 1);
+    if (slot == m_slots.size() || 2 * m_numbered >= m_slots.size()) {
+        m_refused = true;
+        return kChecked;
+    }
+    m_slots[slot] = key;
+    ++m_numbered;
+    return uint16_t(slot + 1);
+}
+
+void TagIndex::FindTags(const char16_t* text, int32_t length) {
     for (int32_t i = 0;;) {
         int32_t first = Markup::Scan(text, i, length, u'<', u'<');
         if (first < 0) return;
@@ -149,10 +155,10 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& 
             int32_t k = first + 1;
             for (; k < stop && text[k] < 0x80 && text[k] != u'<'; ++k) bits = bits << 7 | text[k];
             if (k == stop) {
-                tags.push_back({PackedKey(bits, units), first * 2, -1});
+                AddTag(PackedKey(bits, units), first * 2);
                 if (closes && units > 0 && text[first + 1] == u'/') {
                     uint64_t endBits = bits & ((uint64_t(1) << (7 * (units - 1))) - 1);
-                    tags.push_back({PackedKey(endBits, units - 1), first * 2 + 1, -1});
+                    AddTag(PackedKey(endBits, units - 1), first * 2 + 1);
                 }
                 i = stop + 1;
                 continue;
@@ -165,38 +171,27 @@ void TagIndex::FindTags(const char16_t* text, int32_t length, std::vector<Tag>& 
             const uint64_t endKey = endTag ? name.Key() : 0;
             if (j < stop) name.Prepend(text + j);
             if (text[j - 1] != u'<') continue;
-            tags.push_back({name.Key(), (j - 1) * 2, -1});
-            if (endTag) tags.push_back({endKey, (j - 1) * 2 + 1, -1});
+            AddTag(name.Key(), (j - 1) * 2);
+            if (endTag) AddTag(endKey, (j - 1) * 2 + 1);
         }
         i = stop + 1;
     }
 }
 
 TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    m_tags.reserve(MostTags(text, length));
-    FindTags(text, length, m_tags);
-    const size_t count = m_tags.size();
-    // A bucket per tag up to kMostBuckets (a page has far fewer names than
-    // that); each bucket's chain is linked from the back, so that it runs in
-    // the order found and no sorting is needed.
-    size_t buckets = 1;
-    while (buckets < count && buckets < kMostBuckets) {
-        buckets *= 2;
-        --m_bucketShift;
+    const size_t most = MostTags(text, length);
+    m_posAndKind.reserve(most);
+    m_names.reserve(most);
+    // Room for twice the names a page of that many tags could number.
+    size_t slots = 8;
+    while (slots < 2 * std::min(most, kMostNames)) {
+        slots *= 2;
+        --m_slotShift;
     }
-    m_bucketFirst.assign(buckets, -1);
-    for (size_t t = count; t-- > 0;) {
-        int32_t& first = m_bucketFirst[BucketOf(m_tags[t].key)];
-        m_tags[t].nextInBucket = first;
-        first = int32_t(t);
-    }
-}
-
-size_t TagIndex::BucketOf(uint64_t key) const {
-    // The high bits of a multiplicative hash: packed keys differ mostly in
-    // their low bits.
-    uint64_t mixed = key * 0x9E3779B97F4A7C15ull;
-    return m_bucketShift >= 64 ? 0 : size_t(mixed >> m_bucketShift);
+    m_slots.assign(slots, 0);
+    m_tagCounts.assign(slots + 1, 0);
+    m_bySlot.resize(slots);
+    FindTags(text, length);
 }
 
 bool TagIndex::CanIndex(const char16_t* name, int32_t n) {
@@ -206,55 +201,59 @@ bool TagIndex::CanIndex(const char16_t* name, int32_t n) {
 }
 
 TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
-    uint64_t key = Key(s, n);
+    const uint64_t key = Key(s, n);
     if (IsPacked(key)) {
-        // The parse often asks for one name several times in a row.
-        if (m_lastTags && m_lastKey == key) return *m_lastTags;
-        auto [it, added] = m_byKey.try_emplace(key);
-        if (added) Collect(s, n, key, it->second);
-        m_lastKey = key;
-        m_lastTags = &it->second;
-        return it->second;
+        const size_t slot = SlotOf(key);
+        if (slot < m_slots.size() && m_slots[slot] == key) {
+            std::unique_ptr<NameTags>& tags = m_bySlot[slot];
+            if (!tags) {
+                tags = std::make_unique<NameTags>();
+                Collect(s, n, uint16_t(slot + 1), *tags);
+            }
+            return *tags;
+        }
+        // Not in the text, unless the name is one that went without a number.
+        if (!m_refused) return m_none;
     }
     std::u16string_view view(s, size_t(n));
     auto found = m_byName.find(view);
     if (found != m_byName.end()) return found->second;
     NameTags& tags = m_byName[std::u16string(view)];
-    Collect(s, n, key, tags);
+    Collect(s, n, kChecked, tags);
     return tags;
 }
 
-void TagIndex::Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const {
-    std::vector<int32_t> posAndKind;
-    for (int32_t t = m_bucketFirst[BucketOf(key)]; t >= 0; t = m_tags[size_t(t)].nextInBucket) {
-        const Tag& it = m_tags[size_t(t)];
-        if (it.key != key) continue;
-        // A packed key is the name; a hash may be another name's, which
-        // differs in a unit or in where its stop comes (the stop ends the
-        // comparison inside the text, as the name has none).
-        if (!IsPacked(key)) {
-            const char16_t* name = m_text + it.posAndKind / 2 + ((it.posAndKind & 1) ? 2 : 1);
+void TagIndex::Collect(const char16_t* s, int32_t n, uint16_t name, NameTags& tags) const {
+    std::vector<int32_t>& posAndKind = tags.positions;
+    // The names without a number share their count.
+    if (name != kChecked) posAndKind.reserve(m_tagCounts[name]);
+    ForEachOf(m_names, name, [&](size_t t) {
+        const int32_t at = m_posAndKind[t];
+        if (name == kChecked) {
+            // Another name, which differs in a unit or in where its stop
+            // comes (the stop ends the comparison inside the text, as the
+            // name has none).
+            const char16_t* written = m_text + at / 2 + ((at & 1) ? 2 : 1);
             int32_t k = 0;
-            while (k < n && name[k] == s[k]) ++k;
-            if (k < n || (name[n] != u'>' && name[n] != u' ')) continue;
+            while (k < n && written[k] == s[k]) ++k;
+            if (k < n || (written[n] != u'>' && written[n] != u' ')) return;
         }
-        posAndKind.push_back(it.posAndKind);
-    }
-    int32_t count = int32_t(posAndKind.size());
-    tags.positions.resize(size_t(count));
-    for (int32_t i = 0; i < count; ++i) tags.positions[size_t(i)] = posAndKind[size_t(i)] / 2;
+        posAndKind.push_back(at);
+    });
+    const int32_t tagCount = int32_t(posAndKind.size());
     // An end tag closes what starts just before it; after a start tag, the
     // element ends where the one starting after that start tag's own end tag
     // ends.
-    tags.closing.assign(size_t(count), -1);
-    for (int32_t i = count - 1; i >= 0; --i) {
+    tags.closing.assign(size_t(tagCount), -1);
+    for (int32_t i = tagCount - 1; i >= 0; --i) {
         if (posAndKind[size_t(i)] & 1) {
             tags.closing[size_t(i)] = i;
         } else {
-            int32_t inner = i + 1 < count ? tags.closing[size_t(i + 1)] : -1;
-            if (inner >= 0 && inner + 1 < count) tags.closing[size_t(i)] = tags.closing[size_t(inner + 1)];
+            int32_t inner = i + 1 < tagCount ? tags.closing[size_t(i + 1)] : -1;
+            if (inner >= 0 && inner + 1 < tagCount) tags.closing[size_t(i)] = tags.closing[size_t(inner + 1)];
         }
     }
+    for (int32_t& at : posAndKind) at /= 2;
 }
 
 int32_t TagIndex::FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,13 +30,6 @@ public:
     int32_t FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const;
 
 private:
-    // One tag: the key (see Key in the source) of the name that follows "<"
-    // (up to the first ">" or " ") or "</" (up to the first ">").
-    struct Tag {
-        uint64_t key;
-        int32_t posAndKind;   // position * 2, + 1 for an end tag
-        int32_t nextInBucket;  // the next tag of its bucket; -1 after the last
-    };
     // The tags of one name in text order, and for each the index of the end
     // tag that closes an element starting just before it (-1 none).
     struct NameTags {
@@ -48,25 +42,40 @@ private:
         size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
     };
 
-    size_t BucketOf(uint64_t key) const;
     // Appends the start and end tags in one pass over the text, the tags
     // of each name in text order.
-    static void FindTags(const char16_t* text, int32_t length, std::vector<Tag>& tags);
+    void FindTags(const char16_t* text, int32_t length);
+    void AddTag(uint64_t key, int32_t posAndKind);
+    // The slot that holds key, else the free slot where it would go; the
+    // table's size when neither lies within reach of its place.
+    size_t SlotOf(uint64_t key) const;
+    // The number of the name of a key (see Key in the source), given to it
+    // when first seen; kChecked for the names that have none.
+    uint16_t NameOf(uint64_t key);
     NameTags& TagsOf(const char16_t* s, int32_t n) const;
-    // Fills tags with the tags whose name is s[0, n), of that key.
-    void Collect(const char16_t* s, int32_t n, uint64_t key, NameTags& tags) const;
+    // Fills tags with the tags whose name is s[0, n), of that number.
+    void Collect(const char16_t* s, int32_t n, uint16_t name, NameTags& tags) const;
 
     const char16_t* m_text;
-    // All tags as found, each name's in text order, chained by the bucket
-    // of their key in that order: all tags of one name share a bucket.
-    std::vector<Tag> m_tags;
-    std::vector<int32_t> m_bucketFirst;  // per bucket; -1 when empty
-    int m_bucketShift = 64;  // 64 less the bits of a bucket number
-    static constexpr size_t kMostBuckets = 4096;
-    // The names asked for so far: packed ones by key, the others by name.
-    mutable std::unordered_map<uint64_t, NameTags> m_byKey;
-    // The packed name asked for last (nodes of the map stay where they are).
-    mutable uint64_t m_lastKey = 0;
-    mutable NameTags* m_lastTags = nullptr;
+    // Per tag, in the order found (each name's in text order): its position
+    // * 2, + 1 for an end tag, and the number of its name.
+    std::vector<int32_t> m_posAndKind;
+    std::vector<uint16_t> m_names;
+    // The tags of names without a number (long ones, ones not in ASCII,
+    // ones beyond the table's room) share this one and are told apart by
+    // their text.
+    static constexpr uint16_t kChecked = 0;
+    // The keys of the numbered names, by hash; name number i + 1 is the key
+    // in slot i (0 a free slot).
+    std::vector<uint64_t> m_slots;
+    int m_slotShift = 61;  // 64 less the bits of a slot number
+    size_t m_numbered = 0;
+    std::vector<uint32_t> m_tagCounts;  // per name number
+    bool m_refused = false;  // a name that could be numbered went without
+    static constexpr size_t kMostNames = 2048;  // a page has far fewer names
+    // The names asked for so far: the numbered ones by slot, the others by
+    // name; m_none for a name not in the text.
+    mutable std::vector<std::unique_ptr<NameTags>> m_bySlot;
     mutable std::unordered_map<std::u16string, NameTags, ViewHash, std::equal_to<>> m_byName;
+    mutable NameTags m_none;
 };

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "DocumentFixtures.h"
 
@@ -203,6 +204,55 @@ TEST(ScannerTest, FindElementEndInViewsAgreesWithThePairingAsWritten) {
                 << ToUtf8(ZelString(text.c_str(), int32_t(text.size()))) << " from " << from << " n " << n;
         }
     }
+}
+
+// Every start tag of every name asked on one buffer, in text order and
+// again from the start, as the parse asks: the index answers from what the
+// earlier look-ups left.
+void ExpectEveryEndAsWritten(const std::u16string& text, const std::vector<std::u16string>& names) {
+    MarkupBuffer buffer(ZelString(text.c_str(), int32_t(text.size())));
+    ElementRef ref;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::u16string& name : names) {
+            // From the start too, where the name may not be.
+            for (size_t at = 0; at != std::u16string::npos; at = text.find(u"<" + name, at + 1)) {
+                ASSERT_EQ(ref.e->FindElementEnd(Markup(buffer).Mid(int32_t(at)), ZelString(name.c_str())),
+                          LiteralElementEnd(text.substr(at), name))
+                    << ToUtf8(ZelString(name.c_str())) << " at " << at;
+            }
+        }
+    }
+}
+
+TEST(ScannerTest, NamesTheIndexComparesWithTheTextPairAsWritten) {
+    // Long names, names not in ASCII and names holding "<" are told apart
+    // by their text, among them names that start alike or differ in length
+    // alone.
+    const char16_t* pieces[] = {u"<abcdefghi>", u"</abcdefghi>", u"<abcdefghij ", u"</abcdefghij>", u"<abcdefghk>",
+                                u"</abcdefghk>", u"<p\u00e9>", u"</p\u00e9>", u"<p\u00ea>", u"</p\u00ea>",
+                                u"<a<abcdefghi>", u"</a<abcdefghi>", u"<p>", u"</p>", u"x", u" ", u"<", u">"};
+    const std::vector<std::u16string> names = {u"abcdefghi", u"abcdefghij", u"abcdefghk", u"p\u00e9",
+                                               u"p\u00ea", u"a<abcdefghi", u"p", u"abcdefghijk"};
+    std::mt19937 random(5);
+    for (int round = 0; round < 200; ++round) {
+        std::u16string text;
+        for (int i = int(random() % 60); i > 0; --i) text += pieces[random() % std::size(pieces)];
+        ExpectEveryEndAsWritten(text, names);
+    }
+}
+
+TEST(ScannerTest, NamesBeyondTheIndexsRoomPairAsWritten) {
+    // More distinct names than the index gives numbers to: the later names
+    // are found by their text, and a name that never occurs by none.
+    std::u16string text;
+    for (int i = 0; i < 2100; ++i) {
+        const std::string name = std::to_string(i);
+        text.append(u"<n").append(name.begin(), name.end()).append(u">");
+        if (i % 7 == 0) text += u"<p>x";
+        if (i % 11 == 0) text += u"</p>";
+    }
+    text += u"<late><p><late>y</late></late>";
+    ExpectEveryEndAsWritten(text, {u"p", u"late", u"n2099", u"n12", u"never"});
 }
 
 TEST(ScannerTest, EndTagsInsideAttributesAndCommentsCountAsWritten) {
