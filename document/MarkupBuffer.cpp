@@ -6,13 +6,16 @@
 MarkupBuffer::MarkupBuffer(const ZelString& text) : MarkupBuffer(ZelString(text)) {}
 
 MarkupBuffer::MarkupBuffer(ZelString&& text)
-    : m_text(ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(text)))),
-      m_data(m_text->GetData()),
-      m_length(m_text->GetLength()) {}
+    : m_text(static_cast<ZelString&&>(text)), m_data(m_text.GetBuffer()), m_length(m_text.GetLength()) {}
 
 MarkupBuffer::MarkupBuffer(const char16_t* text) : MarkupBuffer(ZelString(text)) {}
 
 MarkupBuffer::~MarkupBuffer() = default;
+
+SharedText& MarkupBuffer::GetText() const {
+    if (!m_shared) m_shared = ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(m_text)));
+    return *m_shared;
+}
 
 const TagIndex& MarkupBuffer::GetTagIndex() const {
     if (!m_index) m_index = std::make_unique<TagIndex>(GetData(), GetLength());

@@ -10,8 +10,8 @@ class TagIndex;
 
 // Markup text that views (Markup) point into: a page, an element's generated
 // markup, a text run. The text never changes; the index of its tags is built
-// the first time an element end is looked for in it. The text is shared:
-// the labels of its text runs show them where they lie.
+// the first time an element end is looked for in it. The text can be
+// shared: the labels of its text runs show them where they lie.
 class MarkupBuffer {
 public:
     explicit MarkupBuffer(const ZelString& text);
@@ -23,11 +23,14 @@ public:
 
     const char16_t* GetData() const { return m_data; }
     int32_t GetLength() const { return m_length; }
-    SharedText& GetText() const { return *m_text; }
+    // The text as a counted object, which takes over its storage (the
+    // views stay where they are) on the first ask.
+    SharedText& GetText() const;
     const TagIndex& GetTagIndex() const;
 
 private:
-    ZelRef<SharedText> m_text;
+    mutable ZelString m_text;  // until it is shared
+    mutable ZelRef<SharedText> m_shared;
     const char16_t* m_data;
     int32_t m_length;
     mutable std::unique_ptr<TagIndex> m_index;

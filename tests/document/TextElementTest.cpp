@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PageWorld.h"
@@ -244,6 +245,20 @@ TEST(TextElement, RunTextShowsAsItsMarkupWould) {
             EXPECT_EQ(Shown(direct), Shown(markup)) << body;
         }
     }
+}
+
+// A run that needs no decoding is shown from the page's own markup; one that
+// does, from its decoded copy.
+TEST(TextElement, PlainRunsAreShownWhereTheyLieInThePage) {
+    PageWorld w;
+    const std::string page = "<html><body>one<b>t&amp;o</b>three</body></html>";
+    ASSERT_NE(w.Load(page), nullptr);
+    std::vector<TextLabel*> labels = w.Labels();
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[1]->GetText(), std::u16string_view(u"t&o"));
+    EXPECT_EQ(labels[2]->GetText(), std::u16string_view(u"three"));
+    EXPECT_EQ(labels[2]->GetText().data() - labels[0]->GetText().data(),
+              std::ptrdiff_t(page.find("three") - page.find("one")));
 }
 
 TEST(TextElement, PageRendersToPng) {
