@@ -1,7 +1,6 @@
 #include "document/Element.h"
 
 #include <algorithm>
-#include <bit>
 #include <iterator>
 #include <new>
 #include <utility>
@@ -110,6 +109,16 @@ private:
     Element& m_element;
 };
 
+// The bits set in a set of fields, inline: the processors built for have no
+// instruction for it, and the library's call costs more than these steps.
+constexpr int32_t CountFields(uint8_t fields) {
+    uint32_t x = fields;
+    x = x - ((x >> 1) & 0x55u);
+    x = (x & 0x33u) + ((x >> 2) & 0x33u);
+    return int32_t((x + (x >> 4)) & 0x0Fu);
+}
+static_assert(CountFields(0) == 0 && CountFields(0x7F) == 7 && CountFields(0xA5) == 4);
+
 }  // namespace
 
 const ZelString Element::kNone;
@@ -130,11 +139,11 @@ int32_t Element::Init(PageContext* page, Element* parent) {
 }
 
 ZelString* Element::RareString(RareField field) const {
-    return static_cast<ZelString*>(m_kept) + std::popcount(unsigned(m_rareFields & (Bit(field) - 1)));
+    return static_cast<ZelString*>(m_kept) + CountFields(uint8_t(m_rareFields & (Bit(field) - 1)));
 }
 
 UiMessageListener*& Element::RareHandler() const {
-    ZelString* strings = static_cast<ZelString*>(m_kept) + std::popcount(unsigned(m_rareFields & kStringFields));
+    ZelString* strings = static_cast<ZelString*>(m_kept) + CountFields(uint8_t(m_rareFields & kStringFields));
     return *reinterpret_cast<UiMessageListener**>(strings);
 }
 
@@ -145,19 +154,19 @@ void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
     if (shared) fields |= Bit(RareField::kTagText);
     const uint8_t has = uint8_t(had | fields);
     if (has == had) return;
-    const int32_t strings = std::popcount(unsigned(has & kStringFields));
+    const int32_t strings = CountFields(uint8_t(has & kStringFields));
     const bool handler = (has & Bit(RareField::kHandler)) != 0;
     auto* block = static_cast<ZelString*>(
         ZelMem::Alloc(size_t(strings) * sizeof(ZelString) + (handler ? sizeof(UiMessageListener*) : 0)));
     for (int32_t i = 0; i < strings; ++i) new (block + i) ZelString();
-    auto slot = [&](RareField f) { return block + std::popcount(unsigned(has & (Bit(f) - 1))); };
+    auto slot = [&](RareField f) { return block + CountFields(uint8_t(has & (Bit(f) - 1))); };
     // Copied while the old block still holds what they may refer to.
     if (value) *slot(field) = *value;
     if (shared) *slot(RareField::kTagText) = *shared;
     UiMessageListener* listener = nullptr;
     if (had) {
         auto* old = static_cast<ZelString*>(m_kept);
-        const int32_t oldStrings = std::popcount(unsigned(had & kStringFields));
+        const int32_t oldStrings = CountFields(uint8_t(had & kStringFields));
         int32_t k = 0;
         for (uint8_t f = 0; Bit(RareField(f)) & kStringFields; ++f)
             if (had & Bit(RareField(f))) *slot(RareField(f)) = std::move(old[k++]);
@@ -173,7 +182,7 @@ void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
 void Element::FreeRare() {
     if (m_rareFields) {
         auto* strings = static_cast<ZelString*>(m_kept);
-        const int32_t n = std::popcount(unsigned(m_rareFields & kStringFields));
+        const int32_t n = CountFields(uint8_t(m_rareFields & kStringFields));
         for (int32_t i = 0; i < n; ++i) strings[i].~ZelString();
         ZelMem::Free(strings);
     }
