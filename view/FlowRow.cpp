@@ -48,7 +48,7 @@ FlowRow::Sums FlowRow::ChildSums() const {
     return sums;
 }
 
-int64_t FlowRow::SummedWidth() const {
+inline int64_t FlowRow::SummedWidth() const {
     if (!m_firstChild) return 0;
     const VekUCNode* last = GetLastChild();
     return int64_t(last->GetPos().x) + last->GetSize().x - m_firstChild->GetPos().x;
@@ -168,13 +168,14 @@ void FlowRow::PushOverflow() {
 }
 
 void FlowRow::Reflow() {
-    if (Wraps()) PushOverflow();
+    // Most rows fit: the walk for the heights is left to those that do not.
+    if (Wraps() && m_firstChild && (ChildrenSummed() ? SummedWidth() : ChildSums().width) > m_size.x) PushOverflow();
     // Side by side from 0, which gives the content size on the way.
     int64_t x = 0;
     int32_t height = 0;
     bool exact = true;
     for (VekUCNode* child = m_firstChild; child; child = child->GetNext()) {
-        exact = exact && x >= INT32_MIN && x <= INT32_MAX;
+        exact &= x == int32_t(x);
         child->SetPos(ZelPoint(SatInt32(x), child->GetPos().y));
         ZelPoint s = child->GetSize();
         x += s.x;
@@ -220,7 +221,7 @@ bool FlowRow::Align(const VekKIVLayout& layout, int32_t contentWidth) {
         }
         if (!moveX) dx = 0;
         int64_t x = p.x + dx;
-        exact = exact && x >= INT32_MIN && x <= INT32_MAX;
+        exact &= x == int32_t(x);
         child->SetPos(ZelPoint(SatInt32(x), SatInt32(p.y + dy)));
         // The animation positions move along, so that library moves stay
         // consistent with the aligned place.
