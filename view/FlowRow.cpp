@@ -73,8 +73,8 @@ FlowRow* FlowRow::MakeContinuation() {
 int32_t FlowRow::Attach(VekUCNode* node, int32_t used, const ZelPoint& rowSize) {
     node->SetPos(ZelPoint(used, 0));
     SetSize(rowSize);
-    // Taken now, as the link clears it: the node starts where the last
-    // child ends.
+    // Whether the children stay side by side, taken before the link
+    // clears the flag.
     const VekUCNode* last = GetLastChild();
     bool sideBySide = ChildrenSummed() && (!last || int64_t(last->GetPos().x) + last->GetSize().x == used);
     int32_t r = VekUCNode::AddChild(node);
@@ -87,6 +87,8 @@ int32_t FlowRow::Attach(VekUCNode* node, int32_t used, const ZelPoint& rowSize) 
 int32_t FlowRow::AddChild(VekUCNode* node) {
     if (!node) return -1;
     int32_t used;
+    // Only this class's own measures set the flag, so a row that sizes its
+    // content otherwise is asked.
     if (ChildrenSummed()) {
         used = SatInt32(SummedWidth());
     } else {
