@@ -30,27 +30,33 @@ void FlowRow::SetRowKind(int32_t kind) {
 
 void FlowRow::SetLayout(const VekKIVLayout& layout) { PackLayout(kLayoutBits, layout); }
 
-void FlowRow::KeepSums(int64_t width, int32_t height) {
-    if (width < INT32_MIN || width > INT32_MAX) return;
-    m_contentWidth = int32_t(width);
-    m_contentHeight = height;
-    SetChildrenSummed();
+FlowRow::Sums FlowRow::ChildSums() const {
+    Sums sums;
+    int64_t end = m_firstChild ? m_firstChild->GetPos().x : 0;
+    for (VekUCNode* child = m_firstChild; child; child = child->GetNext()) {
+        ZelPoint p = child->GetPos();
+        ZelPoint s = child->GetSize();
+        sums.sideBySide = sums.sideBySide && p.x == end;
+        end = int64_t(p.x) + s.x;
+        sums.width += s.x;
+        if (s.y > sums.height) {
+            sums.height = s.y;
+            sums.tallest = 0;
+        }
+        if (s.y == sums.height) ++sums.tallest;
+    }
+    return sums;
 }
 
-FlowRow::Sums FlowRow::ChildSums() {
-    if (ChildrenSummed()) return {m_contentWidth, m_contentHeight};
-    Sums sums{0, 0};
-    for (VekUCNode* child = m_firstChild; child; child = child->GetNext()) {
-        ZelPoint s = child->GetSize();
-        sums.width += s.x;
-        sums.height = std::max(sums.height, s.y);
-    }
-    KeepSums(sums.width, sums.height);
-    return sums;
+inline int64_t FlowRow::SummedWidth() const {
+    if (!m_firstChild) return 0;
+    const VekUCNode* last = GetLastChild();
+    return int64_t(last->GetPos().x) + last->GetSize().x - m_firstChild->GetPos().x;
 }
 
 void FlowRow::GetContentSize(ZelPoint* out) {
     Sums sums = ChildSums();
+    if (sums.sideBySide) SetChildrenSummed();
     *out = ZelPoint(SatInt32(sums.width), sums.height);
 }
 
@@ -67,20 +73,29 @@ FlowRow* FlowRow::MakeContinuation() {
 int32_t FlowRow::Attach(VekUCNode* node, int32_t used, const ZelPoint& rowSize) {
     node->SetPos(ZelPoint(used, 0));
     SetSize(rowSize);
-    Sums sums = ChildSums();  // taken now, so that the sums can follow the attach
+    // Whether the children stay side by side, taken before the link
+    // clears the flag.
+    const VekUCNode* last = GetLastChild();
+    bool sideBySide = ChildrenSummed() && (!last || int64_t(last->GetPos().x) + last->GetSize().x == used);
     int32_t r = VekUCNode::AddChild(node);
-    if (r == 0) {
-        ZelPoint s = node->GetSize();
-        KeepSums(sums.width + s.x, std::max(sums.height, s.y));
-    }
+    if (r == 0 && sideBySide) SetChildrenSummed();
+    // A node refused for having a parent was moved all the same.
+    if (r != 0 && node->GetParent()) node->GetParent()->NoteChildChange();
     return r;
 }
 
 int32_t FlowRow::AddChild(VekUCNode* node) {
     if (!node) return -1;
-    ZelPoint content;
-    GetContentSize(&content);
-    int32_t used = content.x;
+    int32_t used;
+    // Only this class's own measures set the flag, so a row that sizes its
+    // content otherwise is asked.
+    if (ChildrenSummed()) {
+        used = SatInt32(SummedWidth());
+    } else {
+        ZelPoint content;
+        GetContentSize(&content);
+        used = content.x;
+    }
     int32_t cw = m_size.x;
     ZelPoint s = node->GetSize();
     int32_t rowHeight = std::max(m_size.y, s.y);
@@ -124,51 +139,66 @@ void FlowRow::PushToNext(VekUCNode* node) {
     row->AddChild(node);
 }
 
-void FlowRow::Reflow() {
-    ZelPoint content;
-    if (Wraps()) {
-        int64_t width = ChildSums().width;
-        while (width > m_size.x && m_firstChild) {
-            if (m_firstChild == GetLastChild()) {
-                ZelPoint s = m_firstChild->GetSize();
-                m_firstChild->SetSize(ZelPoint(m_size.x, s.y));
-                // A node that will not be narrowed would make this spin.
-                if (m_firstChild->GetSize().x == s.x) break;
-                width = m_firstChild->GetSize().x;
-                continue;
-            }
-            VekUCNode* node = GetLastChild();
-            ZelPoint s = node->GetSize();
-            width -= s.x;
-            bool summed = ChildrenSummed();
-            node->AddRef();
-            node->Remove();
-            // The sums follow the removal unless the node was the tallest,
-            // so that a row pushing many nodes on is not summed for each.
-            if (summed && s.y < m_contentHeight) KeepSums(int64_t(m_contentWidth) - s.x, m_contentHeight);
-            GetContentSize(&content);
-            SetSize(ZelPoint(m_size.x, content.y));
-            PushToNext(node);
-            node->Release();
+void FlowRow::PushOverflow() {
+    Sums sums = ChildSums();
+    int64_t width = sums.width;
+    int32_t height = sums.height;
+    while (width > m_size.x && m_firstChild) {
+        if (m_firstChild == GetLastChild()) {
+            ZelPoint s = m_firstChild->GetSize();
+            m_firstChild->SetSize(ZelPoint(m_size.x, s.y));
+            // A node that will not be narrowed would make this spin.
+            if (m_firstChild->GetSize().x == s.x) break;
+            width = m_firstChild->GetSize().x;
+            continue;
         }
-        GetContentSize(&content);
-        SetSize(ZelPoint(m_size.x, content.y));
-    } else {
-        GetContentSize(&content);
-        SetSize(ZelPoint(std::max(m_size.x, content.x), std::max(m_size.y, content.y)));
+        VekUCNode* node = GetLastChild();
+        ZelPoint s = node->GetSize();
+        width -= s.x;
+        node->AddRef();
+        node->Remove();
+        // The height follows the removal unless the last of the tallest
+        // went, so that a row pushing many nodes on is not walked for each.
+        if (s.y == height && --sums.tallest == 0) {
+            sums = ChildSums();
+            height = sums.height;
+        }
+        SetSize(ZelPoint(m_size.x, height));
+        PushToNext(node);
+        node->Release();
     }
+}
+
+void FlowRow::Reflow() {
+    // Most rows fit: the walk for the heights is left to those that do not.
+    if (Wraps() && m_firstChild && (ChildrenSummed() ? SummedWidth() : ChildSums().width) > m_size.x) PushOverflow();
+    // Side by side from 0, which gives the content size on the way.
     int64_t x = 0;
+    int32_t height = 0;
+    bool exact = true;
     for (VekUCNode* child = m_firstChild; child; child = child->GetNext()) {
+        exact &= x == int32_t(x);
         child->SetPos(ZelPoint(SatInt32(x), child->GetPos().y));
-        x += child->GetSize().x;
+        ZelPoint s = child->GetSize();
+        x += s.x;
+        height = std::max(height, s.y);
     }
-    ApplyOwnLayout(nullptr);
+    int32_t width = SatInt32(x);
+    if (Wraps()) SetSize(ZelPoint(m_size.x, height));
+    else SetSize(ZelPoint(std::max(m_size.x, width), std::max(m_size.y, height)));
+    if (m_firstChild) exact = Align(Layout(), width) && exact;
+    if (exact) SetChildrenSummed();
 }
 
 int32_t FlowRow::ApplyLayout(VekUCNode* node, const VekKIVLayout& layout) {
     if (node || !m_firstChild) return 0;
     ZelPoint content;
     GetContentSize(&content);
+    if (!Align(layout, content.x) && ChildrenSummed()) NoteChildChange();
+    return 0;
+}
+
+bool FlowRow::Align(const VekKIVLayout& layout, int32_t contentWidth) {
     int64_t cw = m_size.x;
     int64_t ch = m_size.y;
     int64_t firstX = m_firstChild->GetPos().x;
@@ -176,10 +206,11 @@ int32_t FlowRow::ApplyLayout(VekUCNode* node, const VekKIVLayout& layout) {
     bool moveX = true;
     switch (layout.hAlign) {
         case 0: dx = -firstX; break;
-        case 1: dx = cw - content.x - firstX; break;
-        case 2: dx = (cw >> 1) - (int64_t(content.x) >> 1) - firstX; break;
+        case 1: dx = cw - contentWidth - firstX; break;
+        case 2: dx = (cw >> 1) - (int64_t(contentWidth) >> 1) - firstX; break;
         default: moveX = false; break;
     }
+    bool exact = true;
     for (VekUCNode* child = m_firstChild; child; child = child->GetNext()) {
         ZelPoint p = child->GetPos();
         int64_t h = child->GetSize().y;
@@ -191,12 +222,14 @@ int32_t FlowRow::ApplyLayout(VekUCNode* node, const VekKIVLayout& layout) {
             default: break;
         }
         if (!moveX) dx = 0;
-        child->SetPos(ZelPoint(SatInt32(p.x + dx), SatInt32(p.y + dy)));
+        int64_t x = p.x + dx;
+        exact &= x == int32_t(x);
+        child->SetPos(ZelPoint(SatInt32(x), SatInt32(p.y + dy)));
         // The animation positions move along, so that library moves stay
         // consistent with the aligned place.
         child->ShiftAnimPos(dx, dy);
     }
-    return 0;
+    return exact;
 }
 
 int64_t FlowRow::StackOffset() {

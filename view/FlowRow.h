@@ -57,14 +57,21 @@ private:
     bool Wraps() const { return (m_derivedBits & kWrapBit) != 0; }
     int32_t Kind() const;
     VekKIVLayout Layout() const { return PackedLayout(kLayoutBits); }
-    // The sum of the children's widths and their largest height.
+    // The sum of the children's widths, their largest height and how many
+    // are that tall, and whether each child starts where the one before it
+    // ends.
     struct Sums {
-        int64_t width;
-        int32_t height;
+        int64_t width = 0;
+        int32_t height = 0;
+        int32_t tallest = 0;
+        bool sideBySide = true;
     };
-    Sums ChildSums();
-    // Keeps the sums while they fit the fields (else they are taken again).
-    void KeepSums(int64_t width, int32_t height);
+    Sums ChildSums() const;
+    // The content width from the first and last child's places, which is
+    // the sum of the widths while ChildrenSummed: the flag is set only
+    // while the children stand side by side, and every move of a child is
+    // this class's own (a uniform shift keeps them so).
+    int64_t SummedWidth() const;
     // A new row set up to continue this one (same wrap and kind, and the
     // layout too for kinds other than plain).
     FlowRow* MakeContinuation();
@@ -73,13 +80,16 @@ private:
     // Moves an overflowing node to the front of the next row of the same
     // kind, or to a new continuation row right after this one.
     void PushToNext(VekUCNode* node);
+    // Pushes the last children on until the rest fits the row's width (or
+    // narrows a single child to it).
+    void PushOverflow();
+    // ApplyLayout's work for a known content width; false when a shift
+    // was cut to 32 bits, so that the children no longer stand side by side.
+    bool Align(const VekKIVLayout& layout, int32_t contentWidth);
     // The heights of the rows before this one, cached against the
     // container's child generation.
     int64_t StackOffset();
 
-    // The sums of the children while ChildrenSummed.
-    int32_t m_contentWidth = 0;
-    int32_t m_contentHeight = 0;
     // The stack offset as of the container's child generation
     // m_stackGeneration (a generation names one container at one time);
     // an offset beyond the field is not kept.

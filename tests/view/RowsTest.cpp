@@ -176,6 +176,47 @@ TEST(FlowRow, RandomReflowsKeepOrderFitAndSettle) {
     }
 }
 
+TEST(FlowRow, TheNextNodeGoesAfterTheSumOfTheWidthsWhereverTheChildrenStand) {
+    VekKIVLayout right;
+    right.hAlign = 1;
+    struct MoveCase {
+        const char* what;
+        // Leaves the row's children (widths 30 and 30) somewhere else than
+        // side by side from 0.
+        void (*move)(ScrollBox* box, FlowRow* row, const VekKIVLayout& layout);
+    } cases[] = {
+        {"aligned right by the reflow", [](ScrollBox*, FlowRow* row, const VekKIVLayout& layout) {
+             row->SetLayout(layout);
+             row->Reflow();
+         }},
+        {"shifted past 32 bits", [](ScrollBox*, FlowRow* row, const VekKIVLayout& layout) {
+             row->SetWrap(0);
+             row->SetSize(ZelPoint(INT32_MIN, 5));
+             row->ApplyLayout(nullptr, layout);
+         }},
+        {"one of them given to another row", [](ScrollBox* box, FlowRow* row, const VekKIVLayout&) {
+             FlowRow* other = box->NewRow(nullptr);
+             ASSERT_EQ(other->AddChild(Box(50, 5)), 0);
+             EXPECT_EQ(other->AddChild(row->GetLastChild()), -1);
+         }},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrollBox* box = ScrollBox::Create(nullptr);
+        box->SetSize(ZelPoint(200, 100));
+        FlowRow* row = box->NewRow(nullptr);
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(row->AddChild(Box(30, 5)), 0);
+        c.move(box, row, right);
+        for (int32_t x : {60, 70}) {
+            VekUCNode* node = Box(10, 5);
+            ASSERT_EQ(row->AddChild(node), 0);
+            EXPECT_EQ(node->GetParent(), row);
+            EXPECT_EQ(node->GetPos().x, x);
+        }
+        box->Release();
+    }
+}
+
 TEST(ScrollBox, BarsMarginsAndScrolling) {
     UiWorld world;
     world.AddPageSkin();
