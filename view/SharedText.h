@@ -4,24 +4,35 @@
 #include "zelcore/ZelObject.h"
 #include "zelcore/ZelString.h"
 
+template <class T>
+class ZelSlotList;
+
 // Text that several holders show parts of without copies of their own: a
 // page's markup, whose text runs the labels show where they lie, or a run's
 // decoded text, shared by the labels it is laid out over. Counted; it lives
-// while any holder does.
+// while any holder does. A live text has a number, which the many labels
+// keep instead of a pointer. Made and used on the UI thread.
 class SharedText final : public ZelObject {
 public:
     // Takes text's storage.
     static SharedText* Create(ZelString&& text);
+    // The live text of that number (not 0).
+    static SharedText* FromSlot(uint32_t slot);
 
     void Free() override {}
     void Releasei() override { delete this; }
 
     const char16_t* GetData() const { return m_text.GetBuffer(); }
     int32_t GetLength() const { return m_text.GetLength(); }
+    uint32_t GetSlot() const { return m_slot; }
 
 private:
-    explicit SharedText(ZelString&& text) : m_text(static_cast<ZelString&&>(text)) {}
-    ~SharedText() override = default;
+    explicit SharedText(ZelString&& text);
+    ~SharedText() override;
+
+    // Made with the first text and ended with the last.
+    static ZelSlotList<SharedText>* s_live;
 
     const ZelString m_text;
+    const uint32_t m_slot;
 };

@@ -12,6 +12,7 @@
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelFont.h"
 #include "zelcore/ZelSideTable.h"
+#include "zelcore/ZelSlotList.h"
 
 struct TextLabel::Style {
     ZelRef<ZelFont> font;
@@ -21,6 +22,8 @@ struct TextLabel::Style {
     int32_t lineHeight = kDefaultLineHeight;
     // Labels holding this record (0 for a record being made).
     mutable int32_t users = 0;
+    // The record's number among the held ones.
+    mutable uint32_t slot = 0;
 
     bool SameLook(const Style& o) const {
         return font.Get() == o.font.Get() && listener == o.listener && colour == o.colour && lineGap == o.lineGap &&
@@ -34,6 +37,8 @@ struct TextLabel::Style {
     static const Style* Share(const Style& look);
     // Lets go of a record taken from Share.
     static void Drop(const Style* style);
+    // The held records by number; made with the first, ended with the last.
+    static ZelSlotList<const Style>* s_held;
     // The last records used, the latest first, while held. The UI runs on
     // one thread.
     static constexpr int32_t kRecent = 8;
@@ -41,6 +46,7 @@ struct TextLabel::Style {
 };
 
 const TextLabel::Style* TextLabel::Style::s_recent[kRecent] = {};
+ZelSlotList<const TextLabel::Style>* TextLabel::Style::s_held = nullptr;
 
 const TextLabel::Style* TextLabel::Style::Share(const Style& look) {
     for (int32_t i = 0; i < kRecent && s_recent[i]; ++i) {
@@ -53,6 +59,8 @@ const TextLabel::Style* TextLabel::Style::Share(const Style& look) {
     }
     Style* made = new Style(look);
     made->users = 1;
+    if (!s_held) s_held = new ZelSlotList<const Style>;
+    made->slot = s_held->Add(made);
     std::copy_backward(s_recent, s_recent + kRecent - 1, s_recent + kRecent);
     s_recent[0] = made;
     return made;
@@ -62,17 +70,23 @@ void TextLabel::Style::Drop(const Style* style) {
     if (--style->users > 0) return;
     const Style** end = std::remove(s_recent, s_recent + kRecent, style);
     std::fill(end, s_recent + kRecent, nullptr);
+    if (s_held->Remove(style->slot)) {
+        delete s_held;
+        s_held = nullptr;
+    }
     delete style;
 }
 
+const TextLabel::Style& TextLabel::Look() const { return *Style::s_held->Get(m_style); }
+
 template <typename Change>
 void TextLabel::Restyle(Change change) {
-    Style look = *m_style;
+    Style look = Look();
     change(look);
-    if (look.SameLook(*m_style)) return;
+    if (look.SameLook(Look())) return;
     const Style* style = Style::Share(look);
-    Style::Drop(m_style);
-    m_style = style;
+    Style::Drop(&Look());
+    m_style = style->slot;
 }
 
 TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener)
@@ -86,12 +100,13 @@ TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener
     }
     if (look.font) look.lineHeight = look.font->GetMetrics(-1) + 4;
     if (frame && frame->size.y < VekKIVFrame::kMinHeight) look.lineHeight = frame->size.y;
-    m_style = Style::Share(look);
+    m_style = Style::Share(look)->slot;
 }
 
 TextLabel::~TextLabel() {
-    Style::Drop(m_style);
+    Style::Drop(&Look());
     DropStarts();
+    KeepText(nullptr, 0, 0);
 }
 
 TextLabel* TextLabel::Create(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener) {
@@ -102,11 +117,11 @@ void TextLabel::SetFont(ZelFont* font) {
     Restyle([font](Style& look) { look.font.Set(font); });
 }
 
-ZelFont* TextLabel::GetFont() const { return m_style->font.Get(); }
+ZelFont* TextLabel::GetFont() const { return Look().font.Get(); }
 
 void TextLabel::SetLineGap(int32_t pixels) {
     // Every label of a text run is given the gap, mostly the one it has.
-    if (pixels == m_style->lineGap) return;
+    if (pixels == Look().lineGap) return;
     Restyle([pixels](Style& look) { look.lineGap = pixels; });
 }
 
@@ -114,15 +129,15 @@ void TextLabel::SetClickListener(TextClickListener* listener) {
     Restyle([listener](Style& look) { look.listener = listener; });
 }
 
-TextClickListener* TextLabel::GetClickListener() const { return m_style->listener; }
+TextClickListener* TextLabel::GetClickListener() const { return Look().listener; }
 
 void TextLabel::SetColor(uint32_t rgb) {
     Restyle([rgb](Style& look) { look.colour = rgb; });
 }
 
-uint32_t TextLabel::GetColor() const { return m_style->colour; }
+uint32_t TextLabel::GetColor() const { return Look().colour; }
 
-int32_t TextLabel::GetLineHeight() const { return m_style->lineHeight; }
+int32_t TextLabel::GetLineHeight() const { return Look().lineHeight; }
 
 int32_t TextLabel::SetText(const ZelString& text) { return SetText(text.GetBuffer(), text.GetLength()); }
 
@@ -142,7 +157,7 @@ int32_t TextLabel::ShareText(SharedText& text, int32_t from, int32_t n, bool fit
 
 std::u16string_view TextLabel::GetText() const {
     if (!m_source) return {};
-    return std::u16string_view(m_source->GetData() + m_from, size_t(m_length));
+    return std::u16string_view(SharedText::FromSlot(m_source)->GetData() + m_from, size_t(m_length));
 }
 
 ZelString TextLabel::GetDumpText() const {
@@ -153,13 +168,13 @@ ZelString TextLabel::GetDumpText() const {
 int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
     DropStarts();
     SetBit(kOneLine, false);
-    ZelFont* font = m_style->font.Get();
+    ZelFont* font = Look().font.Get();
     if (!font) {
         if (fitWhole) SetBit(kFitWidth, true);
         return n;
     }
     const bool multiLine = Bit(kMultiLine);
-    const int32_t lineHeight = m_style->lineHeight;
+    const int32_t lineHeight = Look().lineHeight;
     // Reused from label to label: wrapping allocates nothing once it has
     // grown. Labels are made on the UI thread only.
     static std::vector<int32_t> ends;
@@ -187,7 +202,7 @@ int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
         if (fitWhole && kept == n) SetBit(kFitWidth, true);
         KeepLines(ends);
         const int64_t lines = int64_t(ends.size());
-        int64_t height = lines * lineHeight + (lines - 1) * m_style->lineGap;
+        int64_t height = lines * lineHeight + (lines - 1) * Look().lineGap;
         SetSize(ZelPoint(width, kept == 0 ? 0 : SatInt32(height)));
         return kept;
     }
@@ -206,7 +221,10 @@ int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
 }
 
 void TextLabel::KeepText(SharedText* text, int32_t from, int32_t n) {
-    m_source.Set(n > 0 ? text : nullptr);
+    SharedText* held = m_source ? SharedText::FromSlot(m_source) : nullptr;
+    if (n > 0) text->AddRef();
+    m_source = n > 0 ? text->GetSlot() : 0;
+    if (held) held->Release();
     m_from = n > 0 ? from : 0;
     m_length = n > 0 ? n : 0;
 }
@@ -248,7 +266,7 @@ int32_t TextLabel::GetLineStart(const int32_t* starts, int32_t i) const {
 
 void TextLabel::Paint() {
     ZelCanvas* canvas = GetCanvas();
-    const Style& style = *m_style;
+    const Style& style = Look();
     ZelFont* font = style.font.Get();
     if (!m_visible || !canvas || !font) return;
     ZelPoint p;
@@ -265,7 +283,7 @@ void TextLabel::Paint() {
     int64_t above = int64_t(clip.top) - p.y - offset - fontHeight;
     const int32_t* starts = GetStarts();
     const int32_t count = GetLineCount(starts);
-    const char16_t* text = m_source ? m_source->GetData() + m_from : u"";
+    const char16_t* text = m_source ? SharedText::FromSlot(m_source)->GetData() + m_from : u"";
     int32_t first = (step > 0 && above > 0) ? int32_t(std::min<int64_t>(above / step, count)) : 0;
     for (int32_t i = first; i < count; ++i) {
         int64_t y = int64_t(p.y) + i * step + offset;
@@ -293,7 +311,7 @@ int32_t TextLabel::HandleMsg(uint32_t msg, intptr_t p1, intptr_t) {
     AddRef();
     int32_t pressed = Bit(kPressed);
     PressTracker::Handle(*this, pressed, msg, p1, [this](int32_t state) {
-        if (TextClickListener* listener = m_style->listener) listener->OnTextClick(0, state);
+        if (TextClickListener* listener = Look().listener) listener->OnTextClick(0, state);
     });
     SetBit(kPressed, pressed != 0);
     Release();

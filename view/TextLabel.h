@@ -6,7 +6,6 @@
 
 #include "vekstdui/VekUCNode.h"
 #include "zelcore/ZelFont.h"
-#include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 
 class SharedText;
@@ -78,6 +77,8 @@ private:
     // What the labels of a text run, and mostly of a page, have in common:
     // shared by the labels that agree on all of it.
     struct Style;
+    // The label's look, by its number.
+    const Style& Look() const;
     // The label's style with one field changed by change.
     template <typename Change>
     void Restyle(Change change);
@@ -107,9 +108,12 @@ private:
     // and the start of the line past the last is the text's end.
     int32_t GetLineStart(const int32_t* starts, int32_t i) const;
 
-    const Style* m_style;
-    // The text shown: m_length units of m_source from m_from on.
-    ZelRef<SharedText> m_source;
+    // The look's and the text's numbers (Style's, SharedText's): four bytes
+    // each where pointers take eight, for the many labels of a page.
+    uint32_t m_style;
+    // The text shown: m_length units of the text numbered m_source (which
+    // the label holds a count on; 0 for none) from m_from on.
+    uint32_t m_source = 0;
     int32_t m_from = 0;
     int32_t m_length = 0;
 };
