@@ -86,16 +86,21 @@ constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 // A start tag of a name alone ("td", "p", "b"), shared by every element
 // that has it; null when there is no room for another. Tags of the same
 // few names make most of a page, so a short table holds them all.
-const ZelString* SharedBareTag(const ZelString& tag) {
+const ZelString* SharedBareTag(const char16_t* tag, int32_t len) {
     static constexpr int32_t kSize = 64;
     static ZelString table[kSize];
     static int32_t used = 0;
-    const int32_t len = tag.GetLength();
-    if (Markup::Scan(tag.GetBuffer(), 0, len, u' ', u' ') >= 0) return nullptr;
-    for (int32_t i = 0; i < used; ++i)
-        if (table[i].GetLength() == len && table[i] == tag) return &table[i];
+    if (Markup::Scan(tag, 0, len, u' ', u' ') >= 0) return nullptr;
+    for (int32_t i = 0; i < used; ++i) {
+        if (table[i].GetLength() != len) continue;
+        // Compared as texts: up to the first 0 unit.
+        const char16_t* t = table[i].GetBuffer();
+        int32_t k = 0;
+        while (k < len && t[k] == tag[k] && tag[k]) ++k;
+        if (k == len || t[k] == tag[k]) return &table[i];
+    }
     if (used == kSize) return nullptr;
-    table[used] = tag;
+    table[used].AssignN(len, tag);
     return &table[used++];
 }
 
@@ -208,7 +213,7 @@ void Element::SetTagText(ZelString&& text, uint8_t fields) {
         if (HasRare(RareField::kTagText)) *RareString(RareField::kTagText) = std::move(text);
     } else if (text.IsEmpty()) {
         m_kept = nullptr;
-    } else if (const ZelString* shared = SharedBareTag(text)) {
+    } else if (const ZelString* shared = SharedBareTag(text.GetBuffer(), text.GetLength())) {
         m_kept = const_cast<ZelString*>(shared);
     } else {
         m_kept = nullptr;
@@ -257,16 +262,18 @@ VekUCNode* Element::GetNode() { return nullptr; }
 void Element::SetNode(VekUCNode*) {}
 
 int32_t Element::ParseTag(const Markup& markup) {
-    ZelString tag;
-    GetTagName(markup, tag, 1);
+    // The tag is read in place and copied only when the element keeps a
+    // copy of its own (a bare tag is shared).
+    Markup name;
+    markup.TagName(true, name);
     // One pass over the tag finds where each common attribute is first
     // assigned; one that is absent costs nothing more.
     static constexpr RareField kFields[kCommonCount] = {RareField::kName, RareField::kValue, RareField::kTitle,
                                                         RareField::kHref, RareField::kText};
     int32_t at[kCommonCount] = {-1, -1, -1, -1, -1};
     uint8_t found = 0;
-    const char16_t* t = tag.GetBuffer();
-    const int32_t len = tag.GetLength();
+    const char16_t* t = name.GetData();
+    const int32_t len = name.GetLength();
     for (int32_t p = Markup::Scan(t, 0, len, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
         for (int32_t i = 0; i < kCommonCount; ++i) {
             const CommonAttribute& a = kCommon[i];
@@ -276,6 +283,14 @@ int32_t Element::ParseTag(const Markup& markup) {
             }
         }
     }
+    if (!m_rareFields && !found && len) {
+        if (const ZelString* shared = SharedBareTag(t, len)) {
+            m_kept = const_cast<ZelString*>(shared);
+            return 0;
+        }
+    }
+    ZelString tag;
+    if (len) tag.AssignN(len, t);
     SetTagText(std::move(tag), found);
     // Most elements have none of them, and none to clear.
     if (!(m_rareFields & kStringFields & ~Bit(RareField::kTagText))) return 0;

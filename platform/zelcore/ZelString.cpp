@@ -1,6 +1,7 @@
 #include "zelcore/ZelString.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "zelcore/ZelMem.h"
 #include "zelcore/ZelStream.h"
@@ -104,10 +105,16 @@ void ZelString::AssignN(int32_t n, const char16_t* text) {
         *this = static_cast<ZelString&&>(copy);
         return;
     }
-    Realloc(n + 1, kUnit);
+    // Most strings are assigned once: a new one takes its storage at once.
+    if (m_data) {
+        Realloc(n + 1, kUnit);
+    } else {
+        m_data = ZelMem::Alloc(size_t(n + 1) * kUnit);
+        m_capacity = n + 1;
+    }
     m_count = n + 1;
     char16_t* d = GetData();
-    ZelMem::Copy(d, text, size_t(n) * kUnit);
+    if (n) std::memcpy(d, text, size_t(n) * kUnit);
     d[n] = 0;
 }
 
