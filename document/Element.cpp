@@ -86,22 +86,29 @@ constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 // A start tag of a name alone ("td", "p", "b"), shared by every element
 // that has it; null when there is no room for another. Tags of the same
 // few names make most of a page, so a short table holds them all.
+// The shared copy of a tag without a space (len units, at least one).
 const ZelString* SharedBareTag(const char16_t* tag, int32_t len) {
     static constexpr int32_t kSize = 64;
     static ZelString table[kSize];
     static int32_t used = 0;
-    if (Markup::Scan(tag, 0, len, u' ', u' ') >= 0) return nullptr;
-    for (int32_t i = 0; i < used; ++i) {
-        if (table[i].GetLength() != len) continue;
+    // Entries by length and first unit (what equal texts share), as index
+    // + 1; twice the entries, so that a probe ends soon at a free slot.
+    static constexpr uint32_t kSlots = 2 * kSize;
+    static uint8_t slots[kSlots];
+    uint32_t slot = (uint32_t(len) * 31 + tag[0]) % kSlots;
+    for (; slots[slot]; slot = (slot + 1) % kSlots) {
+        const ZelString& entry = table[slots[slot] - 1];
+        if (entry.GetLength() != len) continue;
         // Compared as texts: up to the first 0 unit.
-        const char16_t* t = table[i].GetBuffer();
+        const char16_t* t = entry.GetBuffer();
         int32_t k = 0;
         while (k < len && t[k] == tag[k] && tag[k]) ++k;
-        if (k == len || t[k] == tag[k]) return &table[i];
+        if (k == len || t[k] == tag[k]) return &entry;
     }
     if (used == kSize) return nullptr;
     table[used].AssignN(len, tag);
-    return &table[used++];
+    slots[slot] = uint8_t(++used);
+    return &table[used - 1];
 }
 
 // Asks as the element's own events go: up the tree, then to the handler.
@@ -213,7 +220,9 @@ void Element::SetTagText(ZelString&& text, uint8_t fields) {
         if (HasRare(RareField::kTagText)) *RareString(RareField::kTagText) = std::move(text);
     } else if (text.IsEmpty()) {
         m_kept = nullptr;
-    } else if (const ZelString* shared = SharedBareTag(text.GetBuffer(), text.GetLength())) {
+    } else if (const ZelString* shared = Markup::Scan(text.GetBuffer(), 0, text.GetLength(), u' ', u' ') < 0
+                                             ? SharedBareTag(text.GetBuffer(), text.GetLength())
+                                             : nullptr) {
         m_kept = const_cast<ZelString*>(shared);
     } else {
         m_kept = nullptr;
@@ -274,7 +283,8 @@ int32_t Element::ParseTag(const Markup& markup) {
     uint8_t found = 0;
     const char16_t* t = name.GetData();
     const int32_t len = name.GetLength();
-    for (int32_t p = Markup::Scan(t, 0, len, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
+    const int32_t firstSpace = Markup::Scan(t, 0, len, u' ', u' ');
+    for (int32_t p = firstSpace; p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
         for (int32_t i = 0; i < kCommonCount; ++i) {
             const CommonAttribute& a = kCommon[i];
             if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length)) {
@@ -283,7 +293,7 @@ int32_t Element::ParseTag(const Markup& markup) {
             }
         }
     }
-    if (!m_rareFields && !found && len) {
+    if (!m_rareFields && firstSpace < 0 && len) {
         if (const ZelString* shared = SharedBareTag(t, len)) {
             m_kept = const_cast<ZelString*>(shared);
             return 0;

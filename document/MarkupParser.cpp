@@ -80,20 +80,18 @@ std::u16string_view RunText(const Markup& run) {
     return EntityDecoder::Decode(joined.data(), int32_t(joined.size()));
 }
 
-// "<pre>" text "</pre>", in one allocation.
-ZelString PreMarkup(std::u16string_view text) {
-    static constexpr char16_t kOpen[] = u"<pre>";
-    static constexpr char16_t kClose[] = u"</pre>";
-    constexpr int32_t open = 5, close = 6;
-    const int32_t n = int32_t(text.size());
-    ZelString markup;
-    markup.Reserve(open + n + close + 1);
-    char16_t* d = markup.GetData();
-    std::copy(kOpen, kOpen + open, d);
-    std::copy(text.begin(), text.end(), d + open);
-    std::copy(kClose, kClose + close + 1, d + open + n);
-    return markup;
+// "<pre>" text "</pre>" into markup.
+void PreMarkup(std::u16string_view text, std::u16string& markup) {
+    markup.assign(u"<pre>");
+    markup.append(text);
+    markup.append(u"</pre>");
 }
+
+// This thread's markup of the run being parsed by a class other than the
+// built-in one, and whether a run is using it (a class that parses runs of
+// its own makes its own copies meanwhile).
+thread_local std::u16string t_preMarkup;
+thread_local bool t_preMarkupInUse = false;
 
 }  // namespace
 
@@ -197,9 +195,17 @@ void MarkupParser::AddTextRun(const Markup& run) {
         else static_cast<TextElement*>(child)->ParseRun(*own, 0, n);
         return;
     }
-    MarkupBuffer markup(PreMarkup(text));
+    std::u16string own;
+    const bool outer = !t_preMarkupInUse;
+    std::u16string& markup = outer ? t_preMarkup : own;
+    // Kept from run to run, unless one made it large.
+    if (markup.capacity() > (size_t(1) << 16)) std::u16string().swap(markup);
+    PreMarkup(text, markup);
+    t_preMarkupInUse = true;
+    MarkupBuffer buffer = MarkupBuffer::Borrowing(markup.data(), int32_t(markup.size()));
     Adopt(child);
-    child->ParseTag(markup);
+    child->ParseTag(buffer);
+    if (outer) t_preMarkupInUse = false;
 }
 
 void MarkupParser::Adopt(Element* child) {

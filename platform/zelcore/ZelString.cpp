@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char16_t kEmpty[1] = {0};
 constexpr int32_t kUnit = sizeof(char16_t);
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
@@ -83,12 +82,8 @@ ZelString& ZelString::operator=(const char16_t* text) {
     return *this;
 }
 
-const char16_t* ZelString::GetBuffer() const {
-    return m_count > 0 ? static_cast<const char16_t*>(m_data) : kEmpty;
-}
-
 const char16_t* ZelString::GetAt(int32_t i) const {
-    if (i < 0 || i >= m_count) return kEmpty;
+    if (i < 0 || i >= m_count) return kEmptyText;
     return static_cast<const char16_t*>(m_data) + i;
 }
 
