@@ -388,7 +388,19 @@ int32_t Element::ParseContent(const Markup& markup) {
 void Element::GetInnerContent(Markup& markup) {
     int32_t gt = markup.Find(u'>');
     if (gt >= 0) markup = markup.Mid(gt + 1);
-    int32_t end = markup.ReverseFind(u"</");
+    // Most contents end with their end tag: its "</" is looked for in the
+    // last units first.
+    constexpr int32_t kNearEnd = 16;
+    const char16_t* t = markup.GetData();
+    const int32_t n = markup.GetLength();
+    int32_t end = -1;
+    for (int32_t i = n - 2; i >= 0 && i >= n - kNearEnd; --i) {
+        if (t[i] == u'<' && t[i + 1] == u'/') {
+            end = i;
+            break;
+        }
+    }
+    if (end < 0 && n > kNearEnd) end = markup.Left(n - kNearEnd + 1).ReverseFind(u"</");
     if (end >= 0) markup = markup.Left(end);
 }
 

@@ -82,9 +82,11 @@ std::u16string_view RunText(const Markup& run) {
 
 // "<pre>" text "</pre>" into markup.
 void PreMarkup(std::u16string_view text, std::u16string& markup) {
-    markup.assign(u"<pre>");
-    markup.append(text);
-    markup.append(u"</pre>");
+    static constexpr std::u16string_view kOpen = u"<pre>", kClose = u"</pre>";
+    markup.resize(kOpen.size() + text.size() + kClose.size());
+    char16_t* d = std::copy(kOpen.begin(), kOpen.end(), markup.data());
+    d = std::copy(text.begin(), text.end(), d);
+    std::copy(kClose.begin(), kClose.end(), d);
 }
 
 // This thread's markup of the run being parsed by a class other than the

@@ -127,6 +127,12 @@ TEST(ScannerTest, GetInnerContent) {
         {"<p>x", "x"},
         {"abc", "abc"},
         {"<p>", ""},
+        // The last "</", near the end of a long content and far from it.
+        {"<p>a</b>xxxxxxxxxxxxxxxx", "a"},
+        {"<p></yyyyyyyyyyyyyy", ""},
+        {"<p></yyyyyyyyyyyyyyy", ""},
+        {"<p>z</yyyyyyyyyyyyyyy", "z"},
+        {"<p>a</b>c</yyyyyyyyyyyyyy", "a</b>c"},
     };
     ElementRef ref;
     for (const InnerCase& c : cases) {
