@@ -45,8 +45,6 @@ ZelString::ZelString(const ZelString& other) : ZelFArray() {
     }
 }
 
-ZelString::ZelString(ZelString&& other) noexcept : ZelFArray() { TakeStorage(other); }
-
 ZelString::ZelString(int32_t value, int32_t minDigits) {
     char16_t digits[32];
     int32_t n = ReversedDigits(value < 0 ? 0u - uint32_t(value) : uint32_t(value), 10, digits);
@@ -63,11 +61,6 @@ ZelString& ZelString::operator=(const ZelString& other) {
     if (this == &other) return *this;
     if (other.m_count == 0) Clear();
     else AssignN(other.GetLength(), other.GetBuffer());
-    return *this;
-}
-
-ZelString& ZelString::operator=(ZelString&& other) noexcept {
-    if (this != &other) TakeStorage(other);
     return *this;
 }
 

@@ -21,14 +21,17 @@ public:
     ZelString(const char16_t* text);  // NOLINT: texts convert implicitly, as in the platform
     ZelString(const char16_t* text, int32_t n);
     ZelString(const ZelString& other);
-    ZelString(ZelString&& other) noexcept;
+    ZelString(ZelString&& other) noexcept : ZelFArray() { TakeStorage(other); }
     // Decimal text of value, zero-padded to at least minDigits digits; a
     // negative value keeps its "-" in front of the digits.
     ZelString(int32_t value, int32_t minDigits);
     ~ZelString() = default;
 
     ZelString& operator=(const ZelString& other);
-    ZelString& operator=(ZelString&& other) noexcept;
+    ZelString& operator=(ZelString&& other) noexcept {
+        if (this != &other) TakeStorage(other);
+        return *this;
+    }
     ZelString& operator=(const char16_t* text);
 
     // Never null: an empty string gives a static empty text.
