@@ -95,6 +95,20 @@ void PreMarkup(std::u16string_view text, std::u16string& markup) {
 thread_local std::u16string t_preMarkup;
 thread_local bool t_preMarkupInUse = false;
 
+// Whether element is of the built-in text class. The answer for the last
+// class asked is kept: comparing classes compares their names when they
+// differ, and every run of a page is of the same class.
+bool IsTextElement(const Element& element) {
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local bool lastAnswer = false;
+    const std::type_info& type = typeid(element);
+    if (&type != lastType) {
+        lastType = &type;
+        lastAnswer = type == typeid(TextElement);
+    }
+    return lastAnswer;
+}
+
 }  // namespace
 
 MarkupParser::MarkupParser(Element& owner) : m_owner(owner) {
@@ -185,7 +199,7 @@ void MarkupParser::AddTextRun(const Markup& run) {
     // markup when it needed no change, else from a copy of this run's
     // scratch. Another class registered for "pre" is given the markup. Either
     // copy is made before the element runs, which may parse runs of its own.
-    if (typeid(*child) == typeid(TextElement)) {
+    if (IsTextElement(*child)) {
         const uintptr_t start = reinterpret_cast<uintptr_t>(run.GetData());
         const uintptr_t data = reinterpret_cast<uintptr_t>(text.data());
         const bool inPlace = data >= start && data < start + sizeof(char16_t) * size_t(run.GetLength());
