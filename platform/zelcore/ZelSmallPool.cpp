@@ -36,20 +36,12 @@ bool ZelSmallPool::TakeLock() {
 void* ZelSmallPool::AllocSlow(size_t n) {
     if (n <= kMaxSize) {
         size_t c = ClassOf(n);
-        Class& k = m_classes[c];
         bool locked = Lock();
-        if (Slot* slot = k.free) {
-            k.free = slot->next;
-            Unlock(locked);
-            return slot;
-        }
-        if (k.carve != k.carveEnd || AddBlock(c)) {
-            void* p = k.carve;
-            k.carve += ClassSize(c);
-            Unlock(locked);
-            return p;
-        }
+        // Another thread may have freed a slot since the look without the lock.
+        void* p = TakeSlot(c);
+        if (!p && AddBlock(c)) p = TakeSlot(c);
         Unlock(locked);
+        if (p) return p;
     }
     void* p = std::malloc(n ? n : 1);
     if (!p) ZelMem::OutOfMemory();

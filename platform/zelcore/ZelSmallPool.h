@@ -45,21 +45,10 @@ public:
     // free list or of the newest block here, the rest out of line.
     void* Alloc(size_t n) {
         if (n <= kMaxSize) {
-            const size_t c = ClassOf(n);
-            Class& k = m_classes[c];
             bool locked = Lock();
-            if (Slot* slot = k.free) {
-                k.free = slot->next;
-                Unlock(locked);
-                return slot;
-            }
-            if (k.carve != k.carveEnd) {
-                void* p = k.carve;
-                k.carve += ClassSize(c);
-                Unlock(locked);
-                return p;
-            }
+            void* p = TakeSlot(ClassOf(n));
             Unlock(locked);
+            if (p) return p;
         }
         return AllocSlow(n);
     }
@@ -110,6 +99,19 @@ private:
     static size_t ClassSize(size_t c) { return (c + 1) * kGrain; }
     // Nothing else lives in the reserved range, so an address in it is a slot.
     bool Owns(const void* p) const { return uintptr_t(p) - uintptr_t(m_base) < uintptr_t(m_end - m_base); }
+    // A slot of class c from its free list or its newest block, else null;
+    // the caller holds the pool.
+    void* TakeSlot(size_t c) {
+        Class& k = m_classes[c];
+        if (Slot* slot = k.free) {
+            k.free = slot->next;
+            return slot;
+        }
+        if (k.carve == k.carveEnd) return nullptr;
+        void* p = k.carve;
+        k.carve += ClassSize(c);
+        return p;
+    }
     // Alloc when neither a free slot nor the newest block serves n.
     void* AllocSlow(size_t n);
     static ZelSmallPool& MakeProcess();
