@@ -86,17 +86,29 @@ constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 // A start tag of a name alone ("td", "p", "b"), shared by every element
 // that has it; null when there is no room for another. Tags of the same
 // few names make most of a page, so a short table holds them all.
-const ZelString* SharedBareTag(const ZelString& tag) {
+// The shared copy of a tag without a space (len units, at least one).
+const ZelString* SharedBareTag(const char16_t* tag, int32_t len) {
     static constexpr int32_t kSize = 64;
     static ZelString table[kSize];
     static int32_t used = 0;
-    const int32_t len = tag.GetLength();
-    if (Markup::Scan(tag.GetBuffer(), 0, len, u' ', u' ') >= 0) return nullptr;
-    for (int32_t i = 0; i < used; ++i)
-        if (table[i].GetLength() == len && table[i] == tag) return &table[i];
+    // Entries by length and first unit (what equal texts share), as index
+    // + 1; twice the entries, so that a probe ends soon at a free slot.
+    static constexpr uint32_t kSlots = 2 * kSize;
+    static uint8_t slots[kSlots];
+    uint32_t slot = (uint32_t(len) * 31 + tag[0]) % kSlots;
+    for (; slots[slot]; slot = (slot + 1) % kSlots) {
+        const ZelString& entry = table[slots[slot] - 1];
+        if (entry.GetLength() != len) continue;
+        // Compared as texts: up to the first 0 unit.
+        const char16_t* t = entry.GetBuffer();
+        int32_t k = 0;
+        while (k < len && t[k] == tag[k] && tag[k]) ++k;
+        if (k == len || t[k] == tag[k]) return &entry;
+    }
     if (used == kSize) return nullptr;
-    table[used] = tag;
-    return &table[used++];
+    table[used].AssignN(len, tag);
+    slots[slot] = uint8_t(++used);
+    return &table[used - 1];
 }
 
 // Asks as the element's own events go: up the tree, then to the handler.
@@ -208,7 +220,9 @@ void Element::SetTagText(ZelString&& text, uint8_t fields) {
         if (HasRare(RareField::kTagText)) *RareString(RareField::kTagText) = std::move(text);
     } else if (text.IsEmpty()) {
         m_kept = nullptr;
-    } else if (const ZelString* shared = SharedBareTag(text)) {
+    } else if (const ZelString* shared = Markup::Scan(text.GetBuffer(), 0, text.GetLength(), u' ', u' ') < 0
+                                             ? SharedBareTag(text.GetBuffer(), text.GetLength())
+                                             : nullptr) {
         m_kept = const_cast<ZelString*>(shared);
     } else {
         m_kept = nullptr;
@@ -257,17 +271,20 @@ VekUCNode* Element::GetNode() { return nullptr; }
 void Element::SetNode(VekUCNode*) {}
 
 int32_t Element::ParseTag(const Markup& markup) {
-    ZelString tag;
-    GetTagName(markup, tag, 1);
+    // The tag is read in place and copied only when the element keeps a
+    // copy of its own (a bare tag is shared).
+    Markup name;
+    markup.TagName(true, name);
     // One pass over the tag finds where each common attribute is first
     // assigned; one that is absent costs nothing more.
     static constexpr RareField kFields[kCommonCount] = {RareField::kName, RareField::kValue, RareField::kTitle,
                                                         RareField::kHref, RareField::kText};
     int32_t at[kCommonCount] = {-1, -1, -1, -1, -1};
     uint8_t found = 0;
-    const char16_t* t = tag.GetBuffer();
-    const int32_t len = tag.GetLength();
-    for (int32_t p = Markup::Scan(t, 0, len, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
+    const char16_t* t = name.GetData();
+    const int32_t len = name.GetLength();
+    const int32_t firstSpace = Markup::Scan(t, 0, len, u' ', u' ');
+    for (int32_t p = firstSpace; p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
         for (int32_t i = 0; i < kCommonCount; ++i) {
             const CommonAttribute& a = kCommon[i];
             if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length)) {
@@ -276,6 +293,14 @@ int32_t Element::ParseTag(const Markup& markup) {
             }
         }
     }
+    if (!m_rareFields && firstSpace < 0 && len) {
+        if (const ZelString* shared = SharedBareTag(t, len)) {
+            m_kept = const_cast<ZelString*>(shared);
+            return 0;
+        }
+    }
+    ZelString tag;
+    if (len) tag.AssignN(len, t);
     SetTagText(std::move(tag), found);
     // Most elements have none of them, and none to clear.
     if (!(m_rareFields & kStringFields & ~Bit(RareField::kTagText))) return 0;
@@ -363,7 +388,19 @@ int32_t Element::ParseContent(const Markup& markup) {
 void Element::GetInnerContent(Markup& markup) {
     int32_t gt = markup.Find(u'>');
     if (gt >= 0) markup = markup.Mid(gt + 1);
-    int32_t end = markup.ReverseFind(u"</");
+    // Most contents end with their end tag: its "</" is looked for in the
+    // last units first.
+    constexpr int32_t kNearEnd = 16;
+    const char16_t* t = markup.GetData();
+    const int32_t n = markup.GetLength();
+    int32_t end = -1;
+    for (int32_t i = n - 2; i >= 0 && i >= n - kNearEnd; --i) {
+        if (t[i] == u'<' && t[i + 1] == u'/') {
+            end = i;
+            break;
+        }
+    }
+    if (end < 0 && n > kNearEnd) end = markup.Left(n - kNearEnd + 1).ReverseFind(u"</");
     if (end >= 0) markup = markup.Left(end);
 }
 

@@ -63,23 +63,6 @@ bool Markup::Equals(const char16_t* text) const {
     return (i < m_length ? m_text[i] : u'\0') == text[i];
 }
 
-bool Markup::TagName(bool whole, Markup& name, int32_t& close) const {
-    name = Markup();
-    close = -1;
-    int32_t lt = Find(u'<');
-    if (lt < 0) return false;
-    // The name ends at the first ">", or at the first space when it comes
-    // before (and a ">" follows), which one scan for both tells.
-    int32_t gt = whole ? Find(u'>') : Scan(m_text, 0, m_length, u' ', u'>');
-    close = gt >= 0 && m_text[gt] == u' ' ? Find(u'>', gt + 1) : gt;
-    if (close < 0) return false;
-    if (gt <= lt + 1) return true;
-    int32_t n = gt - lt - 1;
-    if (m_text[gt - 1] == u'/') --n;
-    name = Mid(lt + 1, n);
-    return true;
-}
-
 int32_t Markup::ElementEnd(const char16_t* name, int32_t n) const {
     int32_t lt = Find(u'<');
     if (lt < 0) return m_length;

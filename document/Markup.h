@@ -72,8 +72,24 @@ public:
         return TagName(whole, name, close);
     }
     // The same, and close the position of the view's first ">" (-1 with
-    // false), for the scans that follow.
-    bool TagName(bool whole, Markup& name, int32_t& close) const;
+    // false), for the scans that follow. Inline: every tag is read by it,
+    // most twice.
+    bool TagName(bool whole, Markup& name, int32_t& close) const {
+        name = Markup();
+        close = -1;
+        int32_t lt = Find(u'<');
+        if (lt < 0) return false;
+        // The name ends at the first ">", or at the first space when it comes
+        // before (and a ">" follows), which one scan for both tells.
+        int32_t gt = whole ? Find(u'>') : Scan(m_text, 0, m_length, u' ', u'>');
+        close = gt >= 0 && m_text[gt] == u' ' ? Find(u'>', gt + 1) : gt;
+        if (close < 0) return false;
+        if (gt <= lt + 1) return true;
+        int32_t n = gt - lt - 1;
+        if (m_text[gt - 1] == u'/') --n;
+        name = Mid(lt + 1, n);
+        return true;
+    }
     // The length of the element that starts the view with a start tag of
     // name (n units): up to its end tag, or the start tag alone when it has
     // none or ends with "/>"; the whole view when it has no tag.

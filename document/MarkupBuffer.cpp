@@ -10,10 +10,16 @@ MarkupBuffer::MarkupBuffer(ZelString&& text)
 
 MarkupBuffer::MarkupBuffer(const char16_t* text) : MarkupBuffer(ZelString(text)) {}
 
+MarkupBuffer::MarkupBuffer(const char16_t* text, int32_t n) : m_data(text), m_length(n), m_borrowed(true) {}
+
+MarkupBuffer MarkupBuffer::Borrowing(const char16_t* text, int32_t n) { return MarkupBuffer(text, n); }
+
 MarkupBuffer::~MarkupBuffer() = default;
 
 SharedText& MarkupBuffer::GetText() const {
-    if (!m_shared) m_shared = ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(m_text)));
+    if (!m_shared)
+        m_shared = ZelRef<SharedText>::Adopt(
+            SharedText::Create(m_borrowed ? ZelString(m_data, m_length) : static_cast<ZelString&&>(m_text)));
     return *m_shared;
 }
 

@@ -17,6 +17,9 @@ public:
     explicit MarkupBuffer(const ZelString& text);
     explicit MarkupBuffer(ZelString&& text);
     explicit MarkupBuffer(const char16_t* text);
+    // A buffer of n units at text, which stay unchanged while it lives;
+    // nothing is copied unless the text is shared, which takes a copy.
+    static MarkupBuffer Borrowing(const char16_t* text, int32_t n);
     ~MarkupBuffer();
     MarkupBuffer(const MarkupBuffer&) = delete;
     MarkupBuffer& operator=(const MarkupBuffer&) = delete;
@@ -29,9 +32,12 @@ public:
     const TagIndex& GetTagIndex() const;
 
 private:
-    mutable ZelString m_text;  // until it is shared
+    MarkupBuffer(const char16_t* text, int32_t n);
+
+    mutable ZelString m_text;  // until it is shared; empty when borrowed
     mutable ZelRef<SharedText> m_shared;
     const char16_t* m_data;
     int32_t m_length;
+    bool m_borrowed = false;
     mutable std::unique_ptr<TagIndex> m_index;
 };

@@ -80,19 +80,33 @@ std::u16string_view RunText(const Markup& run) {
     return EntityDecoder::Decode(joined.data(), int32_t(joined.size()));
 }
 
-// "<pre>" text "</pre>", in one allocation.
-ZelString PreMarkup(std::u16string_view text) {
-    static constexpr char16_t kOpen[] = u"<pre>";
-    static constexpr char16_t kClose[] = u"</pre>";
-    constexpr int32_t open = 5, close = 6;
-    const int32_t n = int32_t(text.size());
-    ZelString markup;
-    markup.Reserve(open + n + close + 1);
-    char16_t* d = markup.GetData();
-    std::copy(kOpen, kOpen + open, d);
-    std::copy(text.begin(), text.end(), d + open);
-    std::copy(kClose, kClose + close + 1, d + open + n);
-    return markup;
+// "<pre>" text "</pre>" into markup.
+void PreMarkup(std::u16string_view text, std::u16string& markup) {
+    static constexpr std::u16string_view kOpen = u"<pre>", kClose = u"</pre>";
+    markup.resize(kOpen.size() + text.size() + kClose.size());
+    char16_t* d = std::copy(kOpen.begin(), kOpen.end(), markup.data());
+    d = std::copy(text.begin(), text.end(), d);
+    std::copy(kClose.begin(), kClose.end(), d);
+}
+
+// This thread's markup of the run being parsed by a class other than the
+// built-in one, and whether a run is using it (a class that parses runs of
+// its own makes its own copies meanwhile).
+thread_local std::u16string t_preMarkup;
+thread_local bool t_preMarkupInUse = false;
+
+// Whether element is of the built-in text class. The answer for the last
+// class asked is kept: comparing classes compares their names when they
+// differ, and every run of a page is of the same class.
+bool IsTextElement(const Element& element) {
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local bool lastAnswer = false;
+    const std::type_info& type = typeid(element);
+    if (&type != lastType) {
+        lastType = &type;
+        lastAnswer = type == typeid(TextElement);
+    }
+    return lastAnswer;
 }
 
 }  // namespace
@@ -185,7 +199,7 @@ void MarkupParser::AddTextRun(const Markup& run) {
     // markup when it needed no change, else from a copy of this run's
     // scratch. Another class registered for "pre" is given the markup. Either
     // copy is made before the element runs, which may parse runs of its own.
-    if (typeid(*child) == typeid(TextElement)) {
+    if (IsTextElement(*child)) {
         const uintptr_t start = reinterpret_cast<uintptr_t>(run.GetData());
         const uintptr_t data = reinterpret_cast<uintptr_t>(text.data());
         const bool inPlace = data >= start && data < start + sizeof(char16_t) * size_t(run.GetLength());
@@ -197,9 +211,17 @@ void MarkupParser::AddTextRun(const Markup& run) {
         else static_cast<TextElement*>(child)->ParseRun(*own, 0, n);
         return;
     }
-    MarkupBuffer markup(PreMarkup(text));
+    std::u16string own;
+    const bool outer = !t_preMarkupInUse;
+    std::u16string& markup = outer ? t_preMarkup : own;
+    // Kept from run to run, unless one made it large.
+    if (markup.capacity() > (size_t(1) << 16)) std::u16string().swap(markup);
+    PreMarkup(text, markup);
+    t_preMarkupInUse = true;
+    MarkupBuffer buffer = MarkupBuffer::Borrowing(markup.data(), int32_t(markup.size()));
     Adopt(child);
-    child->ParseTag(markup);
+    child->ParseTag(buffer);
+    if (outer) t_preMarkupInUse = false;
 }
 
 void MarkupParser::Adopt(Element* child) {

@@ -5,7 +5,7 @@
 
 #include "zelcore/ZelMem.h"
 
-ZelFArray::~ZelFArray() {
+void ZelFArray::FreeStorage() {
     ZelMem::Free(m_data);
     m_data = nullptr;
     m_count = m_capacity = 0;
@@ -58,13 +58,4 @@ void ZelFArray::Remove(int32_t index, int32_t n, int32_t s) {
     char* base = static_cast<char*>(m_data);
     ZelMem::Move(base + size_t(index) * s, base + size_t(index + n) * s, size_t(m_count - index - n) * s);
     m_count -= n;
-}
-
-void ZelFArray::TakeStorage(ZelFArray& other) {
-    ZelMem::Free(m_data);
-    m_data = other.m_data;
-    m_count = other.m_count;
-    m_capacity = other.m_capacity;
-    other.m_data = nullptr;
-    other.m_count = other.m_capacity = 0;
 }

@@ -7,7 +7,10 @@
 class ZelFArray {
 public:
     ZelFArray() = default;
-    ~ZelFArray();
+    // Inline, as most arrays (the empty strings) have no storage to free.
+    ~ZelFArray() {
+        if (m_data) FreeStorage();
+    }
     ZelFArray(const ZelFArray&) = delete;
     ZelFArray& operator=(const ZelFArray&) = delete;
 
@@ -29,8 +32,17 @@ public:
     void Realloc(int32_t capacity, int32_t s);
 
 protected:
+    // Frees the storage: count and capacity 0.
+    void FreeStorage();
     // Hands the storage of other over to this (empty) array.
-    void TakeStorage(ZelFArray& other);
+    void TakeStorage(ZelFArray& other) {
+        if (m_data) FreeStorage();
+        m_data = other.m_data;
+        m_count = other.m_count;
+        m_capacity = other.m_capacity;
+        other.m_data = nullptr;
+        other.m_count = other.m_capacity = 0;
+    }
 
     void* m_data = nullptr;
     int32_t m_count = 0;

@@ -33,38 +33,19 @@ bool ZelSmallPool::TakeLock() {
     return true;
 }
 
-void* ZelSmallPool::Alloc(size_t n) {
+void* ZelSmallPool::AllocSlow(size_t n) {
     if (n <= kMaxSize) {
         size_t c = ClassOf(n);
-        Class& k = m_classes[c];
         bool locked = Lock();
-        if (Slot* slot = k.free) {
-            k.free = slot->next;
-            Unlock(locked);
-            return slot;
-        }
-        if (k.carve != k.carveEnd || AddBlock(c)) {
-            void* p = k.carve;
-            k.carve += ClassSize(c);
-            Unlock(locked);
-            return p;
-        }
+        // Another thread may have freed a slot since the look without the lock.
+        void* p = TakeSlot(c);
+        if (!p && AddBlock(c)) p = TakeSlot(c);
         Unlock(locked);
+        if (p) return p;
     }
     void* p = std::malloc(n ? n : 1);
     if (!p) ZelMem::OutOfMemory();
     return p;
-}
-
-void ZelSmallPool::Free(void* p) {
-    if (!Owns(p)) {
-        std::free(p);
-        return;
-    }
-    Class& k = m_classes[reinterpret_cast<BlockHeader*>(uintptr_t(p) & ~uintptr_t(kBlockSize - 1))->sizeClass];
-    bool locked = Lock();
-    k.free = new (p) Slot{k.free};
-    Unlock(locked);
 }
 
 size_t ZelSmallPool::SlotSize(const void* p) const {
@@ -98,7 +79,8 @@ bool ZelSmallPool::AddBlock(size_t c) {
     return true;
 }
 
-ZelSmallPool& ZelSmallPool::Process() {
+ZelSmallPool& ZelSmallPool::MakeProcess() {
     static ZelSmallPool* pool = new ZelSmallPool;
+    s_process.store(pool, std::memory_order_release);
     return *pool;
 }

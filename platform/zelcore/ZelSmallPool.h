@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 // Memory for the many small blocks of a page: its objects (nodes, labels,
 // rows, elements) and the storage of its strings. Requests up to kMaxSize
@@ -38,18 +40,40 @@ public:
     ZelSmallPool(const ZelSmallPool&) = delete;
     ZelSmallPool& operator=(const ZelSmallPool&) = delete;
 
-    // At least n bytes, aligned as said at kGrain; never null.
-    void* Alloc(size_t n);
+    // At least n bytes, aligned as said at kGrain; never null. Inline, as
+    // the page's objects and strings are made of these calls: a slot of the
+    // free list or of the newest block here, the rest out of line.
+    void* Alloc(size_t n) {
+        if (n <= kMaxSize) {
+            bool locked = Lock();
+            void* p = TakeSlot(ClassOf(n));
+            Unlock(locked);
+            if (p) return p;
+        }
+        return AllocSlow(n);
+    }
     // Takes back p, which Alloc gave (null is ignored).
-    void Free(void* p);
+    void Free(void* p) {
+        if (!Owns(p)) {
+            std::free(p);
+            return;
+        }
+        Class& k = m_classes[reinterpret_cast<BlockHeader*>(uintptr_t(p) & ~uintptr_t(kBlockSize - 1))->sizeClass];
+        bool locked = Lock();
+        k.free = new (p) Slot{k.free};
+        Unlock(locked);
+    }
     // How many bytes the slot at p holds; 0 when p is not a slot of the pool
     // (a block of the C allocator, or null).
     size_t SlotSize(const void* p) const;
     int32_t GetBlockCount() const { return m_blockCount; }
 
     // The pool of the whole process; it is never destroyed, so that blocks
-    // may be freed at any point of the exit.
-    static ZelSmallPool& Process();
+    // may be freed at any point of the exit. Made on the first call.
+    static ZelSmallPool& Process() {
+        ZelSmallPool* pool = s_process.load(std::memory_order_acquire);
+        return pool ? *pool : MakeProcess();
+    }
 
 private:
     struct Slot {
@@ -75,6 +99,22 @@ private:
     static size_t ClassSize(size_t c) { return (c + 1) * kGrain; }
     // Nothing else lives in the reserved range, so an address in it is a slot.
     bool Owns(const void* p) const { return uintptr_t(p) - uintptr_t(m_base) < uintptr_t(m_end - m_base); }
+    // A slot of class c from its free list or its newest block, else null;
+    // the caller holds the pool.
+    void* TakeSlot(size_t c) {
+        Class& k = m_classes[c];
+        if (Slot* slot = k.free) {
+            k.free = slot->next;
+            return slot;
+        }
+        if (k.carve == k.carveEnd) return nullptr;
+        void* p = k.carve;
+        k.carve += ClassSize(c);
+        return p;
+    }
+    // Alloc when neither a free slot nor the newest block serves n.
+    void* AllocSlow(size_t n);
+    static ZelSmallPool& MakeProcess();
     // A new block for class c; false when the range is used up.
     bool AddBlock(size_t c);
     // Takes the lock unless the process has a single thread (then nothing
@@ -95,4 +135,5 @@ private:
     char* m_end = nullptr;
     int32_t m_blockCount = 0;
     std::atomic_flag m_lock = ATOMIC_FLAG_INIT;
+    static inline std::atomic<ZelSmallPool*> s_process{nullptr};
 };

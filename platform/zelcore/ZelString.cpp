@@ -1,6 +1,7 @@
 #include "zelcore/ZelString.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "zelcore/ZelMem.h"
 #include "zelcore/ZelStream.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr char16_t kEmpty[1] = {0};
 constexpr int32_t kUnit = sizeof(char16_t);
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
@@ -45,8 +45,6 @@ ZelString::ZelString(const ZelString& other) : ZelFArray() {
     }
 }
 
-ZelString::ZelString(ZelString&& other) noexcept : ZelFArray() { TakeStorage(other); }
-
 ZelString::ZelString(int32_t value, int32_t minDigits) {
     char16_t digits[32];
     int32_t n = ReversedDigits(value < 0 ? 0u - uint32_t(value) : uint32_t(value), 10, digits);
@@ -66,11 +64,6 @@ ZelString& ZelString::operator=(const ZelString& other) {
     return *this;
 }
 
-ZelString& ZelString::operator=(ZelString&& other) noexcept {
-    if (this != &other) TakeStorage(other);
-    return *this;
-}
-
 ZelString& ZelString::operator=(const char16_t* text) {
     if (text && text == m_data) return *this;
     int32_t len = ZelTextUtil::Strlen(text);
@@ -82,12 +75,8 @@ ZelString& ZelString::operator=(const char16_t* text) {
     return *this;
 }
 
-const char16_t* ZelString::GetBuffer() const {
-    return m_count > 0 ? static_cast<const char16_t*>(m_data) : kEmpty;
-}
-
 const char16_t* ZelString::GetAt(int32_t i) const {
-    if (i < 0 || i >= m_count) return kEmpty;
+    if (i < 0 || i >= m_count) return kEmptyText;
     return static_cast<const char16_t*>(m_data) + i;
 }
 
@@ -104,10 +93,16 @@ void ZelString::AssignN(int32_t n, const char16_t* text) {
         *this = static_cast<ZelString&&>(copy);
         return;
     }
-    Realloc(n + 1, kUnit);
+    // Most strings are assigned once: a new one takes its storage at once.
+    if (m_data) {
+        Realloc(n + 1, kUnit);
+    } else {
+        m_data = ZelMem::Alloc(size_t(n + 1) * kUnit);
+        m_capacity = n + 1;
+    }
     m_count = n + 1;
     char16_t* d = GetData();
-    ZelMem::Copy(d, text, size_t(n) * kUnit);
+    if (n) std::memcpy(d, text, size_t(n) * kUnit);
     d[n] = 0;
 }
 

@@ -21,18 +21,21 @@ public:
     ZelString(const char16_t* text);  // NOLINT: texts convert implicitly, as in the platform
     ZelString(const char16_t* text, int32_t n);
     ZelString(const ZelString& other);
-    ZelString(ZelString&& other) noexcept;
+    ZelString(ZelString&& other) noexcept : ZelFArray() { TakeStorage(other); }
     // Decimal text of value, zero-padded to at least minDigits digits; a
     // negative value keeps its "-" in front of the digits.
     ZelString(int32_t value, int32_t minDigits);
     ~ZelString() = default;
 
     ZelString& operator=(const ZelString& other);
-    ZelString& operator=(ZelString&& other) noexcept;
+    ZelString& operator=(ZelString&& other) noexcept {
+        if (this != &other) TakeStorage(other);
+        return *this;
+    }
     ZelString& operator=(const char16_t* text);
 
     // Never null: an empty string gives a static empty text.
-    const char16_t* GetBuffer() const;
+    const char16_t* GetBuffer() const { return m_count > 0 ? static_cast<const char16_t*>(m_data) : kEmptyText; }
     int32_t GetLength() const { return m_count > 0 ? m_count - 1 : 0; }
     bool IsEmpty() const { return GetLength() == 0; }
     // Address of unit i; an index outside the string gives a 0 unit.
@@ -112,6 +115,8 @@ public:
     int32_t ToFile(ZelStream* stream) const;
 
 private:
+    static constexpr char16_t kEmptyText[1] = {0};
+
     bool InStorage(const char16_t* text) const;
     // This string followed by n units of text, in storage of its size.
     ZelString Joined(const char16_t* text, int32_t n) const;

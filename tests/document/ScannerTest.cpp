@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DocumentFixtures.h"
+#include "view/SharedText.h"
 
 namespace {
 
@@ -127,6 +128,12 @@ TEST(ScannerTest, GetInnerContent) {
         {"<p>x", "x"},
         {"abc", "abc"},
         {"<p>", ""},
+        // The last "</", near the end of a long content and far from it.
+        {"<p>a</b>xxxxxxxxxxxxxxxx", "a"},
+        {"<p></yyyyyyyyyyyyyy", ""},
+        {"<p></yyyyyyyyyyyyyyy", ""},
+        {"<p>z</yyyyyyyyyyyyyyy", "z"},
+        {"<p>a</b>c</yyyyyyyyyyyyyy", "a</b>c"},
     };
     ElementRef ref;
     for (const InnerCase& c : cases) {
@@ -135,6 +142,23 @@ TEST(ScannerTest, GetInnerContent) {
         ref.e->GetInnerContent(m);
         EXPECT_EQ(ToUtf8(m.ToString()), c.inner) << c.markup;
     }
+}
+
+// A buffer over text it does not own: views point into that text, the
+// element ends are found as in an owning buffer, and the shared text is a
+// copy with the units at the same positions.
+TEST(ScannerTest, ABorrowedBufferSharesACopy) {
+    const std::u16string text = u"<p>a <b>run</b> and more</p>";
+    MarkupBuffer buffer = MarkupBuffer::Borrowing(text.data(), int32_t(text.size()));
+    Markup whole(buffer);
+    EXPECT_EQ(whole.GetData(), text.data());
+    EXPECT_EQ(whole.Mid(5).ElementEnd(u"b", 1), 10);
+    EXPECT_EQ(whole.ElementEnd(u"p", 1), int32_t(text.size()));
+    SharedText& shared = buffer.GetText();
+    EXPECT_NE(shared.GetData(), text.data());
+    EXPECT_EQ(std::u16string(shared.GetData(), size_t(shared.GetLength())), text);
+    EXPECT_EQ(&buffer.GetText(), &shared);
+    EXPECT_EQ(whole.GetData(), text.data());
 }
 
 // The pairing by plain search, round by round: one nested start tag and one end tag per round,
