@@ -49,19 +49,25 @@ struct NestingGuard {
 
 // A run's text: without its trailing blanks, each CR LF a space (which
 // forms no new CR LF, so one pass from the left replaces them all), and its
-// references decoded. A view of the markup or of this thread's scratch, valid
-// until the next run.
-std::u16string_view RunText(const Markup& run) {
+// references decoded. A view of the markup (inPlace) or of this thread's
+// scratch, valid until the next run or decoding.
+std::u16string_view RunText(const Markup& run, bool& inPlace) {
     const Markup trimmed = run.TrimRight();
     const char16_t* t = trimmed.GetData();
     const int32_t n = trimmed.GetLength();
     // Most runs hold neither, which one scan tells.
     const int32_t first = Markup::Scan(t, 0, n, u'\r', u'&');
+    inPlace = true;
     if (first < 0) return std::u16string_view(t, size_t(n));
     int32_t pairs = 0;
     for (int32_t i = Markup::Scan(t, first, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r'))
         if (i + 1 < n && t[i + 1] == u'\n') ++pairs;
-    if (pairs == 0) return EntityDecoder::Decode(t, n);
+    if (pairs == 0) {
+        const std::u16string_view decoded = EntityDecoder::Decode(t, n);
+        inPlace = decoded.data() == t;
+        return decoded;
+    }
+    inPlace = false;
     // Kept from run to run, unless one made it large.
     thread_local std::u16string joined;
     if (joined.capacity() > (size_t(1) << 16)) std::u16string().swap(joined);
@@ -190,7 +196,8 @@ void MarkupParser::Run(Markup rest) {
 }
 
 void MarkupParser::AddTextRun(const Markup& run) {
-    const std::u16string_view text = RunText(run);
+    bool inPlace = false;
+    const std::u16string_view text = RunText(run, inPlace);
     if (text.empty() || !m_registry) return;
     Element* child = m_registry->CreateByName(u"pre", 3);
     if (!child) return;
@@ -200,15 +207,15 @@ void MarkupParser::AddTextRun(const Markup& run) {
     // scratch. Another class registered for "pre" is given the markup. Either
     // copy is made before the element runs, which may parse runs of its own.
     if (IsTextElement(*child)) {
-        const uintptr_t start = reinterpret_cast<uintptr_t>(run.GetData());
-        const uintptr_t data = reinterpret_cast<uintptr_t>(text.data());
-        const bool inPlace = data >= start && data < start + sizeof(char16_t) * size_t(run.GetLength());
-        const int32_t at = inPlace ? int32_t((data - start) / sizeof(char16_t)) : 0;
-        ZelRef<SharedText> own;
-        if (!inPlace) own = ZelRef<SharedText>::Adopt(SharedText::Create(ZelString(text.data(), n)));
-        Adopt(child);
-        if (inPlace) static_cast<TextElement*>(child)->ParseRun(run.GetBuffer()->GetText(), run.GetOffset() + at, n);
-        else static_cast<TextElement*>(child)->ParseRun(*own, 0, n);
+        auto* shown = static_cast<TextElement*>(child);
+        if (inPlace) {
+            Adopt(child);
+            shown->ParseRun(run.GetBuffer()->GetText(), run.GetOffset() + int32_t(text.data() - run.GetData()), n);
+        } else {
+            ZelString own(text.data(), n);
+            Adopt(child);
+            shown->ParseRun(static_cast<ZelString&&>(own));
+        }
         return;
     }
     std::u16string own;

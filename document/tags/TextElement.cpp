@@ -116,13 +116,11 @@ int32_t TextElement::ParseTag(const Markup& markup) {
     m_kind = KIND_PRE;
     if (tag.Equals(u"h1")) m_kind = KIND_H1;
     else if (tag.Equals(u"h2")) m_kind = KIND_H2;
-    const int32_t n = text.GetLength();
-    ZelRef<SharedText> shown = ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(text)));
-    Show(*shown, 0, n, look, lineGap);
+    ShowOwn(static_cast<ZelString&&>(text), look, lineGap);
     return 0;
 }
 
-void TextElement::ParseRun(SharedText& text, int32_t from, int32_t n) {
+TextElement::Look TextElement::StartRun() {
     // "<pre>" + text + "</pre>" would give the start tag "pre", which holds
     // no attribute, and the text itself as the content (the content ends at
     // the last "</"), whatever the text holds.
@@ -130,6 +128,11 @@ void TextElement::ParseRun(SharedText& text, int32_t from, int32_t n) {
     SetSharedTagText(pre);
     Look look = LookFromAncestors();
     m_kind = KIND_PRE;
+    return look;
+}
+
+void TextElement::ParseRun(SharedText& text, int32_t from, int32_t n) {
+    const Look look = StartRun();
     const int32_t lineGap = m_page ? m_page->lineSpacing : 0;
     // Only a "[" (of a variable) or an "&" can change a run here; most hold
     // neither and are shown where they lie.
@@ -141,9 +144,20 @@ void TextElement::ParseRun(SharedText& text, int32_t from, int32_t n) {
     ZelString own(t, n);
     ExpandVariables(own);
     DecodeEntities(own);
-    const int32_t length = own.GetLength();
-    ZelRef<SharedText> shown = ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(own)));
-    Show(*shown, 0, length, look, lineGap);
+    ShowOwn(static_cast<ZelString&&>(own), look, lineGap);
+}
+
+void TextElement::ParseRun(ZelString&& text) {
+    const Look look = StartRun();
+    ExpandVariables(text);
+    DecodeEntities(text);
+    ShowOwn(static_cast<ZelString&&>(text), look, m_page ? m_page->lineSpacing : 0);
+}
+
+void TextElement::ShowOwn(ZelString&& text, const Look& look, int32_t lineGap) {
+    const int32_t n = text.GetLength();
+    ZelRef<SharedText> shown = ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(text)));
+    Show(*shown, 0, n, look, lineGap);
 }
 
 void TextElement::Show(SharedText& text, int32_t from, int32_t n, const Look& look, int32_t lineGap) {

@@ -27,6 +27,9 @@ public:
     // markup. The labels show the text where it lies unless it needs
     // expanding or decoding.
     void ParseRun(SharedText& text, int32_t from, int32_t n);
+    // The same for a text of the element's own, whose storage its labels
+    // share.
+    void ParseRun(ZelString&& text);
     // The first label, or null.
     VekUCNode* GetNode() override;
 
@@ -55,9 +58,14 @@ private:
     // share text; returns the second and third labels.
     void PlaceText(SharedText& text, int32_t from, int32_t n, VekKIVFrame* frame, TextClickListener* listener,
                    int32_t lineGap, int32_t underline, TextLabel*& second, TextLabel*& third);
+    // What a run is given before its text is read: the tag "pre", its kind
+    // and the look from the ancestors.
+    Look StartRun();
     // Shows the n units of text from unit from on, of the element's kind
     // with the look: the rows and labels, and the link's focus entry.
     void Show(SharedText& text, int32_t from, int32_t n, const Look& look, int32_t lineGap);
+    // Shows a text of the element's own, which its labels share.
+    void ShowOwn(ZelString&& text, const Look& look, int32_t lineGap);
     // A new row of the page view; rows before and after a heading are of the
     // break kind.
     void OpenRow(bool breakKind);
