@@ -168,13 +168,14 @@ ZelString TextLabel::GetDumpText() const {
 int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
     DropStarts();
     SetBit(kOneLine, false);
-    ZelFont* font = Look().font.Get();
+    const Style& style = Look();
+    ZelFont* font = style.font.Get();
     if (!font) {
         if (fitWhole) SetBit(kFitWidth, true);
         return n;
     }
     const bool multiLine = Bit(kMultiLine);
-    const int32_t lineHeight = Look().lineHeight;
+    const int32_t lineHeight = style.lineHeight;
     // Reused from label to label: wrapping allocates nothing once it has
     // grown. Labels are made on the UI thread only.
     static std::vector<int32_t> ends;
@@ -202,7 +203,7 @@ int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
         if (fitWhole && kept == n) SetBit(kFitWidth, true);
         KeepLines(ends);
         const int64_t lines = int64_t(ends.size());
-        int64_t height = lines * lineHeight + (lines - 1) * Look().lineGap;
+        int64_t height = lines * lineHeight + (lines - 1) * style.lineGap;
         SetSize(ZelPoint(width, kept == 0 ? 0 : SatInt32(height)));
         return kept;
     }
@@ -285,6 +286,8 @@ void TextLabel::Paint() {
     const int32_t count = GetLineCount(starts);
     const char16_t* text = m_source ? SharedText::FromSlot(m_source)->GetData() + m_from : u"";
     int32_t first = (step > 0 && above > 0) ? int32_t(std::min<int64_t>(above / step, count)) : 0;
+    VekKIVEngine* engine = GetEngine();
+    const uint32_t colour = engine ? engine->ConvertColor(style.colour) : style.colour;
     for (int32_t i = first; i < count; ++i) {
         int64_t y = int64_t(p.y) + i * step + offset;
         if (y > clip.bottom) break;
@@ -292,7 +295,7 @@ void TextLabel::Paint() {
         const char16_t* line = text + start;
         const int32_t length = GetLineStart(starts, i + 1) - start;
         canvas->SetFont(font);
-        font->SetColor(GetEngine() ? GetEngine()->ConvertColor(style.colour) : style.colour);
+        font->SetColor(colour);
         // The canvas's font is the label's: draw the line where it lies in
         // the text; drawing measures it too.
         const int32_t width = font->DrawText(canvas, p.x + 2, int32_t(y), line, length);
