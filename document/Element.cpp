@@ -83,10 +83,10 @@ constexpr CommonAttribute kCommon[] = {
     {u"name", 4, false}, {u"value", 5, false}, {u"title", 5, false}, {u"href", 4, true}, {u"text", 4, false}};
 constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 
-// A start tag of a name alone ("td", "p", "b"), shared by every element
-// that has it; null when there is no room for another. Tags of the same
-// few names make most of a page, so a short table holds them all.
-// The shared copy of a tag without a space (len units, at least one).
+// The shared copy of a start tag of a name alone ("td", "p", "b"; len units,
+// at least one), for every element that has it; null when there is no room
+// for another. Tags of the same few names make most of a page, so a short
+// table holds them all.
 const ZelString* SharedBareTag(const char16_t* tag, int32_t len) {
     static constexpr int32_t kSize = 64;
     static ZelString table[kSize];
@@ -214,21 +214,12 @@ const ZelString& Element::GetTagText() const {
 }
 
 void Element::SetTagText(ZelString&& text, uint8_t fields) {
-    if (m_rareFields || fields) {
-        if (!text.IsEmpty()) fields |= Bit(RareField::kTagText);
-        AddRare(fields);
-        if (HasRare(RareField::kTagText)) *RareString(RareField::kTagText) = std::move(text);
-    } else if (text.IsEmpty()) {
-        m_kept = nullptr;
-    } else if (const ZelString* shared = Markup::Scan(text.GetBuffer(), 0, text.GetLength(), u' ', u' ') < 0
-                                             ? SharedBareTag(text.GetBuffer(), text.GetLength())
-                                             : nullptr) {
-        m_kept = const_cast<ZelString*>(shared);
-    } else {
-        m_kept = nullptr;
-        AddRare(Bit(RareField::kTagText));
-        *RareString(RareField::kTagText) = std::move(text);
-    }
+    if (!text.IsEmpty()) fields |= Bit(RareField::kTagText);
+    // A shared tag is replaced, not copied into the block.
+    if (!m_rareFields) m_kept = nullptr;
+    if (!m_rareFields && !fields) return;
+    AddRare(fields);
+    if (HasRare(RareField::kTagText)) *RareString(RareField::kTagText) = std::move(text);
 }
 
 void Element::SetSharedTagText(const ZelString& text) {

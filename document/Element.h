@@ -188,9 +188,8 @@ private:
     // Sets a string; an empty one needs no field.
     void Keep(RareField field, const ZelString& text);
     const ZelString& Field(RareField field) const { return HasRare(field) ? *RareString(field) : kNone; }
-    // The tag text, and room for fields along with it (one block for both);
-    // the many elements with a start tag and none of the other fields keep
-    // only the text.
+    // The tag text (one that is not shared), and room for fields along with
+    // it in one block.
     void SetTagText(ZelString&& text, uint8_t fields);
 
     // The block of the fields while there are any; else a shared tag text
