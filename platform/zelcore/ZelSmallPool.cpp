@@ -79,6 +79,8 @@ bool ZelSmallPool::AddBlock(size_t c) {
     return true;
 }
 
+std::atomic<ZelSmallPool*> ZelSmallPool::s_process{nullptr};
+
 ZelSmallPool& ZelSmallPool::MakeProcess() {
     static ZelSmallPool* pool = new ZelSmallPool;
     s_process.store(pool, std::memory_order_release);

@@ -135,5 +135,7 @@ private:
     char* m_end = nullptr;
     int32_t m_blockCount = 0;
     std::atomic_flag m_lock = ATOMIC_FLAG_INIT;
-    static inline std::atomic<ZelSmallPool*> s_process{nullptr};
+    // Defined in the library's source, not inline, so that a library that
+    // hides its own symbols still finds this one and not a copy of its own.
+    static std::atomic<ZelSmallPool*> s_process;
 };
