@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-
 // The start and end tags of one markup text, found by name, so that pairing
 // an element with its end tag costs the same wherever the end tag lies (or
 // when it has none): without it every unclosed tag would search the rest of
