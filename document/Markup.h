@@ -102,6 +102,22 @@ public:
     // from from on; -1 when it has none inside the view.
     int32_t FindClosingTag(const char16_t* name, int32_t n, int32_t from) const;
 
+    // The most units PackName packs.
+    static constexpr int32_t kPackedUnits = 8;
+    // The n units at name packed seven bits a unit, the first highest, into
+    // bits: a name of up to kPackedUnits ASCII units (as tag names almost
+    // always are), whose packing equals another's of the same length exactly
+    // when the names are equal. False for any other name.
+    static bool PackName(const char16_t* name, int32_t n, uint64_t& bits) {
+        if (n > kPackedUnits) return false;
+        bits = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            if (name[i] >= 0x80) return false;
+            bits = bits << 7 | name[i];
+        }
+        return true;
+    }
+
     // Position of the first a or b in text[from, length), or -1: the search
     // that the parser's scans are made of, inline, as most of them are short.
     static int32_t Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b) {

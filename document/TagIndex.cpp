@@ -10,12 +10,11 @@
 
 namespace {
 
-// A name's key. A name of at most kPackedUnits ASCII units (as tag names
-// almost always are) is packed whole, seven bits a unit, with its length
-// above them and the top bit set: equal keys mean equal names, and the
-// name is never read again. Any other name has key 0 and is compared with
-// the text.
-constexpr int32_t kPackedUnits = 8;
+// A name's key. A name that Markup::PackName packs is packed whole, with its
+// length above the bits and the top bit set: equal keys mean equal names,
+// and the name is never read again. Any other name has key 0 and is
+// compared with the text.
+constexpr int32_t kPackedUnits = Markup::kPackedUnits;
 constexpr uint64_t kPackedBit = uint64_t(1) << 63;
 
 bool IsPacked(uint64_t key) { return (key & kPackedBit) != 0; }
@@ -23,13 +22,8 @@ bool IsPacked(uint64_t key) { return (key & kPackedBit) != 0; }
 uint64_t PackedKey(uint64_t bits, int32_t n) { return kPackedBit | uint64_t(n) << 56 | bits; }
 
 uint64_t Key(const char16_t* s, int32_t n) {
-    if (n > kPackedUnits) return 0;
-    uint64_t bits = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        if (s[i] >= 0x80) return 0;
-        bits |= uint64_t(s[i]) << (7 * (n - 1 - i));
-    }
-    return PackedKey(bits, n);
+    uint64_t bits;
+    return Markup::PackName(s, n, bits) ? PackedKey(bits, n) : 0;
 }
 
 // The key of the text from a position up to a stop, kept while walking

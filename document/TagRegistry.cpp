@@ -1,6 +1,7 @@
 #include "document/TagRegistry.h"
 
 #include "document/Element.h"
+#include "document/Markup.h"
 
 namespace {
 
@@ -66,13 +67,11 @@ Element* TagRegistry::CreateByName(const ZelString& name) {
 }
 
 bool TagRegistry::Pack(const char16_t* name, int32_t n, uint64_t& key) {
-    uint64_t bits = 0;
-    int32_t i = 0;
-    for (; i < n && name[i]; ++i) {
-        if (i == kPackedUnits || name[i] >= 0x80) return false;
-        bits = bits << 7 | name[i];
-    }
-    key = uint64_t(i) << 56 | bits;
+    int32_t length = 0;
+    while (length < n && name[length]) ++length;
+    uint64_t bits;
+    if (!Markup::PackName(name, length, bits)) return false;
+    key = uint64_t(length) << 56 | bits;
     return true;
 }
 

@@ -30,13 +30,12 @@ public:
     const TagCreatorList& GetTags() const { return m_tags; }
 
 private:
-    // A tag name of at most kPackedUnits ASCII units, packed whole with its
-    // length into key, so that equal keys are equal names.
-    static constexpr int32_t kPackedUnits = 8;
     struct PackedName {
         uint64_t key;
         int32_t index;  // of the creator that the search by halves finds
     };
+    // A tag name (n units, or up to a 0 unit) that Markup::PackName packs,
+    // packed with its length into key, so that equal keys are equal names.
     static bool Pack(const char16_t* name, int32_t n, uint64_t& key);
     // The index of a creator of the name (n units, or up to a 0 unit),
     // searched by halves; -1 when there is none.
