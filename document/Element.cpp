@@ -15,6 +15,7 @@
 #include "document/VariableExpander.h"
 #include "vekstdui/VekUCNode.h"
 #include "view/PageView.h"
+#include "zelcore/ZelAddressSanitizer.h"
 #include "zelcore/ZelMem.h"
 #include "zelcore/ZelTextUtil.h"
 
@@ -134,6 +135,12 @@ static_assert(CountFields(0) == 0 && CountFields(0x7F) == 7 && CountFields(0xA5)
 }  // namespace
 
 const ZelString Element::kNone;
+
+void* Element::operator new(size_t size) {
+    return ZEL_ADDRESS_SANITIZER ? ZelObject::operator new(size) : ZelSmallPool::Process().AllocInRange(size);
+}
+
+void Element::operator delete(void* p, size_t size) { ZelObject::operator delete(p, size); }
 
 Element* Element::Create() { return new Element(); }
 
@@ -431,14 +438,19 @@ void Element::DecodeEntities(ZelString& text) { EntityDecoder::Decode(text); }
 
 ZelString Element::UrlEncode(const ZelString& text) { return UrlTools::Encode(text); }
 
-void Element::SetPrevious(Element* previous) { m_previous = reinterpret_cast<uintptr_t>(previous); }
+void Element::SetPrevious(Element* previous) {
+    m_previous = previous;
+    m_holdsLastChild = 0;
+}
 
 Element* Element::LastChildHint() const {
     return m_firstChild && m_firstChild->HoldsLastChild() ? m_firstChild->Previous() : nullptr;
 }
 
 void Element::SetLastChildHint(Element* hint) {
-    if (m_firstChild) m_firstChild->m_previous = reinterpret_cast<uintptr_t>(hint) | kHoldsLastChild;
+    if (!m_firstChild) return;
+    m_firstChild->m_previous = hint;
+    m_firstChild->m_holdsLastChild = 1;
 }
 
 void Element::InsertAfter(Element* element) {
@@ -460,7 +472,7 @@ int32_t Element::AddChild(Element* chain) {
     if (chain->GetPrevious()) return -1;
     if (m_firstChild) {
         Element* hint = LastChildHint();
-        Element* from = hint && hint->m_parent == this ? hint : m_firstChild;
+        Element* from = hint && hint->m_parent == this ? hint : m_firstChild.Get();
         from->AppendSibling(chain);
     } else {
         m_firstChild = chain;

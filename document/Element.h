@@ -3,6 +3,7 @@
 
 #include "document/ElementInterface.h"
 #include "vekstdui/SlotHandle.h"
+#include "zelcore/ZelCompactPtr.h"
 #include "zelcore/ZelMem.h"
 
 // Kind codes of the elements (GetKind). 10 and 25 are not used.
@@ -47,12 +48,16 @@ enum ElementKind : int32_t {
 
 // The element base: a piece of the page (the root, a tag, a run of text). An
 // element owns its children (through the reference their factory returned);
-// the links and the handler are plain pointers, the view and the page
-// SlotHandles.
+// the links are compact (elements come from the process pool's range), the
+// handler a plain pointer, the view and the page SlotHandles.
 class Element : public ElementInterface {
 public:
     // A plain element (kind 0) with a count of 1.
     static Element* Create();
+
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+    static const ZelSmallPool::Range& CompactRange() { return ZelSmallPool::ProcessRange(); }
 
     void Free() override;
     void Releasei() override;
@@ -152,21 +157,21 @@ protected:
 private:
     // The fields the element has (a bit per RareField).
     uint8_t m_rareFields = 0;
+    uint8_t m_holdsLastChild = 0;
 
 protected:
-    Element* m_next = nullptr;
+    ZelCompactPtr<Element> m_next;
 
 private:
-    // The previous sibling; the lowest bit is set on a first child, whose
-    // link holds the parent's last child instead (see LastChildHint).
-    uintptr_t m_previous = 0;
-    static constexpr uintptr_t kHoldsLastChild = 1;
-    Element* Previous() const { return reinterpret_cast<Element*>(m_previous & ~kHoldsLastChild); }
-    bool HoldsLastChild() const { return (m_previous & kHoldsLastChild) != 0; }
+    // The previous sibling; a first child's, when m_holdsLastChild is set,
+    // holds the parent's last child instead (see LastChildHint).
+    ZelCompactPtr<Element> m_previous;
+    Element* Previous() const { return m_previous; }
+    bool HoldsLastChild() const { return m_holdsLastChild; }
 
 protected:
-    Element* m_parent = nullptr;
-    Element* m_firstChild = nullptr;
+    ZelCompactPtr<Element> m_parent;
+    ZelCompactPtr<Element> m_firstChild;
     // The view and the page, each named by its number among the live ones:
     // null once it is gone.
     SlotHandle<PageView> m_view;

@@ -4,7 +4,7 @@ BlockRow::BlockRow(VekKIVEngine* engine) : FlowRow(engine) { SetRowKind(kBlock);
 
 BlockRow* BlockRow::Create(VekKIVEngine* engine) { return new BlockRow(engine); }
 
-ScrollBox* BlockRow::Block() const { return dynamic_cast<ScrollBox*>(m_firstChild); }
+ScrollBox* BlockRow::Block() const { return dynamic_cast<ScrollBox*>(m_firstChild.Get()); }
 
 int32_t BlockRow::AddChild(VekUCNode* node) {
     // The first child placed becomes the block.

@@ -127,7 +127,7 @@ FlowRow* FlowRow::NewRow(FlowRow* row) {
 }
 
 void FlowRow::PushToNext(VekUCNode* node) {
-    FlowRow* next = dynamic_cast<FlowRow*>(m_next);
+    FlowRow* next = dynamic_cast<FlowRow*>(m_next.Get());
     if (next && next->GetRowKind() == Kind()) {
         // Placed by the next row's own reflow, which its container runs next.
         if (next->GetFirstChild()) next->GetFirstChild()->AddPre(node);
@@ -276,6 +276,6 @@ void FlowRow::ClientToScreen(ZelPoint* point) {
     }
     point->x += m_pos.x;
     point->y += m_pos.y;
-    if (ScrollBox* box = dynamic_cast<ScrollBox*>(m_parent)) box->ContentToScreen(point);
+    if (ScrollBox* box = dynamic_cast<ScrollBox*>(m_parent.Get())) box->ContentToScreen(point);
     else if (m_parent) m_parent->ClientToScreen(point);
 }

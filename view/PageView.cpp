@@ -327,7 +327,7 @@ int32_t PageView::SendPen(uint32_t msg, intptr_t p1, intptr_t p2, const ZelPoint
         if (last && last->GetParent() != this) break;
         if (!m_rowIndex.Refresh(*this)) {
             // No longer a plain stack: the walk goes on over every row.
-            for (VekUCNode* row = last ? last->GetNext() : m_firstChild; row && r == 0 && !DispatchStopped();) {
+            for (VekUCNode* row = last ? last->GetNext() : m_firstChild.Get(); row && r == 0 && !DispatchStopped();) {
                 ZelRef<VekUCNode> held(row);
                 r = row->SendMsg(msg, p1, p2);
                 row = row->GetNext();

@@ -14,7 +14,7 @@ TableCell::TableCell(VekKIVEngine* engine, bool placeholder) : ScrollBox(engine)
 
 TableCell* TableCell::Create(VekKIVEngine* engine, bool placeholder) { return new TableCell(engine, placeholder); }
 
-TableRow* TableCell::GetRow() const { return dynamic_cast<TableRow*>(m_parent); }
+TableRow* TableCell::GetRow() const { return dynamic_cast<TableRow*>(m_parent.Get()); }
 
 void TableCell::SetRowSpan(int32_t rows) { m_rowSpan = int16_t(std::clamp(rows, 1, kMaxRowSpan)); }
 

@@ -41,7 +41,7 @@ public:
     TableRow* GetRow() const;
     // The cell of the next column of the row (a row's children are all
     // cells), or null.
-    TableCell* GetNextCell() const { return static_cast<TableCell*>(m_next); }
+    TableCell* GetNextCell() const { return static_cast<TableCell*>(m_next.Get()); }
     bool IsPlaceholder() const { return Bit(kPlaceholderBit); }
     // Moves the content to the cell's vertical alignment within its height.
     void AlignContent();

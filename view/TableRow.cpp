@@ -16,7 +16,7 @@ TableRow::TableRow(VekKIVEngine* engine) : FlowRow(engine) {
 
 TableRow* TableRow::Create(VekKIVEngine* engine) { return new TableRow(engine); }
 
-TableCell* TableRow::GetFirstCell() const { return static_cast<TableCell*>(m_firstChild); }
+TableCell* TableRow::GetFirstCell() const { return static_cast<TableCell*>(m_firstChild.Get()); }
 
 std::vector<TableCell*> TableRow::GetCells() const {
     std::vector<TableCell*> cells;

@@ -303,7 +303,7 @@ int32_t InputElement::HandleEvent(uint32_t code, void* arg) {
     if (HostDialog::Request(m_page, MSG_REQ_OPEN_FILE, &m_fileList, reinterpret_cast<intptr_t>(&chosen), 0) != 0) {
         Element::SetValue(chosen);
         SetText(chosen);
-        if (auto* field = dynamic_cast<InputElement*>(m_firstChild); field && field->m_control) field->SetValue(GetValue());
+        if (auto* field = dynamic_cast<InputElement*>(m_firstChild.Get()); field && field->m_control) field->SetValue(GetValue());
     }
     Release();
     return 0;

@@ -70,5 +70,5 @@ private:
     // break kind.
     void OpenRow(bool breakKind);
 
-    TextLabel* m_firstLabel = nullptr;  // the page view's node tree owns it
+    ZelCompactPtr<TextLabel> m_firstLabel;  // the page view's node tree owns it
 };

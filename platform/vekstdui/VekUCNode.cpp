@@ -11,18 +11,24 @@
 
 namespace {
 
+}  // namespace
+
+ZelSmallPool::Range VekUCNode::s_range;
+
 // Never destroyed, so that nodes may be freed at any point of the exit.
-ZelSmallPool& NodePool() {
-    static ZelSmallPool* pool = new ZelSmallPool;
+ZelSmallPool& VekUCNode::NodePool() {
+    static ZelSmallPool* pool = [] {
+        ZelSmallPool* made = ZelSmallPool::MakeLargest();
+        s_range = made->GetRange();
+        return made;
+    }();
     return *pool;
 }
-
-}  // namespace
 
 // Under AddressSanitizer nodes come from ZelObject, which then steps aside
 // for the sanitizer's allocator.
 void* VekUCNode::operator new(size_t size) {
-    return ZEL_ADDRESS_SANITIZER ? ZelObject::operator new(size) : NodePool().Alloc(size);
+    return ZEL_ADDRESS_SANITIZER ? ZelObject::operator new(size) : NodePool().AllocInRange(size);
 }
 
 void VekUCNode::operator delete(void* p, size_t size) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "zelcore/ZelCompactPtr.h"
 #include "zelcore/ZelObject.h"
 #include "zelcore/ZelPoint.h"
 
@@ -31,6 +32,8 @@ public:
     // together instead of being strewn over the slots of other objects.
     static void* operator new(size_t size);
     static void operator delete(void* p, size_t size);
+    // The range of that pool, which the tree's links (ZelCompactPtr) count from.
+    static const ZelSmallPool::Range& CompactRange() { return s_range; }
 
     void Free() override;                                  // 0
     void Releasei() override;                              // 1
@@ -214,17 +217,17 @@ protected:
     // Eight bits for a derived class's flags, which would pad its own
     // fields to the next word otherwise.
     uint8_t m_derivedBits = 0;
-    VekUCNode* m_next = nullptr;
+    ZelCompactPtr<VekUCNode> m_next;
 
 private:
     // The previous sibling; a first child's is the last child of its
     // parent, so that the parent needs no link to its last child. Without a
     // parent, the first of a chain of siblings has none.
-    VekUCNode* m_prev = nullptr;
+    ZelCompactPtr<VekUCNode> m_prev;
 
 protected:
-    VekUCNode* m_parent = nullptr;
-    VekUCNode* m_firstChild = nullptr;
+    ZelCompactPtr<VekUCNode> m_parent;
+    ZelCompactPtr<VekUCNode> m_firstChild;
     ZelPoint m_pos;
     ZelPoint m_size;
     uint32_t m_childGeneration = 0;
@@ -235,4 +238,6 @@ private:
     uint16_t m_frameSlot;
     static uint32_t s_updateLinkGeneration;
     static uint32_t s_childGeneration;
+    static ZelSmallPool& NodePool();
+    static ZelSmallPool::Range s_range;
 };

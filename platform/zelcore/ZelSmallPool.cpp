@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -79,10 +80,36 @@ bool ZelSmallPool::AddBlock(size_t c) {
     return true;
 }
 
+void* ZelSmallPool::AllocInRange(size_t n) {
+    void* p = Alloc(n);
+    if (!Owns(p)) ZelMem::OutOfMemory();
+    return p;
+}
+
+uint32_t ZelSmallPool::Range::Outside() {
+    std::fputs("a compact link to an object outside its pool\n", stderr);
+    std::abort();
+}
+
+ZelSmallPool* ZelSmallPool::MakeLargest() {
+    constexpr size_t kMinReserve = size_t(64) << 20;
+    auto* pool = new ZelSmallPool;
+    for (size_t reserve = kDefaultReserve / 2; !pool->m_base && reserve >= kMinReserve; reserve /= 2) {
+        delete pool;
+        pool = new ZelSmallPool(reserve);
+    }
+    return pool;
+}
+
 std::atomic<ZelSmallPool*> ZelSmallPool::s_process{nullptr};
+ZelSmallPool::Range ZelSmallPool::s_processRange;
 
 ZelSmallPool& ZelSmallPool::MakeProcess() {
-    static ZelSmallPool* pool = new ZelSmallPool;
+    static ZelSmallPool* pool = [] {
+        ZelSmallPool* made = MakeLargest();
+        s_processRange = made->GetRange();
+        return made;
+    }();
     s_process.store(pool, std::memory_order_release);
     return *pool;
 }

@@ -32,6 +32,24 @@ public:
     static constexpr size_t kMaxSize = 512;
     static constexpr size_t kBlockSize = 64 * 1024;
     static constexpr size_t kDefaultReserve = size_t(8) << 30;
+    static_assert(kDefaultReserve / kGrain <= UINT32_MAX, "a compact link reaches the whole range");
+
+    // Where a pool's blocks lie. A compact link (ZelCompactPtr) to a slot
+    // of the pool, or to a part of one, is its distance from the start in
+    // grains; the start is the first block's header, which no link names,
+    // so that 0 stays free for null.
+    struct Range {
+        uintptr_t base = 0;
+        uintptr_t size = 0;
+        uint32_t Pack(const void* p) const {
+            uintptr_t offset = uintptr_t(p) - base;
+            if (offset >= size) return p ? Outside() : 0;
+            return uint32_t(offset / kGrain);
+        }
+        void* Unpack(uint32_t v) const { return v ? reinterpret_cast<void*>(base + uintptr_t(v) * kGrain) : nullptr; }
+        // A link to anything outside the range ends the process.
+        [[noreturn]] static uint32_t Outside();
+    };
 
     // Reserves reserve bytes of address space (rounded up to whole blocks);
     // without them every request goes to the C allocator.
@@ -52,6 +70,12 @@ public:
         }
         return AllocSlow(n);
     }
+    // Alloc for the objects that compact links name: always a slot of the
+    // range. A request the range cannot serve (larger than kMaxSize, or the
+    // range used up) ends the process as out of memory.
+    void* AllocInRange(size_t n);
+    Range GetRange() const { return {uintptr_t(m_base), uintptr_t(m_end - m_base)}; }
+
     // Takes back p, which Alloc gave (null is ignored).
     void Free(void* p) {
         if (!Owns(p)) {
@@ -74,6 +98,11 @@ public:
         ZelSmallPool* pool = s_process.load(std::memory_order_acquire);
         return pool ? *pool : MakeProcess();
     }
+    // The process pool's range, set when the pool is made.
+    static const Range& ProcessRange() { return s_processRange; }
+    // A pool with the default range, or the largest smaller one the
+    // process's address space allows.
+    static ZelSmallPool* MakeLargest();
 
 private:
     struct Slot {
@@ -138,4 +167,5 @@ private:
     // Defined in the library's source, not inline, so that a library that
     // hides its own symbols still finds this one and not a copy of its own.
     static std::atomic<ZelSmallPool*> s_process;
+    static Range s_processRange;
 };
