@@ -84,13 +84,29 @@ constexpr CommonAttribute kCommon[] = {
     {u"name", 4, false}, {u"value", 5, false}, {u"title", 5, false}, {u"href", 4, true}, {u"text", 4, false}};
 constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 
+// A block of an element's own: in the process pool's range, which the
+// element's compact link to it counts from.
+void* AllocKept(size_t n) {
+    return ZEL_ADDRESS_SANITIZER ? ZelMem::Alloc(n) : ZelSmallPool::Process().AllocInRange(n);
+}
+
 // The shared copy of a start tag of a name alone ("td", "p", "b"; len units,
 // at least one), for every element that has it; null when there is no room
 // for another. Tags of the same few names make most of a page, so a short
-// table holds them all.
+// table holds them all. Each entry is a kept block too, freed with the
+// library as the strings of a table of its own would be.
 const ZelString* SharedBareTag(const char16_t* tag, int32_t len) {
     static constexpr int32_t kSize = 64;
-    static ZelString table[kSize];
+    static struct Table {
+        ZelString* entries[kSize] = {};
+        ~Table() {
+            for (ZelString* entry : entries) {
+                if (!entry) break;
+                entry->~ZelString();
+                ZelMem::Free(entry);
+            }
+        }
+    } table;
     static int32_t used = 0;
     // Entries by length and first unit (what equal texts share), as index
     // + 1; twice the entries, so that a probe ends soon at a free slot.
@@ -98,7 +114,7 @@ const ZelString* SharedBareTag(const char16_t* tag, int32_t len) {
     static uint8_t slots[kSlots];
     uint32_t slot = (uint32_t(len) * 31 + tag[0]) % kSlots;
     for (; slots[slot]; slot = (slot + 1) % kSlots) {
-        const ZelString& entry = table[slots[slot] - 1];
+        const ZelString& entry = *table.entries[slots[slot] - 1];
         if (entry.GetLength() != len) continue;
         // Compared as texts: up to the first 0 unit.
         const char16_t* t = entry.GetBuffer();
@@ -107,9 +123,10 @@ const ZelString* SharedBareTag(const char16_t* tag, int32_t len) {
         if (k == len || t[k] == tag[k]) return &entry;
     }
     if (used == kSize) return nullptr;
-    table[used].AssignN(len, tag);
+    ZelString* entry = new (AllocKept(sizeof(ZelString))) ZelString(tag, len);
+    table.entries[used] = entry;
     slots[slot] = uint8_t(++used);
-    return &table[used - 1];
+    return entry;
 }
 
 // Asks as the element's own events go: up the tree, then to the handler.
@@ -158,25 +175,25 @@ int32_t Element::Init(PageContext* page, Element* parent) {
 }
 
 ZelString* Element::RareString(RareField field) const {
-    return static_cast<ZelString*>(m_kept) + CountFields(uint8_t(m_rareFields & (Bit(field) - 1)));
+    return static_cast<ZelString*>(m_kept.Get()) + CountFields(uint8_t(m_rareFields & (Bit(field) - 1)));
 }
 
 UiMessageListener*& Element::RareHandler() const {
-    ZelString* strings = static_cast<ZelString*>(m_kept) + CountFields(uint8_t(m_rareFields & kStringFields));
+    ZelString* strings = static_cast<ZelString*>(m_kept.Get()) + CountFields(uint8_t(m_rareFields & kStringFields));
     return *reinterpret_cast<UiMessageListener**>(strings);
 }
 
 void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
     const uint8_t had = m_rareFields;
     // A shared start tag becomes the block's own copy.
-    const auto* shared = had ? nullptr : static_cast<const ZelString*>(m_kept);
+    const auto* shared = had ? nullptr : static_cast<const ZelString*>(m_kept.Get());
     if (shared) fields |= Bit(RareField::kTagText);
     const uint8_t has = uint8_t(had | fields);
     if (has == had) return;
     const int32_t strings = CountFields(uint8_t(has & kStringFields));
     const bool handler = (has & Bit(RareField::kHandler)) != 0;
     auto* block = static_cast<ZelString*>(
-        ZelMem::Alloc(size_t(strings) * sizeof(ZelString) + (handler ? sizeof(UiMessageListener*) : 0)));
+        AllocKept(size_t(strings) * sizeof(ZelString) + (handler ? sizeof(UiMessageListener*) : 0)));
     for (int32_t i = 0; i < strings; ++i) new (block + i) ZelString();
     auto slot = [&](RareField f) { return block + CountFields(uint8_t(has & (Bit(f) - 1))); };
     // Copied while the old block still holds what they may refer to.
@@ -184,7 +201,7 @@ void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
     if (shared) *slot(RareField::kTagText) = *shared;
     UiMessageListener* listener = nullptr;
     if (had) {
-        auto* old = static_cast<ZelString*>(m_kept);
+        auto* old = static_cast<ZelString*>(m_kept.Get());
         const int32_t oldStrings = CountFields(uint8_t(had & kStringFields));
         int32_t k = 0;
         for (uint8_t f = 0; Bit(RareField(f)) & kStringFields; ++f)
@@ -200,7 +217,7 @@ void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
 
 void Element::FreeRare() {
     if (m_rareFields) {
-        auto* strings = static_cast<ZelString*>(m_kept);
+        auto* strings = static_cast<ZelString*>(m_kept.Get());
         const int32_t n = CountFields(uint8_t(m_rareFields & kStringFields));
         for (int32_t i = 0; i < n; ++i) strings[i].~ZelString();
         ZelMem::Free(strings);
@@ -216,7 +233,7 @@ ZelString& Element::EditRare(RareField field) {
 
 const ZelString& Element::GetTagText() const {
     if (HasRare(RareField::kTagText)) return *RareString(RareField::kTagText);
-    if (!m_rareFields && m_kept) return *static_cast<const ZelString*>(m_kept);
+    if (!m_rareFields && m_kept) return *static_cast<const ZelString*>(m_kept.Get());
     return kNone;
 }
 
@@ -229,9 +246,14 @@ void Element::SetTagText(ZelString&& text, uint8_t fields) {
     if (HasRare(RareField::kTagText)) *RareString(RareField::kTagText) = std::move(text);
 }
 
-void Element::SetSharedTagText(const ZelString& text) {
-    if (m_rareFields) EditRare(RareField::kTagText) = text;
-    else m_kept = const_cast<ZelString*>(&text);
+void Element::SetBareTagText(const char16_t* tag, int32_t len) {
+    if (!ShareBareTag(tag, len)) SetTagText(ZelString(tag, len), 0);
+}
+
+bool Element::ShareBareTag(const char16_t* tag, int32_t len) {
+    const ZelString* shared = m_rareFields ? nullptr : SharedBareTag(tag, len);
+    if (shared) m_kept = const_cast<ZelString*>(shared);
+    return shared != nullptr;
 }
 
 void Element::Keep(RareField field, const ZelString& text) {
@@ -291,12 +313,7 @@ int32_t Element::ParseTag(const Markup& markup) {
             }
         }
     }
-    if (!m_rareFields && firstSpace < 0 && len) {
-        if (const ZelString* shared = SharedBareTag(t, len)) {
-            m_kept = const_cast<ZelString*>(shared);
-            return 0;
-        }
-    }
+    if (firstSpace < 0 && len && ShareBareTag(t, len)) return 0;
     ZelString tag;
     if (len) tag.AssignN(len, t);
     SetTagText(std::move(tag), found);

@@ -147,9 +147,9 @@ protected:
     // What the getters give for a string that is not set.
     static const ZelString kNone;
     UiMessageListener* GetHandler() const { return HasRare(RareField::kHandler) ? RareHandler() : nullptr; }
-    // Sets the start tag to a constant that outlives the element, which
-    // then keeps no copy of it.
-    void SetSharedTagText(const ZelString& text);
+    // Sets the start tag to a name alone (len units, at least one), shared
+    // with the other elements of that tag while there is room for it.
+    void SetBareTagText(const char16_t* tag, int32_t len);
 
     // First, where they fill the tail of ZelObject: kinds are small codes.
     int16_t m_kind = KIND_PLAIN;
@@ -193,13 +193,16 @@ private:
     // Sets a string; an empty one needs no field.
     void Keep(RareField field, const ZelString& text);
     const ZelString& Field(RareField field) const { return HasRare(field) ? *RareString(field) : kNone; }
+    // Shares the bare start tag (len units, at least one) when the element
+    // has no fields and the table has room for it; false when it does not.
+    bool ShareBareTag(const char16_t* tag, int32_t len);
     // The tag text (one that is not shared), and room for fields along with
     // it in one block.
     void SetTagText(ZelString&& text, uint8_t fields);
 
     // The block of the fields while there are any; else a shared tag text
     // or null.
-    void* m_kept = nullptr;
+    ZelCompactPtr<void, Element> m_kept;
 
     // A child at or near the end of the children, where appending starts
     // looking for the last one (so that appending n children costs n steps,

@@ -124,8 +124,7 @@ TextElement::Look TextElement::StartRun() {
     // "<pre>" + text + "</pre>" would give the start tag "pre", which holds
     // no attribute, and the text itself as the content (the content ends at
     // the last "</"), whatever the text holds.
-    static const ZelString pre(u"pre");
-    SetSharedTagText(pre);
+    SetBareTagText(u"pre", 3);
     Look look = LookFromAncestors();
     m_kind = KIND_PRE;
     return look;

@@ -8,12 +8,12 @@
 // A link in four bytes to an object of a small-block pool: its distance
 // from the start of the pool's range (ZelSmallPool::Range). A page's trees
 // are made of such links, and a page has hundreds of thousands of nodes and
-// elements. It reads and writes as a plain pointer. T names the range its
-// objects come from by a static CompactRange() and takes them from it
-// (ZelSmallPool::AllocInRange); a link to anything outside it ends the
-// process. A build under the address sanitizer keeps plain pointers, as
+// elements. It reads and writes as a plain pointer. Range (T unless given)
+// names the range by a static CompactRange(), and the objects are taken
+// from it (ZelSmallPool::AllocInRange); a link to anything outside it ends
+// the process. A build under the address sanitizer keeps plain pointers, as
 // its objects come from the sanitizer.
-template <class T>
+template <class T, class Range = T>
 class ZelCompactPtr {
 public:
     ZelCompactPtr() = default;
@@ -35,8 +35,8 @@ private:
     Value m_v = nullptr;
 #else
     using Value = uint32_t;
-    static Value Pack(T* p) { return T::CompactRange().Pack(p); }
-    static T* Unpack(Value v) { return static_cast<T*>(T::CompactRange().Unpack(v)); }
+    static Value Pack(T* p) { return Range::CompactRange().Pack(p); }
+    static T* Unpack(Value v) { return static_cast<T*>(Range::CompactRange().Unpack(v)); }
     Value m_v = 0;
 #endif
 };
