@@ -246,14 +246,15 @@ void Element::SetTagText(ZelString&& text, uint8_t fields) {
     if (HasRare(RareField::kTagText)) *RareString(RareField::kTagText) = std::move(text);
 }
 
-void Element::SetBareTagText(const char16_t* tag, int32_t len) {
-    if (!ShareBareTag(tag, len)) SetTagText(ZelString(tag, len), 0);
-}
-
-bool Element::ShareBareTag(const char16_t* tag, int32_t len) {
+// Inline: the parse shares most of a page's tags.
+inline bool Element::ShareBareTag(const char16_t* tag, int32_t len) {
     const ZelString* shared = m_rareFields ? nullptr : SharedBareTag(tag, len);
     if (shared) m_kept = const_cast<ZelString*>(shared);
     return shared != nullptr;
+}
+
+void Element::SetBareTagText(const char16_t* tag, int32_t len) {
+    if (!ShareBareTag(tag, len)) SetTagText(ZelString(tag, len), 0);
 }
 
 void Element::Keep(RareField field, const ZelString& text) {

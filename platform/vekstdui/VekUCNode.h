@@ -238,6 +238,7 @@ private:
     uint16_t m_frameSlot;
     static uint32_t s_updateLinkGeneration;
     static uint32_t s_childGeneration;
-    static ZelSmallPool& NodePool();
+    // The nodes' pool, made on the first node.
+    static ZelSmallPool* MakeNodePool();
     static ZelSmallPool::Range s_range;
 };

@@ -80,11 +80,7 @@ bool ZelSmallPool::AddBlock(size_t c) {
     return true;
 }
 
-void* ZelSmallPool::AllocInRange(size_t n) {
-    void* p = Alloc(n);
-    if (!Owns(p)) ZelMem::OutOfMemory();
-    return p;
-}
+void ZelSmallPool::OutOfRange() { ZelMem::OutOfMemory(); }
 
 uint32_t ZelSmallPool::Range::Outside() {
     std::fputs("a compact link to an object outside its pool\n", stderr);

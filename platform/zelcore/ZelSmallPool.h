@@ -73,7 +73,11 @@ public:
     // Alloc for the objects that compact links name: always a slot of the
     // range. A request the range cannot serve (larger than kMaxSize, or the
     // range used up) ends the process as out of memory.
-    void* AllocInRange(size_t n);
+    void* AllocInRange(size_t n) {
+        void* p = Alloc(n);
+        if (!Owns(p)) OutOfRange();
+        return p;
+    }
     Range GetRange() const { return {uintptr_t(m_base), uintptr_t(m_end - m_base)}; }
 
     // Takes back p, which Alloc gave (null is ignored).
@@ -141,6 +145,7 @@ private:
         k.carve += ClassSize(c);
         return p;
     }
+    [[noreturn]] static void OutOfRange();
     // Alloc when neither a free slot nor the newest block serves n.
     void* AllocSlow(size_t n);
     static ZelSmallPool& MakeProcess();
