@@ -91,6 +91,7 @@ void TextLabel::Restyle(Change change) {
 
 TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener)
     : VekUCNode(engine, frame) {
+    MakeLeaf();
     m_mode = kMode3x3;
     Style look;
     look.listener = listener;
@@ -157,7 +158,7 @@ int32_t TextLabel::ShareText(SharedText& text, int32_t from, int32_t n, bool fit
 
 std::u16string_view TextLabel::GetText() const {
     if (!m_source) return {};
-    return std::u16string_view(SharedText::FromSlot(m_source)->GetData() + m_from, size_t(m_length));
+    return std::u16string_view(SharedText::FromSlot(m_source)->GetData() + From(), size_t(Length()));
 }
 
 ZelString TextLabel::GetDumpText() const {
@@ -226,8 +227,8 @@ void TextLabel::KeepText(SharedText* text, int32_t from, int32_t n) {
     if (n > 0) text->AddRef();
     m_source = n > 0 ? text->GetSlot() : 0;
     if (held) held->Release();
-    m_from = n > 0 ? from : 0;
-    m_length = n > 0 ? n : 0;
+    m_leafWord0 = n > 0 ? from : 0;
+    m_leafWord1 = n > 0 ? n : 0;
 }
 
 void TextLabel::KeepLines(const std::vector<int32_t>& ends) {
@@ -262,7 +263,7 @@ int32_t TextLabel::GetLineCount(const int32_t* starts) const {
 
 int32_t TextLabel::GetLineStart(const int32_t* starts, int32_t i) const {
     if (i == 0) return 0;
-    return i < GetLineCount(starts) ? starts[size_t(i)] : m_length;
+    return i < GetLineCount(starts) ? starts[size_t(i)] : Length();
 }
 
 void TextLabel::Paint() {
@@ -284,7 +285,7 @@ void TextLabel::Paint() {
     int64_t above = int64_t(clip.top) - p.y - offset - fontHeight;
     const int32_t* starts = GetStarts();
     const int32_t count = GetLineCount(starts);
-    const char16_t* text = m_source ? SharedText::FromSlot(m_source)->GetData() + m_from : u"";
+    const char16_t* text = m_source ? SharedText::FromSlot(m_source)->GetData() + From() : u"";
     int32_t first = (step > 0 && above > 0) ? int32_t(std::min<int64_t>(above / step, count)) : 0;
     VekKIVEngine* engine = GetEngine();
     const uint32_t colour = engine ? engine->ConvertColor(style.colour) : style.colour;

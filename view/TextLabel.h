@@ -111,9 +111,10 @@ private:
     // The look's and the text's numbers (Style's, SharedText's): four bytes
     // each where pointers take eight, for the many labels of a page.
     uint32_t m_style;
-    // The text shown: m_length units of the text numbered m_source (which
-    // the label holds a count on; 0 for none) from m_from on.
+    // The text shown: Length() units of the text numbered m_source (which
+    // the label holds a count on; 0 for none) from From() on. A label is a
+    // leaf, and keeps the two in the node's leaf words.
     uint32_t m_source = 0;
-    int32_t m_from = 0;
-    int32_t m_length = 0;
+    int32_t From() const { return m_leafWord0; }
+    int32_t Length() const { return m_leafWord1; }
 };

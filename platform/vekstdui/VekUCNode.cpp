@@ -147,13 +147,13 @@ void VekUCNode::AddLast(VekUCNode* node) {
 }
 
 int32_t VekUCNode::AddChild(VekUCNode* node) {
-    if (!node || node == this || node->m_parent || node->m_prev || node->m_next) return -1;
+    if (m_leaf || !node || node == this || node->m_parent || node->m_prev || node->m_next) return -1;
     Link(node, this, GetLastChild(), nullptr);
     return 0;
 }
 
 void VekUCNode::AddChildFirst(VekUCNode* node) {
-    if (!node || node == this || node->m_parent || node->m_prev || node->m_next) return;
+    if (m_leaf || !node || node == this || node->m_parent || node->m_prev || node->m_next) return;
     Link(node, this, nullptr, m_firstChild);
 }
 
@@ -200,7 +200,7 @@ void VekUCNode::MoveToBackground() {
 void VekUCNode::ReleaseAllChild() {
     // The first child is cut off before its release, so that whatever the
     // release runs finds the list whole (and may change it).
-    while (VekUCNode* child = m_firstChild) {
+    while (VekUCNode* child = GetFirstChild()) {
         m_firstChild = child->m_next;
         if (m_firstChild) m_firstChild->m_prev = child->m_prev;
         child->m_parent = child->m_next = child->m_prev = nullptr;
@@ -320,7 +320,7 @@ ZelCanvas* VekUCNode::GetCanvas() {
 void VekUCNode::DrawEx() {
     if (!m_visible) return;
     Paint();
-    for (VekUCNode* child = m_firstChild; child; child = child->m_next) child->DrawEx();
+    for (VekUCNode* child = GetFirstChild(); child; child = child->m_next) child->DrawEx();
 }
 
 bool VekUCNode::DispatchStopped() const {
@@ -336,10 +336,10 @@ std::vector<VekUCNode*> VekUCNode::FindNodesTakingUpdates(VekUCNode* root) {
         while (node && !node->CarriesUpdates()) node = node->m_next;
         return node;
     };
-    VekUCNode* node = root->m_updatesBelow ? marked(root->m_firstChild) : nullptr;
+    VekUCNode* node = root->m_updatesBelow ? marked(root->GetFirstChild()) : nullptr;
     while (node) {
         if (node->m_takesUpdates) found.push_back(node);
-        if (VekUCNode* child = node->m_updatesBelow ? marked(node->m_firstChild) : nullptr) {
+        if (VekUCNode* child = node->m_updatesBelow ? marked(node->GetFirstChild()) : nullptr) {
             node = child;
             continue;
         }
@@ -379,7 +379,7 @@ int32_t VekUCNode::SendMsg(uint32_t msg, intptr_t p1, intptr_t p2) {
     // keep the nodes on the stack alive until they return.
     AddRef();
     int32_t r = HandleMsg(msg, p1, p2);
-    VekUCNode* child = (r != 0 || DispatchStopped()) ? nullptr : m_firstChild;
+    VekUCNode* child = (r != 0 || DispatchStopped()) ? nullptr : GetFirstChild();
     while (child) {
         child->AddRef();
         r = child->SendMsg(msg, p1, p2);
@@ -419,7 +419,7 @@ void VekUCNode::ClientPos(ZelPoint* point) {
 
 VekUCNode* VekUCNode::FindNode(int32_t commandId) {
     if (CommandId() == commandId) return this;
-    for (VekUCNode* child = m_firstChild; child; child = child->m_next) {
+    for (VekUCNode* child = GetFirstChild(); child; child = child->m_next) {
         if (VekUCNode* found = child->FindNode(commandId)) return found;
     }
     return nullptr;

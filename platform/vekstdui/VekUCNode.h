@@ -120,8 +120,11 @@ public:
     VekUCNode* GetNext() const { return m_next; }
     VekUCNode* GetPrev() const { return IsFirstChild() ? nullptr : m_prev; }
     VekUCNode* GetParent() const { return m_parent; }
-    VekUCNode* GetFirstChild() const { return m_firstChild; }
-    VekUCNode* GetLastChild() const { return m_firstChild ? m_firstChild->m_prev : nullptr; }
+    VekUCNode* GetFirstChild() const { return m_leaf ? nullptr : m_firstChild.Get(); }
+    VekUCNode* GetLastChild() const {
+        VekUCNode* first = GetFirstChild();
+        return first ? first->m_prev.Get() : nullptr;
+    }
     // Sets the parent link only (scroll bars, tooltips and frame panels
     // that a node draws itself).
     void SetParent(VekUCNode* parent) { m_parent = parent; }
@@ -129,7 +132,7 @@ public:
     VekKIVFrame* GetFrame() const;
     // Modes are small codes (0 plain, kMode3x3).
     int32_t GetMode() const { return m_mode; }
-    void SetMode(int32_t mode) { m_mode = int16_t(mode); }
+    void SetMode(int32_t mode) { m_mode = int8_t(mode); }
     // Moves the initial, end and target positions by (dx, dy) at once, each
     // kept to the 32-bit range.
     void ShiftAnimPos(int64_t dx, int64_t dy);
@@ -146,13 +149,23 @@ public:
     // containers can keep sums over their children. Values are drawn from
     // one count for all nodes: a value names one node's children as they
     // were at one time.
-    uint32_t GetChildGeneration() const { return m_childGeneration; }
+    uint32_t GetChildGeneration() const { return m_leaf ? 0 : m_childGeneration; }
     void NoteChildChange() {
+        if (m_leaf) return;
         m_childGeneration = ++s_childGeneration;
         m_childrenSummed = 0;
     }
 
 protected:
+    // Makes the node a leaf, from its constructor on: it refuses children,
+    // has none and no child generation (0), and its class keeps
+    // m_leafWord0 and m_leafWord1 (both 0 here) in their place.
+    void MakeLeaf() {
+        m_leaf = 1;
+        m_leafWord0 = 0;
+        m_leafWord1 = 0;
+    }
+
     // Set by a container once it holds sums over its children; cleared by
     // every change of them (NoteChildChange).
     bool ChildrenSummed() const { return m_childrenSummed; }
@@ -201,7 +214,9 @@ private:
 protected:
     // Ordered so that nothing is padded: the mode and flags, with the
     // derived classes' bits, fill the tail of ZelObject.
-    int16_t m_mode = 0;
+    int8_t m_mode = 0;
+    // A leaf (MakeLeaf) takes no children.
+    uint8_t m_leaf : 1 = 0;
     uint8_t m_visible : 1 = 1;
     uint8_t m_enabled : 1 = 1;
     uint8_t m_focused : 1 = 0;
@@ -227,10 +242,18 @@ private:
 
 protected:
     ZelCompactPtr<VekUCNode> m_parent;
-    ZelCompactPtr<VekUCNode> m_firstChild;
     ZelPoint m_pos;
     ZelPoint m_size;
-    uint32_t m_childGeneration = 0;
+    // A container's first child and the generation of its children. A leaf
+    // has neither and lends the two words to its class.
+    union {
+        ZelCompactPtr<VekUCNode> m_firstChild = nullptr;
+        int32_t m_leafWord0;
+    };
+    union {
+        uint32_t m_childGeneration = 0;
+        int32_t m_leafWord1;
+    };
 
 private:
     // The engine's and the frame's numbers (their GetSlot).

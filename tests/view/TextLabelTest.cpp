@@ -91,6 +91,15 @@ TEST(TextLabel, ShowsASharedTextWhereItLies) {
     // Fitting a text kept whole leaves a label that keeps part as wide as it is.
     EXPECT_EQ(first->ShareText(*shared, 3, 14, true), 10);
     EXPECT_EQ(first->GetSize(), ZelPoint(60, 16));
+    // A label takes no children, and trying leaves its text as it was.
+    TextLabel* child = TextLabel::Create(world.engine, frame);
+    EXPECT_EQ(rest->AddChild(child), -1);
+    rest->AddChildFirst(child);
+    EXPECT_EQ(rest->GetFirstChild(), nullptr);
+    EXPECT_EQ(child->GetParent(), nullptr);
+    EXPECT_EQ(rest->GetText().data(), run + 10);
+    EXPECT_EQ(rest->GetText().size(), 4u);
+    child->Release();
     // The labels hold the text: it outlives the last reference of its maker.
     SharedText* text = shared.Detach();
     EXPECT_EQ(text->Release(), 2);
