@@ -29,6 +29,9 @@ public:
     // The text as a counted object, which takes over its storage (the
     // views stay where they are) on the first ask.
     SharedText& GetText() const;
+    // Whether GetText shares the text where it lies (a borrowed text is
+    // copied whole).
+    bool SharesInPlace() const { return !m_borrowed; }
     const TagIndex& GetTagIndex() const;
 
 private:

@@ -10,183 +10,85 @@
 
 namespace {
 
-// A name's key. A name that Markup::PackName packs is packed whole, with its
-// length above the bits and the top bit set: equal keys mean equal names,
-// and the name is never read again. Any other name has key 0 and is
-// compared with the text.
-constexpr int32_t kPackedUnits = Markup::kPackedUnits;
-constexpr uint64_t kPackedBit = uint64_t(1) << 63;
+// A closing tag not yet worked out, and none.
+constexpr int32_t kUnknown = -2;
+constexpr int32_t kNone = -1;
+// Tags passed that are kept rather than moved away from the rest.
+constexpr size_t kFewTags = 64;
 
-bool IsPacked(uint64_t key) { return (key & kPackedBit) != 0; }
-
-uint64_t PackedKey(uint64_t bits, int32_t n) { return kPackedBit | uint64_t(n) << 56 | bits; }
-
-uint64_t Key(const char16_t* s, int32_t n) {
-    uint64_t bits;
-    return Markup::PackName(s, n, bits) ? PackedKey(bits, n) : 0;
-}
-
-// The key of the text from a position up to a stop, kept while walking
-// backwards, each unit read once.
-class KeyBuilder {
-public:
-    // The name grows by the unit at at, which comes before it.
-    void Prepend(const char16_t* at) {
-        ++m_length;
-        if (m_length <= kPackedUnits && *at < 0x80) m_bits |= uint64_t(*at) << (7 * (m_length - 1));
-        else m_packed = false;
-    }
-    uint64_t Key() const { return m_packed ? PackedKey(m_bits, m_length) : 0; }
-
-private:
-    uint64_t m_bits = 0;
-    int32_t m_length = 0;
-    bool m_packed = true;
-};
-
-// At least the number of tags: each "<" gives a start tag, and one followed
-// by "/" an end tag too.
-size_t MostTags(const char16_t* text, int32_t length) {
-    size_t most = 0;
-    int32_t i = 0;
+// Position of the first "<" at or after from that is followed by first and
+// second (or other), or by "/" and those, or -1: the only places where a tag
+// of a name that begins so can lie.
+int32_t Candidate(const char16_t* text, int32_t from, int32_t length, char16_t first, char16_t second,
+                  char16_t other) {
+    int32_t i = from;
 #if defined(__SSE2__)
-    // Eight units at a time, each beside the unit after it, counted in
-    // eight 16-bit lanes that are summed before they could overflow.
+    // Eight units at a time, each beside the three after it.
     const __m128i lt = _mm_set1_epi16(u'<');
     const __m128i slash = _mm_set1_epi16(u'/');
-    while (i + 9 <= length) {
-        __m128i lanes = _mm_setzero_si128();
-        for (int32_t round = 0; round < 16384 && i + 9 <= length; ++round, i += 8) {
-            __m128i starts = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lt);
-            __m128i slashes = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), slash);
-            // A match is -1 in its lane.
-            lanes = _mm_sub_epi16(lanes, _mm_add_epi16(starts, _mm_and_si128(starts, slashes)));
-        }
-        alignas(16) uint16_t counts[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
-        for (uint16_t c : counts) most += c;
+    const __m128i want = _mm_set1_epi16(static_cast<short>(first));
+    const __m128i want2 = _mm_set1_epi16(static_cast<short>(second));
+    const __m128i other2 = _mm_set1_epi16(static_cast<short>(other));
+    auto load = [](const char16_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    auto secondAt = [&](__m128i units) {
+        return _mm_or_si128(_mm_cmpeq_epi16(units, want2), _mm_cmpeq_epi16(units, other2));
+    };
+    for (; i + 11 <= length; i += 8) {
+        const __m128i u1 = load(text + i + 1), u2 = load(text + i + 2);
+        __m128i starts = _mm_and_si128(_mm_cmpeq_epi16(u1, want), secondAt(u2));
+        __m128i ends = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi16(u1, slash), _mm_cmpeq_epi16(u2, want)),
+                                     secondAt(load(text + i + 3)));
+        __m128i hits = _mm_and_si128(_mm_cmpeq_epi16(load(text + i), lt), _mm_or_si128(starts, ends));
+        if (int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask)) / 2;
     }
 #endif
-    for (; i < length; ++i)
-        if (text[i] == u'<') most += i + 1 < length && text[i + 1] == u'/' ? 2 : 1;
-    return most;
+    for (; i < length; ++i) {
+        if (text[i] != u'<' || i + 2 >= length) continue;
+        const bool start = text[i + 1] == first && (text[i + 2] == second || text[i + 2] == other);
+        const bool end = text[i + 1] == u'/' && text[i + 2] == first && i + 3 < length &&
+                         (text[i + 3] == second || text[i + 3] == other);
+        if (start || end) return i;
+    }
+    return -1;
 }
 
-// Slots probed for a key before its name goes without a number: keys that
-// crowd one part of the table cost the look-ups no more than this.
-constexpr size_t kMostProbes = 16;
-
-// Calls found(t) for every t, in order, at which names[t] is name.
-template <typename Found>
-void ForEachOf(const std::vector<uint16_t>& names, uint16_t name, Found found) {
-    const uint16_t* at = names.data();
-    const size_t count = names.size();
-    size_t t = 0;
-#if defined(__SSE2__)
-    // Sixteen at a time, a bit each: most names are a small part of the tags.
-    const __m128i want = _mm_set1_epi16(static_cast<short>(name));
-    for (; t + 16 <= count; t += 16) {
-        __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + t)), want);
-        __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + t + 8)), want);
-        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high))); mask; mask &= mask - 1)
-            found(t + size_t(__builtin_ctz(mask)));
-    }
-#endif
-    for (; t < count; ++t)
-        if (at[t] == name) found(t);
+bool SameUnits(const char16_t* a, const char16_t* b, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 }  // namespace
 
-inline void TagIndex::AddTag(uint64_t key, int32_t posAndKind) {
-    const uint16_t name = NameOf(key);
-    m_posAndKind.push_back(posAndKind);
-    m_names.push_back(name);
-    ++m_tagCounts[name];
-}
+// The tags of one name read so far and not yet let go, numbered in text
+// order from where reading last started.
+struct TagIndex::NameTags {
+    struct Tag {
+        int32_t posAndKind;  // position * 2, + 1 for an end tag
+        int32_t closing;     // the number of the tag Closing gives, once known
+    };
+    std::u16string name;
+    std::vector<Tag> held;  // the tags of numbers base on
+    int32_t base = 0;
+    int32_t start = 0;    // every tag from this position on is held or still to be read
+    int32_t scanned = 0;  // where reading goes on
+    bool ended = false;   // the text has no more tags of the name
+    size_t next = 0;      // where the last ask's tag lies in held
 
-inline size_t TagIndex::SlotOf(uint64_t key) const {
-    const size_t mask = m_slots.size() - 1;
-    // The high bits of a multiplicative hash: keys differ mostly in their
-    // low bits.
-    size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> m_slotShift);
-    for (size_t probe = 0; probe < kMostProbes; ++probe, slot = (slot + 1) & mask)
-        if (m_slots[slot] == key || m_slots[slot] == 0) return slot;
-    return m_slots.size();
-}
-
-inline uint16_t TagIndex::NameOf(uint64_t key) {
-    if (!IsPacked(key)) return kChecked;
-    const size_t slot = SlotOf(key);
-    if (slot < m_slots.size() && m_slots[slot] == key) return uint16_t(slot + 1);
-    if (slot == m_slots.size() || 2 * m_numbered >= m_slots.size()) {
-        m_refused = true;
-        return kChecked;
+    Tag& At(int32_t k) { return held[size_t(k - base)]; }
+    int32_t Position(size_t i) const { return held[i].posAndKind / 2; }
+    void Restart(int32_t from) {
+        held.clear();
+        base = 0;
+        start = scanned = from;
+        ended = false;
+        next = 0;
     }
-    m_slots[slot] = key;
-    ++m_numbered;
-    return uint16_t(slot + 1);
-}
+};
 
-void TagIndex::FindTags(const char16_t* text, int32_t length) {
-    for (int32_t i = 0;;) {
-        int32_t first = Markup::Scan(text, i, length, u'<', u'<');
-        if (first < 0) return;
-        // Every "<" before the stop ends its name there: the names of one
-        // stop are keyed together, from the stop backwards, so that each
-        // unit is read once however many tags share it. Those names differ
-        // in length, so each name's tags still come in text order.
-        int32_t stop = Markup::Scan(text, first + 1, length, u'>', u' ');
-        if (stop < 0) return;  // no later tag has a stop either
-        // The start tag "/" N is the end tag N when N stops at a ">" (an end
-        // tag's name with a space is never asked for).
-        const bool closes = text[stop] == u'>';
-        const int32_t units = stop - first - 1;
-        if (units <= kPackedUnits) {
-            // Most names are short ASCII and hold no "<": packed front to
-            // back, the end tag's name being the name without its "/".
-            uint64_t bits = 0;
-            int32_t k = first + 1;
-            for (; k < stop && text[k] < 0x80 && text[k] != u'<'; ++k) bits = bits << 7 | text[k];
-            if (k == stop) {
-                AddTag(PackedKey(bits, units), first * 2);
-                if (closes && units > 0 && text[first + 1] == u'/') {
-                    uint64_t endBits = bits & ((uint64_t(1) << (7 * (units - 1))) - 1);
-                    AddTag(PackedKey(endBits, units - 1), first * 2 + 1);
-                }
-                i = stop + 1;
-                continue;
-            }
-        }
-        KeyBuilder name;
-        for (int32_t j = stop; j > first; --j) {
-            // text[j] is the stop itself at j == stop, never a "/".
-            const bool endTag = closes && text[j] == u'/' && text[j - 1] == u'<';
-            const uint64_t endKey = endTag ? name.Key() : 0;
-            if (j < stop) name.Prepend(text + j);
-            if (text[j - 1] != u'<') continue;
-            AddTag(name.Key(), (j - 1) * 2);
-            if (endTag) AddTag(endKey, (j - 1) * 2 + 1);
-        }
-        i = stop + 1;
-    }
-}
+TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text), m_length(length) {}
 
-TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text) {
-    const size_t most = MostTags(text, length);
-    m_posAndKind.reserve(most);
-    m_names.reserve(most);
-    // Room for twice the names a page of that many tags could number.
-    size_t slots = 8;
-    while (slots < 2 * std::min(most, kMostNames)) {
-        slots *= 2;
-        --m_slotShift;
-    }
-    m_slots.assign(slots, 0);
-    m_tagCounts.assign(slots + 1, 0);
-    m_bySlot.resize(slots);
-    FindTags(text, length);
-}
+TagIndex::~TagIndex() = default;
 
 bool TagIndex::CanIndex(const char16_t* name, int32_t n) {
     for (int32_t i = 0; i < n; ++i)
@@ -194,82 +96,127 @@ bool TagIndex::CanIndex(const char16_t* name, int32_t n) {
     return true;
 }
 
-TagIndex::NameTags& TagIndex::TagsOf(const char16_t* s, int32_t n) const {
-    const uint64_t key = Key(s, n);
-    if (IsPacked(key)) {
-        const size_t slot = SlotOf(key);
-        if (slot < m_slots.size() && m_slots[slot] == key) {
-            std::unique_ptr<NameTags>& tags = m_bySlot[slot];
-            if (!tags) {
-                tags = std::make_unique<NameTags>();
-                Collect(s, n, uint16_t(slot + 1), *tags);
-            }
-            return *tags;
-        }
-        // Not in the text, unless the name is one that went without a number.
-        if (!m_refused) return m_none;
-    }
-    std::u16string_view view(s, size_t(n));
-    auto found = m_byName.find(view);
-    if (found != m_byName.end()) return found->second;
-    NameTags& tags = m_byName[std::u16string(view)];
-    Collect(s, n, kChecked, tags);
-    return tags;
+TagIndex::NameTags& TagIndex::TagsOf(const char16_t* name, int32_t n) const {
+    auto same = [&](const NameTags& tags) {
+        return tags.name.size() == size_t(n) && SameUnits(tags.name.data(), name, n);
+    };
+    if (m_last < m_names.size() && same(*m_names[m_last])) return *m_names[m_last];
+    for (m_last = 0; m_last < m_names.size(); ++m_last)
+        if (same(*m_names[m_last])) return *m_names[m_last];
+    auto tags = std::make_unique<NameTags>();
+    tags->name.assign(name, size_t(n));
+    m_names.push_back(std::move(tags));
+    return *m_names.back();
 }
 
-void TagIndex::Collect(const char16_t* s, int32_t n, uint16_t name, NameTags& tags) const {
-    std::vector<int32_t>& posAndKind = tags.positions;
-    // The names without a number share their count.
-    if (name != kChecked) posAndKind.reserve(m_tagCounts[name]);
-    ForEachOf(m_names, name, [&](size_t t) {
-        const int32_t at = m_posAndKind[t];
-        if (name == kChecked) {
-            // Another name, which differs in a unit or in where its stop
-            // comes (the stop ends the comparison inside the text, as the
-            // name has none).
-            const char16_t* written = m_text + at / 2 + ((at & 1) ? 2 : 1);
-            int32_t k = 0;
-            while (k < n && written[k] == s[k]) ++k;
-            if (k < n || (written[n] != u'>' && written[n] != u' ')) return;
-        }
-        posAndKind.push_back(at);
-    });
-    const int32_t tagCount = int32_t(posAndKind.size());
+bool TagIndex::ReadTag(NameTags& tags) const {
+    if (tags.ended) return false;
+    const char16_t* t = m_text;
+    const int32_t length = m_length;
+    const char16_t* name = tags.name.data();
+    const int32_t n = int32_t(tags.name.size());
+    // The unit after a one-unit name is a ">" or a space.
+    const char16_t second = n > 1 ? name[1] : u'>', other = n > 1 ? name[1] : u' ';
+    auto next = [&](int32_t from) {
+        return n ? Candidate(t, from, length, name[0], second, other) : Markup::Scan(t, from, length, u'<', u'<');
+    };
+    for (int32_t i = next(tags.scanned); i >= 0; i = next(i + 1)) {
+        int32_t kind = -1;
+        if (i + 1 + n < length && SameUnits(t + i + 1, name, n) && (t[i + 1 + n] == u'>' || t[i + 1 + n] == u' '))
+            kind = 0;
+        else if (i + 2 + n < length && t[i + 1] == u'/' && SameUnits(t + i + 2, name, n) && t[i + 2 + n] == u'>')
+            kind = 1;
+        if (kind < 0) continue;
+        tags.scanned = i + 1;
+        tags.held.push_back({i * 2 + kind, kUnknown});
+        return true;
+    }
+    tags.scanned = length;
+    tags.ended = true;
+    return false;
+}
+
+bool TagIndex::Reach(NameTags& tags, int32_t k) const {
+    while (k - tags.base >= int32_t(tags.held.size()))
+        if (!ReadTag(tags)) return false;
+    return true;
+}
+
+int32_t TagIndex::Closing(NameTags& tags, int32_t k) const {
     // An end tag closes what starts just before it; after a start tag, the
     // element ends where the one starting after that start tag's own end tag
-    // ends.
-    tags.closing.assign(size_t(tagCount), -1);
-    for (int32_t i = tagCount - 1; i >= 0; --i) {
-        if (posAndKind[size_t(i)] & 1) {
-            tags.closing[size_t(i)] = i;
+    // ends. Each tag's answer is worked out once, the tags that wait on
+    // another kept here rather than on the stack (a name can nest deeply).
+    // An entry is a tag's number * 2, + 1 once its own end tag is known and
+    // it waits on the tag after that.
+    std::vector<int32_t>& waiting = m_waiting;
+    waiting.clear();
+    int32_t at = k;
+    for (;;) {
+        int32_t found;
+        if (!Reach(tags, at)) {
+            found = kNone;
+        } else if (NameTags::Tag& tag = tags.At(at); tag.closing != kUnknown) {
+            found = tag.closing;
+        } else if (tag.posAndKind & 1) {
+            found = tag.closing = at;
         } else {
-            int32_t inner = i + 1 < tagCount ? tags.closing[size_t(i + 1)] : -1;
-            if (inner >= 0 && inner + 1 < tagCount) tags.closing[size_t(i)] = tags.closing[size_t(inner + 1)];
+            waiting.push_back(at * 2);
+            ++at;
+            continue;
+        }
+        // found answers at: it goes to the tags that wait on it.
+        for (;;) {
+            if (waiting.empty()) return found;
+            const int32_t w = waiting.back();
+            if (!(w & 1) && found != kNone) {
+                waiting.back() = w + 1;
+                at = found + 1;
+                break;
+            }
+            tags.At(w / 2).closing = found;
+            waiting.pop_back();
         }
     }
-    for (int32_t& at : posAndKind) at /= 2;
 }
 
 int32_t TagIndex::FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const {
     NameTags& tags = TagsOf(name, n);
-    const std::vector<int32_t>& positions = tags.positions;
-    // The parse asks for one name's tags mostly in text order: the search
-    // starts where the last one ended and steps forward a few tags before it
-    // falls back to halving.
-    size_t at = tags.next;
-    if (at > 0 && positions[at - 1] >= from) at = 0;
-    for (int steps = 0; at < positions.size() && positions[at] < from; ++at) {
+    if (from < tags.start) tags.Restart(from);
+    std::vector<NameTags::Tag>& held = tags.held;
+    // The tag at or after from: mostly a few after the last ask's, else
+    // found by halving among those held. When every held tag lies before
+    // from they are let go and reading goes on from there.
+    size_t at = std::min(tags.next, held.size());
+    if (at > 0 && tags.Position(at - 1) >= from) at = 0;
+    for (int steps = 0; at < held.size() && tags.Position(at) < from; ++at) {
         if (++steps > 4) {
-            at = size_t(std::lower_bound(positions.begin() + std::ptrdiff_t(at), positions.end(), from) -
-                        positions.begin());
+            at = size_t(std::lower_bound(held.begin() + std::ptrdiff_t(at), held.end(), from,
+                                         [](const NameTags::Tag& tag, int32_t p) { return tag.posAndKind / 2 < p; }) -
+                        held.begin());
             break;
         }
     }
+    if (at == held.size()) {
+        tags.base += int32_t(held.size());
+        held.clear();
+        tags.start = from;
+        tags.scanned = std::max(tags.scanned, from);
+        if (!ReadTag(tags)) return -1;
+        at = 0;
+    }
+    // The tags before it are let go once they are many and half of those
+    // held.
+    if (at >= kFewTags && 2 * at >= held.size()) {
+        tags.start = tags.Position(at - 1) + 1;
+        held.erase(held.begin(), held.begin() + std::ptrdiff_t(at));
+        tags.base += int32_t(at);
+        at = 0;
+    }
     tags.next = at;
-    if (at == positions.size()) return -1;
-    int32_t closing = tags.closing[at];
+    const int32_t closing = Closing(tags, tags.base + int32_t(at));
     if (closing < 0) return -1;
-    int32_t pos = positions[size_t(closing)];
+    int32_t pos = tags.At(closing).posAndKind / 2;
     // Tags that end beyond the limit are not in the caller's text, and
     // neither is anything after them.
     return pos + n + 3 <= limit ? pos : -1;

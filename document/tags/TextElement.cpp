@@ -5,6 +5,7 @@
 #include "document/PageContext.h"
 #include "core/host/SkinFrames.h"
 #include "document/Markup.h"
+#include "document/MarkupBuffer.h"
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
 #include "view/FlowRow.h"
@@ -109,13 +110,21 @@ int32_t TextElement::ParseTag(const Markup& markup) {
     markup.TagName(false, tag);
     Markup inner = markup;
     GetInnerContent(inner);
+    // Only a "[" (of a variable) or an "&" can change the content; without
+    // either it is shown where it lies, unless sharing its markup would copy
+    // all of that.
+    const int16_t kind = tag.Equals(u"h1") ? KIND_H1 : tag.Equals(u"h2") ? KIND_H2 : KIND_PRE;
+    const MarkupBuffer* buffer = inner.GetBuffer();
+    if (buffer && buffer->SharesInPlace() && Markup::Scan(inner.GetData(), 0, inner.GetLength(), u'[', u'&') < 0) {
+        m_kind = kind;
+        Show(buffer->GetText(), inner.GetOffset(), inner.GetLength(), look, lineGap);
+        return 0;
+    }
     ZelString text = inner.ToString();
     ExpandVariables(text);
     DecodeEntities(text);
 
-    m_kind = KIND_PRE;
-    if (tag.Equals(u"h1")) m_kind = KIND_H1;
-    else if (tag.Equals(u"h2")) m_kind = KIND_H2;
+    m_kind = kind;
     ShowOwn(static_cast<ZelString&&>(text), look, lineGap);
     return 0;
 }

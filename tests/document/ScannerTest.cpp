@@ -2,6 +2,7 @@
 // nested tags of one name), inner content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -266,8 +267,8 @@ TEST(ScannerTest, NamesTheIndexComparesWithTheTextPairAsWritten) {
 }
 
 TEST(ScannerTest, NamesBeyondTheIndexsRoomPairAsWritten) {
-    // More distinct names than the index gives numbers to: the later names
-    // are found by their text, and a name that never occurs by none.
+    // Many distinct names, each asked among all the others' tags, and a
+    // name that never occurs.
     std::u16string text;
     for (int i = 0; i < 2100; ++i) {
         const std::string name = std::to_string(i);
@@ -277,6 +278,33 @@ TEST(ScannerTest, NamesBeyondTheIndexsRoomPairAsWritten) {
     }
     text += u"<late><p><late>y</late></late>";
     ExpectEveryEndAsWritten(text, {u"p", u"late", u"n2099", u"n12", u"never"});
+}
+
+TEST(ScannerTest, EndsAskedOutOfTextOrderPairAsWritten) {
+    // Many unclosed and nested tags on one buffer, asked in text order with a
+    // step back now and then, and then in no order: an ask before the tags
+    // the earlier ones let go of reads them again.
+    const char16_t* pieces[] = {u"<p>", u"</p>", u"<p ", u"x", u"<b>", u"</b>", u"<br>", u"<", u"</", u"<pre>"};
+    std::mt19937 random(3);
+    std::u16string text;
+    for (int i = 0; i < 1500; ++i) text += pieces[random() % std::size(pieces)];
+    MarkupBuffer buffer(ZelString(text.c_str(), int32_t(text.size())));
+    std::vector<size_t> order;
+    for (size_t at = text.find(u'<'); at != std::u16string::npos; at = text.find(u'<', at + 1)) {
+        order.push_back(at);
+        if (order.size() % 37 == 0) order.push_back(order[order.size() - 30]);
+    }
+    ElementRef ref;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) std::shuffle(order.begin(), order.end(), random);
+        for (size_t at : order) {
+            for (const char16_t* name : {u"p", u"b", u"br"}) {
+                ASSERT_EQ(ref.e->FindElementEnd(Markup(buffer).Mid(int32_t(at)), ZelString(name)),
+                          LiteralElementEnd(text.substr(at), name))
+                    << ToUtf8(ZelString(name)) << " at " << at << " pass " << pass;
+            }
+        }
+    }
 }
 
 TEST(ScannerTest, EndTagsInsideAttributesAndCommentsCountAsWritten) {

@@ -247,18 +247,24 @@ TEST(TextElement, RunTextShowsAsItsMarkupWould) {
     }
 }
 
-// A run that needs no decoding is shown from the page's own markup; one that
-// does, from its decoded copy.
+// A run or heading that needs no decoding is shown from the page's own
+// markup; one that does, from its decoded copy.
 TEST(TextElement, PlainRunsAreShownWhereTheyLieInThePage) {
     PageWorld w;
-    const std::string page = "<html><body>one<b>t&amp;o</b>three</body></html>";
+    const std::string page =
+        "<html><body>one<b>t&amp;o</b>three<pre>four</pre><h2>f&amp;ve</h2><h1>six</h1></body></html>";
     ASSERT_NE(w.Load(page), nullptr);
     std::vector<TextLabel*> labels = w.Labels();
-    ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[1]->GetText(), std::u16string_view(u"t&o"));
-    EXPECT_EQ(labels[2]->GetText(), std::u16string_view(u"three"));
-    EXPECT_EQ(labels[2]->GetText().data() - labels[0]->GetText().data(),
-              std::ptrdiff_t(page.find("three") - page.find("one")));
+    ASSERT_EQ(labels.size(), 6u);
+    const char16_t* shown[] = {u"one", u"t&o", u"three", u"four", u"f&ve", u"six"};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i]->GetText(), std::u16string_view(shown[i]));
+        if (i == 1 || i == 4) continue;
+        const std::string written = ToUtf8(ZelString(shown[i]));
+        EXPECT_EQ(labels[i]->GetText().data() - labels[0]->GetText().data(),
+                  std::ptrdiff_t(page.find(written) - page.find("one")))
+            << written;
+    }
 }
 
 TEST(TextElement, PageRendersToPng) {
