@@ -14,6 +14,8 @@ public:
     int32_t Add(const FocusEntry& entry);
     int32_t GetCount() const { return m_heads.GetCount(); }
     FocusEntry GetAt(int32_t i) const;
+    // GetAt(i).element, without the search for the other nodes.
+    ElementInterface* GetElement(int32_t i) const { return m_heads.GetAt(i).element; }
     // GetAt(i).GetFirstNode(), without the search for the other nodes when
     // the entry's own is set.
     VekUCNode* GetFirstNode(int32_t i) const;

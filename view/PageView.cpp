@@ -75,7 +75,7 @@ void PageView::SetBackgroundColor(uint32_t rgb) {
 
 // Focus.
 
-ElementInterface* PageView::GetFocusedElement() const { return ValidFocus() ? Focused().element : nullptr; }
+ElementInterface* PageView::GetFocusedElement() const { return ValidFocus() ? m_focusList.GetElement(m_focus) : nullptr; }
 
 VekUCNode* PageView::GetFocusedNode() const { return ValidFocus() ? m_focusList.GetFirstNode(m_focus) : nullptr; }
 
@@ -95,9 +95,9 @@ int32_t PageView::AddFocusEntry(VekUCNode* node, ElementInterface* element, VekU
 }
 
 void PageView::MoveFocus(int32_t index) {
-    if (ValidFocus() && Focused().element) Focused().element->HandleEvent(EVT_FOCUS_OUT, nullptr);
+    if (ElementInterface* element = GetFocusedElement()) element->HandleEvent(EVT_FOCUS_OUT, nullptr);
     m_focus = index;
-    if (ValidFocus() && Focused().element) Focused().element->HandleEvent(EVT_FOCUS_IN, nullptr);
+    if (ElementInterface* element = GetFocusedElement()) element->HandleEvent(EVT_FOCUS_IN, nullptr);
 }
 
 bool PageView::NodePointInView(VekUCNode* node, int32_t x, int32_t y) {
