@@ -23,11 +23,6 @@ FocusEntry FocusList::GetAt(int32_t i) const {
     return FocusEntry{head.element, head.node, tail ? tail->second : nullptr, tail ? tail->third : nullptr};
 }
 
-VekUCNode* FocusList::GetFirstNode(int32_t i) const {
-    VekUCNode* node = m_heads.GetAt(i).node;
-    return node ? node : GetAt(i).GetFirstNode();
-}
-
 void FocusList::Clear() {
     m_heads.Clear();
     m_tails.Clear();

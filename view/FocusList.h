@@ -18,7 +18,10 @@ public:
     ElementInterface* GetElement(int32_t i) const { return m_heads.GetAt(i).element; }
     // GetAt(i).GetFirstNode(), without the search for the other nodes when
     // the entry's own is set.
-    VekUCNode* GetFirstNode(int32_t i) const;
+    VekUCNode* GetFirstNode(int32_t i) const {
+        VekUCNode* node = m_heads.GetAt(i).node;
+        return node ? node : GetAt(i).GetFirstNode();
+    }
     void Clear();
 
 private:
