@@ -14,15 +14,15 @@
 #include "host/HostBrowser.h"
 #include "host/HostEngine.h"
 
-// A generated page of about state.range(0) bytes, written to a temporary
-// file and loaded through a host browser on a 240 x 320 screen, which stays
-// open for the benchmark to drive the control. A page that does not load
-// skips the benchmark.
+// A generated page of about state.range(0) bytes (MakeBenchPage's unless
+// make is given), written to a temporary file and loaded through a host
+// browser on a 240 x 320 screen, which stays open for the benchmark to
+// drive the control. A page that does not load skips the benchmark.
 class LoadedPage {
 public:
-    explicit LoadedPage(benchmark::State& state)
+    explicit LoadedPage(benchmark::State& state, std::string (*make)(int64_t) = MakeBenchPage)
         : m_engine(u"", u"\\images", nullptr), m_browser(m_log, HostScript::Settings()) {
-        Load(state.range(0));
+        Load(make(state.range(0)));
         if (!m_loaded) state.SkipWithError("the page did not load");
     }
     ~LoadedPage() {
@@ -39,7 +39,7 @@ public:
     PlugInControl* GetControl() const { return m_browser.GetControl(); }
 
 private:
-    void Load(int64_t bytes) {
+    void Load(const std::string& text) {
         BrowserPlugIn& plugIn = TheBrowserPlugIn();
         plugIn.hostEngine = &m_engine;
         m_engine.SetPlugIn(&plugIn);
@@ -48,7 +48,7 @@ private:
         if (!initialised || !mkdtemp(folder)) return;
         m_folder = folder;
         m_path = m_folder + "/page.html";
-        std::ofstream(m_path, std::ios::binary) << MakeBenchPage(bytes);
+        std::ofstream(m_path, std::ios::binary) << text;
         std::string error;
         if (!m_browser.Open(m_engine, 240, 320, true, error)) return;
         m_open = true;

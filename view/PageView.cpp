@@ -60,7 +60,7 @@ void PageView::Free() {
     m_mayBePressed.clear();
     // The large lists go before the many small nodes: the C allocator
     // merges every small chunk freed so far when a large one comes back.
-    m_focusList.Clear(0);
+    m_focusList.Clear();
     m_focus = -1;
     m_rowIndex = RowIndex();
     ScrollBox::Free();
@@ -75,11 +75,9 @@ void PageView::SetBackgroundColor(uint32_t rgb) {
 
 // Focus.
 
-const FocusEntry* PageView::Focused() const { return ValidFocus() ? &m_focusList.GetAt(m_focus) : nullptr; }
+ElementInterface* PageView::GetFocusedElement() const { return ValidFocus() ? m_focusList.GetElement(m_focus) : nullptr; }
 
-ElementInterface* PageView::GetFocusedElement() const { return ValidFocus() ? Focused()->element : nullptr; }
-
-VekUCNode* PageView::GetFocusedNode() const { return ValidFocus() ? Focused()->GetFirstNode() : nullptr; }
+VekUCNode* PageView::GetFocusedNode() const { return ValidFocus() ? m_focusList.GetFirstNode(m_focus) : nullptr; }
 
 ShownPage::State PageView::GetShownState() const {
     State state;
@@ -91,16 +89,15 @@ ShownPage::State PageView::GetShownState() const {
 }
 
 int32_t PageView::AddFocusEntry(VekUCNode* node, ElementInterface* element, VekUCNode* second, VekUCNode* third) {
-    int32_t i = m_focusList.AddEmpty(1);
-    m_focusList.GetAt(i) = FocusEntry{element, node, second, third};
+    int32_t i = m_focusList.Add(FocusEntry{element, node, second, third});
     if (i == 0) m_focus = 0;
     return i;
 }
 
 void PageView::MoveFocus(int32_t index) {
-    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(EVT_FOCUS_OUT, nullptr);
+    if (ElementInterface* element = GetFocusedElement()) element->HandleEvent(EVT_FOCUS_OUT, nullptr);
     m_focus = index;
-    if (ValidFocus() && Focused()->element) Focused()->element->HandleEvent(EVT_FOCUS_IN, nullptr);
+    if (ElementInterface* element = GetFocusedElement()) element->HandleEvent(EVT_FOCUS_IN, nullptr);
 }
 
 bool PageView::NodePointInView(VekUCNode* node, int32_t x, int32_t y) {
@@ -131,7 +128,7 @@ int32_t PageView::FocusNode(VekUCNode* node) {
     int32_t count = m_focusList.GetCount();
     int32_t found = count;
     for (int32_t i = 0; i < count; ++i) {
-        if (m_focusList.GetAt(i).GetFirstNode() == node) {
+        if (m_focusList.GetFirstNode(i) == node) {
             found = i;
             break;
         }
@@ -147,7 +144,7 @@ int32_t PageView::SetFocusIndex(int32_t index) {
     if (count == 0 || index < 0) return -1;
     index = std::min(index, count - 1);
     if (index != m_focus) MoveFocus(index);
-    VekUCNode* node = m_focusList.GetAt(index).GetFirstNode();
+    VekUCNode* node = m_focusList.GetFirstNode(index);
     if (node && !CentreInView(node)) BringIntoView(node);
     return index;
 }
@@ -185,10 +182,10 @@ int32_t PageView::OnCommand(int32_t commandId, intptr_t value, intptr_t extra) {
         int32_t k = f;
         int32_t count = m_focusList.GetCount();
         if (value > ScrollPos().y) {
-            while (k < count && !TopLeftInView(m_focusList.GetAt(k).GetFirstNode())) ++k;
+            while (k < count && !TopLeftInView(m_focusList.GetFirstNode(k))) ++k;
             if (k == count) k = f;
         } else if (value < ScrollPos().y) {
-            while (k >= 0 && !BottomRightInView(m_focusList.GetAt(k).GetFirstNode())) --k;
+            while (k >= 0 && !BottomRightInView(m_focusList.GetFirstNode(k))) --k;
             if (k < 0) k = f;
         }
         if (k != f) MoveFocus(k);
@@ -222,7 +219,7 @@ int32_t PageView::NextEntry() {
             n = 0;
             wrapped = true;
         }
-        if (m_focusList.GetAt(n).GetFirstNode()) break;
+        if (m_focusList.GetFirstNode(n)) break;
     }
     VekUCNode* last = m_focusList.GetAt(n).GetLastNode();
     if (!last) return 0;
@@ -417,9 +414,9 @@ void PageView::FitTipToText() {
 
 void PageView::DrawFocusFrame(VekUCPanel* panel) {
     if (!panel || !m_drawFrames || !ValidFocus()) return;
-    const FocusEntry* entry = Focused();
+    const FocusEntry entry = Focused();
     ZelPoint origin = ClientOrigin();
-    for (VekUCNode* node : {entry->node, entry->second, entry->third}) {
+    for (VekUCNode* node : {entry.node, entry.second, entry.third}) {
         if (!node) continue;
         ZelPoint p;
         node->ClientToScreen(&p);
@@ -439,8 +436,9 @@ void PageView::DrawFocusFrame(VekUCPanel* panel) {
 void PageView::DrawTip() {
     if (!m_tip || !m_tip->IsVisible() || !m_tipShown || !ValidFocus()) return;
     int32_t age = Elapsed(ZelOSUtil::GetTimer(), m_tipTime);
-    VekUCNode* first = Focused()->GetFirstNode();
-    VekUCNode* last = Focused()->GetLastNode();
+    const FocusEntry entry = Focused();
+    VekUCNode* first = entry.GetFirstNode();
+    VekUCNode* last = entry.GetLastNode();
     if (age <= 1000 || age >= 4000 || !first) return;
     ZelPoint p1;
     first->ClientToScreen(&p1);

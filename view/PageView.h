@@ -2,20 +2,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/TypedList.h"
 #include "core/host/ShownPage.h"
 #include "vekstdui/EditListener.h"
 #include "vekstdui/VekUCEditBox.h"
 #include "vekstdui/VekUCPanel.h"
 #include "view/FocusEntry.h"
+#include "view/FocusList.h"
 #include "view/RowIndex.h"
 #include "view/ScrollBox.h"
 #include "zelcore/ZelRef.h"
 
 class ElementInterface;
 class ZelString;
-
-using FocusList = TypedList<FocusEntry>;
 
 // The scrolling surface of one document: the rows of its nodes, a list of
 // focus entries through which the keys act, key, wheel and pen scrolling
@@ -74,7 +72,8 @@ protected:
     ~PageView() override;
 
 private:
-    const FocusEntry* Focused() const;
+    // The focused entry, while ValidFocus.
+    FocusEntry Focused() const { return m_focusList.GetAt(m_focus); }
     bool ValidFocus() const { return m_focus >= 0 && m_focus < m_focusList.GetCount(); }
     void MoveFocus(int32_t index);
     // Whether a point of the node, converted to the screen, lies in the

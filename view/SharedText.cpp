@@ -5,7 +5,7 @@
 ZelSlotList<SharedText>* SharedText::s_live = nullptr;
 
 SharedText::SharedText(ZelString&& text)
-    : m_text(static_cast<ZelString&&>(text)), m_slot((s_live ? s_live : s_live = new ZelSlotList<SharedText>)->Add(this)) {}
+    : m_slot((s_live ? s_live : s_live = new ZelSlotList<SharedText>)->Add(this)), m_text(static_cast<ZelString&&>(text)) {}
 
 SharedText::~SharedText() {
     if (s_live->Remove(m_slot)) {

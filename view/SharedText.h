@@ -33,6 +33,7 @@ private:
     // Made with the first text and ended with the last.
     static ZelSlotList<SharedText>* s_live;
 
-    const ZelString m_text;
+    // First, so that it takes the room the base leaves after its count.
     const uint32_t m_slot;
+    const ZelString m_text;
 };

@@ -7,105 +7,100 @@
 #include "vekstdui/VekUCTextWraper.h"
 #include "view/Geometry.h"
 #include "view/PressTracker.h"
+#include "view/RecordTable.h"
 #include "view/SharedText.h"
 #include "view/TextClickListener.h"
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelFont.h"
 #include "zelcore/ZelSideTable.h"
-#include "zelcore/ZelSlotList.h"
 
-struct TextLabel::Style {
+struct TextLabel::Look {
     ZelRef<ZelFont> font;
-    TextClickListener* listener = nullptr;
     uint32_t colour = 0xFFFFFF;
     int32_t lineGap = 0;
     int32_t lineHeight = kDefaultLineHeight;
-    // Labels holding this record (0 for a record being made).
-    mutable int32_t users = 0;
-    // The record's number among the held ones.
-    mutable uint32_t slot = 0;
+    int32_t users = 0;
 
-    bool SameLook(const Style& o) const {
-        return font.Get() == o.font.Get() && listener == o.listener && colour == o.colour && lineGap == o.lineGap &&
-               lineHeight == o.lineHeight;
+    bool Same(const Look& o) const {
+        return font.Get() == o.font.Get() && colour == o.colour && lineGap == o.lineGap && lineHeight == o.lineHeight;
     }
 
-    // A held record that looks like look: one of the last few used when it
-    // is still held, else a new one. Labels are made in runs that mostly
-    // look alike, and the look of a page's plain text stays among the last
-    // used however many links come between, so few are made.
-    static const Style* Share(const Style& look);
-    // Lets go of a record taken from Share.
-    static void Drop(const Style* style);
-    // The held records by number; made with the first, ended with the last.
-    static ZelSlotList<const Style>* s_held;
-    // The last records used, the latest first, while held. The UI runs on
-    // one thread.
-    static constexpr int32_t kRecent = 8;
-    static const Style* s_recent[kRecent];
+    // Made with the first look and ended with the last, so that nothing of
+    // it outlives the labels when the library is unloaded; likewise the
+    // styles'.
+    static RecordTable<Look, 16>* s_table;
 };
 
-const TextLabel::Style* TextLabel::Style::s_recent[kRecent] = {};
-ZelSlotList<const TextLabel::Style>* TextLabel::Style::s_held = nullptr;
+struct TextLabel::Style {
+    TextClickListener* listener = nullptr;
+    uint32_t look = 0;
+    int32_t users = 0;
 
-const TextLabel::Style* TextLabel::Style::Share(const Style& look) {
-    for (int32_t i = 0; i < kRecent && s_recent[i]; ++i) {
-        const Style* style = s_recent[i];
-        if (style->SameLook(look)) {
-            ++style->users;
-            std::rotate(s_recent, s_recent + i, s_recent + i + 1);
-            return style;
-        }
-    }
-    Style* made = new Style(look);
-    made->users = 1;
-    if (!s_held) s_held = new ZelSlotList<const Style>;
-    made->slot = s_held->Add(made);
-    std::copy_backward(s_recent, s_recent + kRecent - 1, s_recent + kRecent);
-    s_recent[0] = made;
-    return made;
+    bool Same(const Style& o) const { return listener == o.listener && look == o.look; }
+
+    static RecordTable<Style, 256>* s_table;
+};
+
+RecordTable<TextLabel::Look, 16>* TextLabel::Look::s_table = nullptr;
+RecordTable<TextLabel::Style, 256>* TextLabel::Style::s_table = nullptr;
+
+namespace {
+// Lets go of a count on the record of that number, and of the table with
+// its last record.
+template <class Record, uint32_t kChunk>
+void DropRecord(RecordTable<Record, kChunk>*& table, uint32_t number) {
+    if (!table->Drop(number)) return;
+    delete table;
+    table = nullptr;
 }
 
-void TextLabel::Style::Drop(const Style* style) {
-    if (--style->users > 0) return;
-    const Style** end = std::remove(s_recent, s_recent + kRecent, style);
-    std::fill(end, s_recent + kRecent, nullptr);
-    if (s_held->Remove(style->slot)) {
-        delete s_held;
-        s_held = nullptr;
-    }
-    delete style;
+template <class Record, uint32_t kChunk>
+uint32_t ShareRecord(RecordTable<Record, kChunk>*& table, const Record& record) {
+    if (!table) table = new RecordTable<Record, kChunk>;
+    return table->Share(record);
+}
+}  // namespace
+
+const TextLabel::Look& TextLabel::GetLook() const {
+    return Look::s_table->Get(Style::s_table->Get(m_style).look);
 }
 
-const TextLabel::Style& TextLabel::Look() const { return *Style::s_held->Get(m_style); }
+void TextLabel::SetStyle(uint32_t look, TextClickListener* listener) {
+    const uint32_t style = ShareRecord(Style::s_table, Style{listener, look, 0});
+    if (m_style) DropStyle();
+    m_style = style;
+}
+
+void TextLabel::DropStyle() {
+    const uint32_t look = Style::s_table->Get(m_style).look;
+    DropRecord(Style::s_table, m_style);
+    DropRecord(Look::s_table, look);
+}
 
 template <typename Change>
 void TextLabel::Restyle(Change change) {
-    Style look = Look();
+    Look look = GetLook();
     change(look);
-    if (look.SameLook(Look())) return;
-    const Style* style = Style::Share(look);
-    Style::Drop(&Look());
-    m_style = style->slot;
+    if (look.Same(GetLook())) return;
+    SetStyle(ShareRecord(Look::s_table, look), GetClickListener());
 }
 
 TextLabel::TextLabel(VekKIVEngine* engine, VekKIVFrame* frame, TextClickListener* listener)
     : VekUCNode(engine, frame) {
     MakeLeaf();
     m_mode = kMode3x3;
-    Style look;
-    look.listener = listener;
+    Look look;
     if (frame) {
         look.font.Set(frame->fonts[0].Get());
         look.colour = frame->textColor;
     }
     if (look.font) look.lineHeight = look.font->GetMetrics(-1) + 4;
     if (frame && frame->size.y < VekKIVFrame::kMinHeight) look.lineHeight = frame->size.y;
-    m_style = Style::Share(look)->slot;
+    SetStyle(ShareRecord(Look::s_table, look), listener);
 }
 
 TextLabel::~TextLabel() {
-    Style::Drop(&Look());
+    DropStyle();
     DropStarts();
     KeepText(nullptr, 0, 0);
 }
@@ -115,30 +110,33 @@ TextLabel* TextLabel::Create(VekKIVEngine* engine, VekKIVFrame* frame, TextClick
 }
 
 void TextLabel::SetFont(ZelFont* font) {
-    Restyle([font](Style& look) { look.font.Set(font); });
+    Restyle([font](Look& look) { look.font.Set(font); });
 }
 
-ZelFont* TextLabel::GetFont() const { return Look().font.Get(); }
+ZelFont* TextLabel::GetFont() const { return GetLook().font.Get(); }
 
 void TextLabel::SetLineGap(int32_t pixels) {
     // Every label of a text run is given the gap, mostly the one it has.
-    if (pixels == Look().lineGap) return;
-    Restyle([pixels](Style& look) { look.lineGap = pixels; });
+    if (pixels == GetLook().lineGap) return;
+    Restyle([pixels](Look& look) { look.lineGap = pixels; });
 }
 
 void TextLabel::SetClickListener(TextClickListener* listener) {
-    Restyle([listener](Style& look) { look.listener = listener; });
+    if (listener == GetClickListener()) return;
+    const uint32_t look = Style::s_table->Get(m_style).look;
+    Look::s_table->Hold(look);
+    SetStyle(look, listener);
 }
 
-TextClickListener* TextLabel::GetClickListener() const { return Look().listener; }
+TextClickListener* TextLabel::GetClickListener() const { return Style::s_table->Get(m_style).listener; }
 
 void TextLabel::SetColor(uint32_t rgb) {
-    Restyle([rgb](Style& look) { look.colour = rgb; });
+    Restyle([rgb](Look& look) { look.colour = rgb; });
 }
 
-uint32_t TextLabel::GetColor() const { return Look().colour; }
+uint32_t TextLabel::GetColor() const { return GetLook().colour; }
 
-int32_t TextLabel::GetLineHeight() const { return Look().lineHeight; }
+int32_t TextLabel::GetLineHeight() const { return GetLook().lineHeight; }
 
 int32_t TextLabel::SetText(const ZelString& text) { return SetText(text.GetBuffer(), text.GetLength()); }
 
@@ -169,7 +167,7 @@ ZelString TextLabel::GetDumpText() const {
 int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
     DropStarts();
     SetBit(kOneLine, false);
-    const Style& style = Look();
+    const Look& style = GetLook();
     ZelFont* font = style.font.Get();
     if (!font) {
         if (fitWhole) SetBit(kFitWidth, true);
@@ -268,7 +266,7 @@ int32_t TextLabel::GetLineStart(const int32_t* starts, int32_t i) const {
 
 void TextLabel::Paint() {
     ZelCanvas* canvas = GetCanvas();
-    const Style& style = Look();
+    const Look& style = GetLook();
     ZelFont* font = style.font.Get();
     if (!m_visible || !canvas || !font) return;
     ZelPoint p;
@@ -315,7 +313,7 @@ int32_t TextLabel::HandleMsg(uint32_t msg, intptr_t p1, intptr_t) {
     AddRef();
     int32_t pressed = Bit(kPressed);
     PressTracker::Handle(*this, pressed, msg, p1, [this](int32_t state) {
-        if (TextClickListener* listener = Look().listener) listener->OnTextClick(0, state);
+        if (TextClickListener* listener = GetClickListener()) listener->OnTextClick(0, state);
     });
     SetBit(kPressed, pressed != 0);
     Release();

@@ -75,13 +75,21 @@ private:
     void SetBit(uint8_t bit, bool on) { m_derivedBits = on ? uint8_t(m_derivedBits | bit) : uint8_t(m_derivedBits & ~bit); }
 
     // What the labels of a text run, and mostly of a page, have in common:
-    // shared by the labels that agree on all of it.
+    // the font, colour and line measures, few on a page.
+    struct Look;
+    // A look with a click listener: one for each link of a page, and one
+    // for its plain text. Both are shared by the labels that agree on all
+    // of one, and a label holds a count on its style and on its look.
     struct Style;
-    // The label's look, by its number.
-    const Style& Look() const;
-    // The label's style with one field changed by change.
+    const Look& GetLook() const;
+    // The label's look with one field changed by change.
     template <typename Change>
     void Restyle(Change change);
+    // Makes the label's style that of the look of that number, on which the
+    // label has taken a count, and listener; lets go of the old style.
+    void SetStyle(uint32_t look, TextClickListener* listener);
+    // Lets go of the label's style and of its look.
+    void DropStyle();
 
     // Wraps the n units at text to the width and sets the lines and the
     // size; returns how many units the label keeps. The text is the
@@ -108,9 +116,9 @@ private:
     // and the start of the line past the last is the text's end.
     int32_t GetLineStart(const int32_t* starts, int32_t i) const;
 
-    // The look's and the text's numbers (Style's, SharedText's): four bytes
-    // each where pointers take eight, for the many labels of a page.
-    uint32_t m_style;
+    // The style's and the text's numbers (Style's, SharedText's): four
+    // bytes each where pointers take eight, for the many labels of a page.
+    uint32_t m_style = 0;
     // The text shown: Length() units of the text numbered m_source (which
     // the label holds a count on; 0 for none) from From() on. A label is a
     // leaf, and keeps the two in the node's leaf words.
