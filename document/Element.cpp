@@ -10,11 +10,13 @@
 #include "document/PageContext.h"
 #include "document/EntityDecoder.h"
 #include "document/Markup.h"
+#include "document/MarkupBuffer.h"
 #include "document/MarkupParser.h"
 #include "document/UrlTools.h"
 #include "document/VariableExpander.h"
 #include "vekstdui/VekUCNode.h"
 #include "view/PageView.h"
+#include "view/SharedText.h"
 #include "zelcore/ZelAddressSanitizer.h"
 #include "zelcore/ZelMem.h"
 #include "zelcore/ZelTextUtil.h"
@@ -36,9 +38,9 @@ bool AssignmentAt(const char16_t* t, int32_t len, int32_t p, const char16_t* nam
 
 // Position of the first " " + name + "=" in text, or -1; bare tells whether
 // " " + name occurs at all.
-int32_t FindSpacedName(const ZelString& text, const char16_t* name, int32_t n, bool& bare) {
-    const char16_t* t = text.GetBuffer();
-    int32_t len = text.GetLength();
+int32_t FindSpacedName(std::u16string_view text, const char16_t* name, int32_t n, bool& bare) {
+    const char16_t* t = text.data();
+    int32_t len = int32_t(text.size());
     bare = false;
     for (int32_t p = Markup::Scan(t, 0, len - n, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len - n, u' ', u' ')) {
         if (!NameAfterBlank(t, len, p, name, n)) continue;
@@ -57,9 +59,9 @@ int32_t FindUnit(const char16_t* t, int32_t len, char16_t c, int32_t from) {
 
 // The raw value of the attribute whose "=" ends before at: quoted up to
 // its closing quote (or a ">"), else up to a blank or ">".
-void ReadValue(const ZelString& tagText, int32_t at, ZelString& out) {
-    const char16_t* v = tagText.GetBuffer() + at;
-    int32_t len = tagText.GetLength() - at;
+void ReadValue(std::u16string_view tagText, int32_t at, ZelString& out) {
+    const char16_t* v = tagText.data() + at;
+    int32_t len = int32_t(tagText.size()) - at;
     int32_t start = 0, end;
     if (len > 0 && (v[0] == u'"' || v[0] == u'\'')) {
         start = 1;
@@ -183,6 +185,21 @@ UiMessageListener*& Element::RareHandler() const {
     return *reinterpret_cast<UiMessageListener**>(strings);
 }
 
+Element::TagInPage& Element::RareTagInPage() const {
+    auto* after = reinterpret_cast<char*>(static_cast<ZelString*>(m_kept.Get()) +
+                                          CountFields(uint8_t(m_rareFields & kStringFields)));
+    if (HasRare(RareField::kHandler)) after += sizeof(UiMessageListener*);
+    return *reinterpret_cast<TagInPage*>(after);
+}
+
+void Element::DropTagInPage() {
+    if (!HasRare(RareField::kTagInPage)) return;
+    if (m_rareFields == Bit(RareField::kTagInPage)) return FreeRare();
+    RareTagInPage().text->Release();
+    // The record's room stays unused until the block is made again.
+    m_rareFields = uint8_t(m_rareFields & ~Bit(RareField::kTagInPage));
+}
+
 void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
     const uint8_t had = m_rareFields;
     // A shared start tag becomes the block's own copy.
@@ -192,14 +209,17 @@ void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
     if (has == had) return;
     const int32_t strings = CountFields(uint8_t(has & kStringFields));
     const bool handler = (has & Bit(RareField::kHandler)) != 0;
-    auto* block = static_cast<ZelString*>(
-        AllocKept(size_t(strings) * sizeof(ZelString) + (handler ? sizeof(UiMessageListener*) : 0)));
+    const bool inPage = (has & Bit(RareField::kTagInPage)) != 0;
+    auto* block = static_cast<ZelString*>(AllocKept(size_t(strings) * sizeof(ZelString) +
+                                                    (handler ? sizeof(UiMessageListener*) : 0) +
+                                                    (inPage ? sizeof(TagInPage) : 0)));
     for (int32_t i = 0; i < strings; ++i) new (block + i) ZelString();
     auto slot = [&](RareField f) { return block + CountFields(uint8_t(has & (Bit(f) - 1))); };
     // Copied while the old block still holds what they may refer to.
     if (value) *slot(field) = *value;
     if (shared) *slot(RareField::kTagText) = *shared;
     UiMessageListener* listener = nullptr;
+    TagInPage tag{};
     if (had) {
         auto* old = static_cast<ZelString*>(m_kept.Get());
         const int32_t oldStrings = CountFields(uint8_t(had & kStringFields));
@@ -207,15 +227,18 @@ void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
         for (uint8_t f = 0; Bit(RareField(f)) & kStringFields; ++f)
             if (had & Bit(RareField(f))) *slot(RareField(f)) = std::move(old[k++]);
         if (had & Bit(RareField::kHandler)) listener = RareHandler();
+        if (had & Bit(RareField::kTagInPage)) tag = RareTagInPage();
         for (int32_t i = 0; i < oldStrings; ++i) old[i].~ZelString();
         ZelMem::Free(old);
     }
     if (handler) *reinterpret_cast<UiMessageListener**>(block + strings) = listener;
     m_kept = block;
     m_rareFields = has;
+    if (inPage) RareTagInPage() = tag;
 }
 
 void Element::FreeRare() {
+    if (HasRare(RareField::kTagInPage)) RareTagInPage().text->Release();
     if (m_rareFields) {
         auto* strings = static_cast<ZelString*>(m_kept.Get());
         const int32_t n = CountFields(uint8_t(m_rareFields & kStringFields));
@@ -231,13 +254,19 @@ ZelString& Element::EditRare(RareField field) {
     return *RareString(field);
 }
 
-const ZelString& Element::GetTagText() const {
-    if (HasRare(RareField::kTagText)) return *RareString(RareField::kTagText);
-    if (!m_rareFields && m_kept) return *static_cast<const ZelString*>(m_kept.Get());
-    return kNone;
+std::u16string_view Element::GetTagText() const {
+    const ZelString* text = nullptr;
+    if (HasRare(RareField::kTagInPage)) {
+        const TagInPage& tag = RareTagInPage();
+        return {tag.text->GetData() + tag.from, size_t(tag.length)};
+    }
+    if (HasRare(RareField::kTagText)) text = RareString(RareField::kTagText);
+    else if (!m_rareFields && m_kept) text = static_cast<const ZelString*>(m_kept.Get());
+    return text ? std::u16string_view(text->GetBuffer(), size_t(text->GetLength())) : std::u16string_view();
 }
 
 void Element::SetTagText(ZelString&& text, uint8_t fields) {
+    DropTagInPage();
     if (!text.IsEmpty()) fields |= Bit(RareField::kTagText);
     // A shared tag is replaced, not copied into the block.
     if (!m_rareFields) m_kept = nullptr;
@@ -251,6 +280,23 @@ inline bool Element::ShareBareTag(const char16_t* tag, int32_t len) {
     const ZelString* shared = m_rareFields ? nullptr : SharedBareTag(tag, len);
     if (shared) m_kept = const_cast<ZelString*>(shared);
     return shared != nullptr;
+}
+
+bool Element::SetTagInPage(const Markup& markup, const char16_t* tag, int32_t len, uint8_t fields) {
+    const MarkupBuffer* buffer = markup.GetBuffer();
+    // A string tag cannot be dropped from the block without moving the
+    // strings after it; such an element (a tag set twice) keeps a copy.
+    if (!len || !buffer || !buffer->SharesInPlace() || HasRare(RareField::kTagText)) return false;
+    SharedText& text = buffer->GetText();
+    const int64_t from = tag - text.GetData();
+    if (from < 0 || from + len > text.GetLength()) return false;
+    DropTagInPage();
+    // A shared tag is replaced.
+    if (!m_rareFields) m_kept = nullptr;
+    AddRare(uint8_t(fields | Bit(RareField::kTagInPage)));
+    text.AddRef();
+    RareTagInPage() = {&text, int32_t(from), len};
+    return true;
 }
 
 void Element::SetBareTagText(const char16_t* tag, int32_t len) {
@@ -268,9 +314,7 @@ void Element::SetHandler(UiMessageListener* handler) {
     RareHandler() = handler;
 }
 
-int32_t Element::GetOwnAttribute(const char16_t* name, ZelString& out) {
-    return GetAttribute(GetTagText(), name, out);
-}
+int32_t Element::GetOwnAttribute(const char16_t* name, ZelString& out) { return ReadAttribute(GetTagText(), name, out); }
 
 int32_t Element::GetOwnSize(const char16_t* name, int32_t fallback) {
     ZelString value;
@@ -315,9 +359,11 @@ int32_t Element::ParseTag(const Markup& markup) {
         }
     }
     if (firstSpace < 0 && len && ShareBareTag(t, len)) return 0;
-    ZelString tag;
-    if (len) tag.AssignN(len, t);
-    SetTagText(std::move(tag), found);
+    if (!SetTagInPage(markup, t, len, found)) {
+        ZelString tag;
+        if (len) tag.AssignN(len, t);
+        SetTagText(std::move(tag), found);
+    }
     // Most elements have none of them, and none to clear.
     if (!(m_rareFields & kStringFields & ~Bit(RareField::kTagText))) return 0;
     // Each value is the element's while its references are decoded and its
@@ -326,7 +372,7 @@ int32_t Element::ParseTag(const Markup& markup) {
         const RareField field = kFields[i];
         if (at[i] >= 0) {
             ZelString& value = *RareString(field);
-            ReadValue(*RareString(RareField::kTagText), at[i], value);
+            ReadValue(GetTagText(), at[i], value);
             DecodeEntities(value);
             ExpandVariables(value);
         } else if (HasRare(field)) {
@@ -436,6 +482,10 @@ int32_t Element::GetTagName(const Markup& text, ZelString& out, int32_t whole) {
 }
 
 int32_t Element::GetAttribute(const ZelString& tagText, const char16_t* name, ZelString& out) {
+    return ReadAttribute(std::u16string_view(tagText.GetBuffer(), size_t(tagText.GetLength())), name, out);
+}
+
+int32_t Element::ReadAttribute(std::u16string_view tagText, const char16_t* name, ZelString& out) {
     out.Clear();
     int32_t n = ZelTextUtil::Strlen(name);
     bool bare;

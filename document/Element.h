@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "document/ElementInterface.h"
 #include "vekstdui/SlotHandle.h"
 #include "zelcore/ZelCompactPtr.h"
 #include "zelcore/ZelMem.h"
+
+class SharedText;
 
 // Kind codes of the elements (GetKind). 10 and 25 are not used.
 enum ElementKind : int32_t {
@@ -128,15 +131,17 @@ public:
     Element* GetPrevious() const { return HoldsLastChild() ? nullptr : Previous(); }
     Element* GetParent() const { return m_parent; }
     Element* GetFirstChild() const { return m_firstChild; }
-    // The start tag between "<" and ">", one trailing "/" removed (the
-    // markup is gone after the parse).
-    const ZelString& GetTagText() const;
+    // The start tag between "<" and ">", one trailing "/" removed. Valid
+    // until the element's tag is set again or the element goes.
+    std::u16string_view GetTagText() const;
 
 protected:
     // What few elements have: the common attributes, the start tag and a
     // handler. An element keeps only the fields it has, side by side in one
     // block (most elements of a page have none and keep no block at all).
-    enum class RareField : uint8_t { kName, kValue, kText, kTitle, kHref, kTagText, kHandler };
+    // kTagInPage is the start tag where it lies in the page's text, which
+    // the element then holds a count on (instead of a copy in kTagText).
+    enum class RareField : uint8_t { kName, kValue, kText, kTitle, kHref, kTagText, kHandler, kTagInPage };
 
     Element() = default;
 
@@ -179,12 +184,21 @@ protected:
 
 private:
     static constexpr uint8_t Bit(RareField field) { return uint8_t(1u << uint8_t(field)); }
-    // The strings come before the handler in the block.
+    // The strings come before the handler in the block, and the handler
+    // before the tag in the page.
     static constexpr uint8_t kStringFields = (1u << uint8_t(RareField::kHandler)) - 1;
     bool HasRare(RareField field) const { return (m_rareFields & Bit(field)) != 0; }
     // The slots of fields the element has.
     ZelString* RareString(RareField field) const;
     UiMessageListener*& RareHandler() const;
+    struct TagInPage {
+        SharedText* text;
+        int32_t from;
+        int32_t length;
+    };
+    TagInPage& RareTagInPage() const;
+    // Gives up the tag in the page, if the element has one.
+    void DropTagInPage();
     // Gives the element fields (empty) in one step, moving what it has to a
     // new block. When value is given it becomes the string of field, one of
     // fields; it may be one of the element's own strings.
@@ -199,6 +213,12 @@ private:
     // The tag text (one that is not shared), and room for fields along with
     // it in one block.
     void SetTagText(ZelString&& text, uint8_t fields);
+    // The tag (len units at tag, in markup's text) kept where it lies, with
+    // room for fields; false when the text is not shared in place, and the
+    // element is to keep a copy.
+    bool SetTagInPage(const Markup& markup, const char16_t* tag, int32_t len, uint8_t fields);
+    // GetAttribute's reading, of any tag text.
+    int32_t ReadAttribute(std::u16string_view tagText, const char16_t* name, ZelString& out);
 
     // The block of the fields while there are any; else a shared tag text
     // or null.

@@ -1,15 +1,14 @@
 #include "document/TagText.h"
 
-#include "zelcore/ZelString.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 }  // namespace
 
-bool TagText::HasAttribute(const ZelString& tagText, const char16_t* name) {
-    const char16_t* text = tagText.GetBuffer();
-    const int32_t length = tagText.GetLength();
+bool TagText::HasAttribute(std::u16string_view tagText, const char16_t* name) {
+    const char16_t* text = tagText.data();
+    const int32_t length = int32_t(tagText.size());
     const int32_t n = ZelTextUtil::Strlen(name);
     char16_t quote = 0;
     bool afterEquals = false;

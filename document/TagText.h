@@ -1,6 +1,5 @@
 #pragma once
-
-class ZelString;
+#include <string_view>
 
 // Reading a start tag's text as attributes rather than as characters.
 class TagText {
@@ -8,5 +7,5 @@ public:
     // True when an attribute is named exactly name: outside quoted values,
     // after a blank, followed by a blank, "=", "/" or the end. "unchecked"
     // or a value "checked" does not count as "checked".
-    static bool HasAttribute(const ZelString& tagText, const char16_t* name);
+    static bool HasAttribute(std::u16string_view tagText, const char16_t* name);
 };

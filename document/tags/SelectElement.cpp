@@ -108,7 +108,8 @@ int32_t SelectElement::ReadOptions(const Markup& markup, int32_t depth) {
             option.caption = inner.ToString();
             ExpandVariables(option.caption);
             DecodeEntities(option.caption);
-            if (TagText::HasAttribute(tag, u"checked")) m_selected = int32_t(m_options.size());
+            if (TagText::HasAttribute(std::u16string_view(tag.GetBuffer(), size_t(tag.GetLength())), u"checked"))
+                m_selected = int32_t(m_options.size());
             m_options.push_back(option);
         } else if (name == u"dyna" && depth < kMaxDynaDepth) {
             ZelStrings ask;

@@ -3,6 +3,8 @@
 #include <vector>
 
 std::string ToUtf8(const ZelString& s) { return s.ToUtf8String(); }
+std::string ToUtf8(std::u16string_view s) { return ZelString(s.data(), int32_t(s.size())).ToUtf8String(); }
+std::string ToUtf8(const char16_t* s) { return ToUtf8(ZelString(s)); }
 
 ZelString Z(const std::string& utf8) { return ZelString::FromUtf8String(utf8); }
 

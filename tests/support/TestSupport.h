@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zelcore/ZelString.h"
 
 // Printing and conversions that make test failures readable.
 std::string ToUtf8(const ZelString& s);
+std::string ToUtf8(std::u16string_view s);
+std::string ToUtf8(const char16_t* s);
 ZelString Z(const std::string& utf8);
 std::ostream& operator<<(std::ostream& os, const ZelString& s);
 
