@@ -162,7 +162,11 @@ protected:
 private:
     // The fields the element has (a bit per RareField).
     uint8_t m_rareFields = 0;
-    uint8_t m_holdsLastChild = 0;
+    uint8_t m_holdsLastChild : 1 = 0;
+
+protected:
+    // A bit of a derived class's own (a table part with a background).
+    uint8_t m_derivedBit : 1 = 0;
 
 protected:
     ZelCompactPtr<Element> m_next;

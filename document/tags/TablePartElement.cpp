@@ -30,7 +30,9 @@ void TablePartElement::LoadBackground(ZelImage* image, ZelString url) {
     // The host's answer is an image by URL; any other kind is only drawn.
     auto* loadable = dynamic_cast<LoadableImage*>(image);
     if (!loadable || !m_page) return;
-    m_background.Set(loadable);
+    if (!s_backgrounds) s_backgrounds = new ZelSideTable<ZelRef<LoadableImage>>;
+    s_backgrounds->Make(this).Set(loadable);
+    m_derivedBit = 1;
     loadable->SetDownloader(m_page->manager.Get());
     ResolveUrl(url);
     ZelCanvas* canvas = m_page->uiEngine ? m_page->uiEngine->GetCanvas() : nullptr;
@@ -38,15 +40,27 @@ void TablePartElement::LoadBackground(ZelImage* image, ZelString url) {
 }
 
 void TablePartElement::Stop() {
-    if (m_background) m_background->Cancel();
+    if (LoadableImage* background = Background()) background->Cancel();
 }
 
 void TablePartElement::Free() {
     Stop();
-    if (m_background) {
-        // The node keeps the image after us and after the page's manager.
-        m_background->SetDownloader(nullptr);
-        m_background.Reset();
-    }
+    DropBackground();
     Element::Free();
+}
+
+ZelSideTable<ZelRef<LoadableImage>>* TablePartElement::s_backgrounds = nullptr;
+
+LoadableImage* TablePartElement::Background() const { return m_derivedBit ? s_backgrounds->Get(this).Get() : nullptr; }
+
+void TablePartElement::DropBackground() {
+    if (!m_derivedBit) return;
+    // The node keeps the image after us and after the page's manager.
+    Background()->SetDownloader(nullptr);
+    s_backgrounds->Drop(this);
+    if (s_backgrounds->IsEmpty()) {
+        delete s_backgrounds;
+        s_backgrounds = nullptr;
+    }
+    m_derivedBit = 0;
 }

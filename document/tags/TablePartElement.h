@@ -4,6 +4,7 @@
 #include "document/Element.h"
 #include "image/LoadableImage.h"
 #include "zelcore/ZelRef.h"
+#include "zelcore/ZelSideTable.h"
 
 class VekKIVEngine;
 class VekUCNode;
@@ -33,6 +34,10 @@ protected:
 
 private:
     bool IsInTable() const;
-
-    ZelRef<LoadableImage> m_background;
+    // The background picture while the part holds it (m_derivedBit), else
+    // null. Few parts have one: they are kept beside the parts, in a table
+    // made with the first and ended with the last.
+    LoadableImage* Background() const;
+    void DropBackground();
+    static ZelSideTable<ZelRef<LoadableImage>>* s_backgrounds;
 };
