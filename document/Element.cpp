@@ -86,9 +86,9 @@ constexpr CommonAttribute kCommon[] = {
     {u"name", 4, false}, {u"value", 5, false}, {u"title", 5, false}, {u"href", 4, true}, {u"text", 4, false}};
 constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
 
-// A block of an element's own: in the process pool's range, which the
-// element's compact link to it counts from.
-void* AllocKept(size_t n) {
+// A block in the process pool's range, which the elements' compact links
+// count from.
+void* AllocInRange(size_t n) {
     return ZEL_ADDRESS_SANITIZER ? ZelMem::Alloc(n) : ZelSmallPool::Process().AllocInRange(n);
 }
 
@@ -125,7 +125,7 @@ const ZelString* SharedBareTag(const char16_t* tag, int32_t len) {
         if (k == len || t[k] == tag[k]) return &entry;
     }
     if (used == kSize) return nullptr;
-    ZelString* entry = new (AllocKept(sizeof(ZelString))) ZelString(tag, len);
+    ZelString* entry = new (AllocInRange(sizeof(ZelString))) ZelString(tag, len);
     table.entries[used] = entry;
     slots[slot] = uint8_t(++used);
     return entry;
@@ -154,6 +154,8 @@ static_assert(CountFields(0) == 0 && CountFields(0x7F) == 7 && CountFields(0xA5)
 }  // namespace
 
 const ZelString Element::kNone;
+
+void* Element::AllocKept(size_t n) { return AllocInRange(n); }
 
 void* Element::operator new(size_t size) {
     return ZEL_ADDRESS_SANITIZER ? ZelObject::operator new(size) : ZelSmallPool::Process().AllocInRange(size);
@@ -210,7 +212,7 @@ void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
     const int32_t strings = CountFields(uint8_t(has & kStringFields));
     const bool handler = (has & Bit(RareField::kHandler)) != 0;
     const bool inPage = (has & Bit(RareField::kTagInPage)) != 0;
-    auto* block = static_cast<ZelString*>(AllocKept(size_t(strings) * sizeof(ZelString) +
+    auto* block = static_cast<ZelString*>(AllocInRange(size_t(strings) * sizeof(ZelString) +
                                                     (handler ? sizeof(UiMessageListener*) : 0) +
                                                     (inPage ? sizeof(TagInPage) : 0)));
     for (int32_t i = 0; i < strings; ++i) new (block + i) ZelString();

@@ -151,6 +151,10 @@ protected:
     ZelString& EditRare(RareField field);
     // What the getters give for a string that is not set.
     static const ZelString kNone;
+    // A block of an element's own, in the process pool's range, which a
+    // compact link counts from (ZelCompactPtr<T, Element>); freed with
+    // ZelMem::Free.
+    static void* AllocKept(size_t n);
     UiMessageListener* GetHandler() const { return HasRare(RareField::kHandler) ? RareHandler() : nullptr; }
     // Sets the start tag to a name alone (len units, at least one), shared
     // with the other elements of that tag while there is room for it.

@@ -1,5 +1,7 @@
 #include "document/tags/LinkElement.h"
 
+#include <new>
+
 #include "core/host/EventCodes.h"
 #include "document/HostDialog.h"
 #include "document/Markup.h"
@@ -30,14 +32,21 @@ int32_t LinkElement::ParseTag(const Markup& markup) {
         if (!GetTitle().IsEmpty()) first->SetTitle(GetTitle());
         if (first->GetKind() == KIND_IMG) {
             m_node = first->GetNode();
-            if (auto* panel = dynamic_cast<ClickPanel*>(m_node)) panel->SetClickListener(this);
+            if (auto* panel = dynamic_cast<ClickPanel*>(m_node.Get())) panel->SetClickListener(this);
         }
     }
     return 0;
 }
 
+LinkElement::~LinkElement() {
+    if (Actions* actions = m_actions) {
+        actions->~Actions();
+        ZelMem::Free(actions);
+    }
+}
+
 LinkElement::Actions& LinkElement::EditActions() {
-    if (!m_actions) m_actions = std::make_unique<Actions>();
+    if (!m_actions) m_actions = new (AllocKept(sizeof(Actions))) Actions();
     return *m_actions;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "document/Element.h"
 #include "view/PanelClickListener.h"
@@ -29,7 +28,7 @@ public:
 
 private:
     LinkElement();
-    ~LinkElement() override = default;
+    ~LinkElement() override;
     // Sends code with a copy of text: the root fills the "$" references of
     // what it is given, and the field must keep them for the next time.
     void SendCopy(uint32_t code, const ZelString& text);
@@ -48,6 +47,7 @@ private:
     };
     Actions& EditActions();
 
-    std::unique_ptr<Actions> m_actions;  // null until one of them is set
-    VekUCNode* m_node = nullptr;         // the page view's node tree owns it
+    // Null until one of them is set; a kept block of the element's.
+    ZelCompactPtr<Actions, Element> m_actions;
+    ZelCompactPtr<VekUCNode> m_node;  // the page view's node tree owns it
 };
