@@ -5,7 +5,6 @@
 #include "document/ElementInterface.h"
 #include "vekstdui/SlotHandle.h"
 #include "zelcore/ZelCompactPtr.h"
-#include "zelcore/ZelMem.h"
 
 class SharedText;
 
@@ -171,8 +170,6 @@ private:
 protected:
     // A bit of a derived class's own (a table part with a background).
     uint8_t m_derivedBit : 1 = 0;
-
-protected:
     ZelCompactPtr<Element> m_next;
 
 private:

@@ -236,8 +236,7 @@ void TextLabel::KeepLines(const std::vector<int32_t>& ends) {
     Starts starts = std::make_unique<int32_t[]>(count);
     starts[0] = int32_t(count - 1);
     for (size_t i = 1; i < count; ++i) starts[i] = ends[i - 1];
-    if (!s_lineStarts) s_lineStarts = new ZelSideTable<Starts>;
-    s_lineStarts->Make(this) = std::move(starts);
+    ZelSideTable<Starts>::MakeIn(s_lineStarts, this) = std::move(starts);
     SetBit(kHasStarts, true);
 }
 
@@ -247,11 +246,7 @@ const int32_t* TextLabel::GetStarts() const { return Bit(kHasStarts) ? s_lineSta
 
 void TextLabel::DropStarts() {
     if (!Bit(kHasStarts)) return;
-    s_lineStarts->Drop(this);
-    if (s_lineStarts->IsEmpty()) {
-        delete s_lineStarts;
-        s_lineStarts = nullptr;
-    }
+    ZelSideTable<Starts>::DropFrom(s_lineStarts, this);
     SetBit(kHasStarts, false);
 }
 

@@ -30,8 +30,7 @@ void TablePartElement::LoadBackground(ZelImage* image, ZelString url) {
     // The host's answer is an image by URL; any other kind is only drawn.
     auto* loadable = dynamic_cast<LoadableImage*>(image);
     if (!loadable || !m_page) return;
-    if (!s_backgrounds) s_backgrounds = new ZelSideTable<ZelRef<LoadableImage>>;
-    s_backgrounds->Make(this).Set(loadable);
+    ZelSideTable<ZelRef<LoadableImage>>::MakeIn(s_backgrounds, this).Set(loadable);
     m_derivedBit = 1;
     loadable->SetDownloader(m_page->manager.Get());
     ResolveUrl(url);
@@ -57,10 +56,6 @@ void TablePartElement::DropBackground() {
     if (!m_derivedBit) return;
     // The node keeps the image after us and after the page's manager.
     Background()->SetDownloader(nullptr);
-    s_backgrounds->Drop(this);
-    if (s_backgrounds->IsEmpty()) {
-        delete s_backgrounds;
-        s_backgrounds = nullptr;
-    }
+    ZelSideTable<ZelRef<LoadableImage>>::DropFrom(s_backgrounds, this);
     m_derivedBit = 0;
 }

@@ -9,38 +9,28 @@
 #include "zelcore/ZelSideTable.h"
 #include "zelcore/ZelSmallPool.h"
 
-namespace {
-
-}  // namespace
-
 ZelSmallPool::Range VekUCNode::s_range;
-
-ZelSmallPool* VekUCNode::MakeNodePool() {
-    ZelSmallPool* pool = ZelSmallPool::MakeLargest();
-    s_range = pool->GetRange();
-    return pool;
-}
-
-namespace {
 
 // Never destroyed, so that nodes may be freed at any point of the exit.
 // Inline in operator new, as every node of a page is made through it.
-inline ZelSmallPool& NodePool(ZelSmallPool* (*make)()) {
-    static ZelSmallPool* pool = make();
+inline ZelSmallPool& VekUCNode::NodePool() {
+    static ZelSmallPool* pool = [] {
+        ZelSmallPool* made = ZelSmallPool::MakeLargest();
+        s_range = made->GetRange();
+        return made;
+    }();
     return *pool;
 }
-
-}  // namespace
 
 // Under AddressSanitizer nodes come from ZelObject, which then steps aside
 // for the sanitizer's allocator.
 void* VekUCNode::operator new(size_t size) {
-    return ZEL_ADDRESS_SANITIZER ? ZelObject::operator new(size) : NodePool(MakeNodePool).AllocInRange(size);
+    return ZEL_ADDRESS_SANITIZER ? ZelObject::operator new(size) : NodePool().AllocInRange(size);
 }
 
 void VekUCNode::operator delete(void* p, size_t size) {
     if (ZEL_ADDRESS_SANITIZER) ZelObject::operator delete(p, size);
-    else NodePool(MakeNodePool).Free(p);
+    else NodePool().Free(p);
 }
 
 struct VekUCNode::Extra {

@@ -261,7 +261,7 @@ private:
     uint16_t m_frameSlot;
     static uint32_t s_updateLinkGeneration;
     static uint32_t s_childGeneration;
-    // The nodes' pool, made on the first node.
-    static ZelSmallPool* MakeNodePool();
+    // The nodes' pool, made with the first node.
+    static ZelSmallPool& NodePool();
     static ZelSmallPool::Range s_range;
 };

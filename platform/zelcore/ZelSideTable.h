@@ -37,6 +37,21 @@ public:
         return m_records.empty();
     }
 
+    // For a table that a library makes with its first record and ends with
+    // its last, so that nothing of it outlives the library when it is
+    // unloaded: Make, making the table first when there is none.
+    static Record& MakeIn(ZelSideTable*& table, const void* owner) {
+        if (!table) table = new ZelSideTable;
+        return table->Make(owner);
+    }
+    // Drop, ending the table with its last record.
+    static void DropFrom(ZelSideTable*& table, const void* owner) {
+        table->Drop(owner);
+        if (!table->IsEmpty()) return;
+        delete table;
+        table = nullptr;
+    }
+
 private:
     std::mutex m_lock;
     std::unordered_map<const void*, Record> m_records;

@@ -80,8 +80,6 @@ bool ZelSmallPool::AddBlock(size_t c) {
     return true;
 }
 
-void ZelSmallPool::OutOfRange() { ZelMem::OutOfMemory(); }
-
 uint32_t ZelSmallPool::Range::Outside() {
     std::fputs("a compact link to an object outside its pool\n", stderr);
     std::abort();

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "zelcore/ZelMem.h"
+
 // Memory for the many small blocks of a page: its objects (nodes, labels,
 // rows, elements) and the storage of its strings. Requests up to kMaxSize
 // bytes are rounded up to a class in steps of kGrain; each block of
@@ -75,7 +77,7 @@ public:
     // range used up) ends the process as out of memory.
     void* AllocInRange(size_t n) {
         void* p = Alloc(n);
-        if (!Owns(p)) OutOfRange();
+        if (!Owns(p)) ZelMem::OutOfMemory();
         return p;
     }
     Range GetRange() const { return {uintptr_t(m_base), uintptr_t(m_end - m_base)}; }
@@ -145,7 +147,6 @@ private:
         k.carve += ClassSize(c);
         return p;
     }
-    [[noreturn]] static void OutOfRange();
     // Alloc when neither a free slot nor the newest block serves n.
     void* AllocSlow(size_t n);
     static ZelSmallPool& MakeProcess();
