@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "zelcore/ZelObject.h"
 #include "zelcore/ZelString.h"
@@ -11,23 +12,27 @@ class ZelSlotList;
 // page's markup, whose text runs the labels show where they lie, or a run's
 // decoded text, shared by the labels it is laid out over. Counted; it lives
 // while any holder does. A live text has a number, which the many labels
-// keep instead of a pointer. Made and used on the UI thread.
+// keep instead of a pointer. The text is narrow (ZelNarrowText): a page is
+// mostly ASCII, a byte a character. Made and used on the UI thread.
 class SharedText final : public ZelObject {
 public:
-    // Takes text's storage.
-    static SharedText* Create(ZelString&& text);
+    // Takes the n bytes at text.
+    static SharedText* Create(std::unique_ptr<char[]> text, int32_t n);
+    // The units of text, narrowed.
+    static SharedText* Create(const ZelString& text);
+    static SharedText* Create(const char16_t* text, int32_t n);
     // The live text of that number (not 0).
     static SharedText* FromSlot(uint32_t slot);
 
     void Free() override {}
     void Releasei() override { delete this; }
 
-    const char16_t* GetData() const { return m_text.GetBuffer(); }
-    int32_t GetLength() const { return m_text.GetLength(); }
+    const char* GetData() const { return m_text.get(); }
+    int32_t GetLength() const { return m_length; }
     uint32_t GetSlot() const { return m_slot; }
 
 private:
-    explicit SharedText(ZelString&& text);
+    SharedText(std::unique_ptr<char[]> text, int32_t n);
     ~SharedText() override;
 
     // Made with the first text and ended with the last.
@@ -35,5 +40,6 @@ private:
 
     // First, so that it takes the room the base leaves after its count.
     const uint32_t m_slot;
-    const ZelString m_text;
+    const int32_t m_length;
+    const std::unique_ptr<char[]> m_text;
 };

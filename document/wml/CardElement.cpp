@@ -35,7 +35,7 @@ int32_t CardElement::ParseTag(const Markup& markup) {
         m_view->SetVisible(1);
         PageOwner* owner = m_page->owner;
         int32_t style = owner ? owner->GetStyle() : 0;
-        bool bar = (style & kStyleVScrollBar) || markup.Find(u"<wml ") >= 0 || markup.Find(u"<wml>") >= 0;
+        bool bar = (style & kStyleVScrollBar) || markup.Find("<wml ") >= 0 || markup.Find("<wml>") >= 0;
         m_view->ShowVScrollBar(bar ? 1 : 0);
         m_view->SetKeyScroll((style & kStyleKeyScroll) ? 1 : 0);
         if (owner) {
