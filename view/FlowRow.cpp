@@ -1,8 +1,50 @@
 #include "view/FlowRow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "view/Geometry.h"
+
+namespace {
+// Where a container's stack was last measured: the row last asked and its
+// offset, as of the container's child generation. A generation names one
+// container at one time, so while it holds, the row is still one of the
+// container's and every height before it is as it was. Neither pointer is
+// followed, only compared.
+struct StackMark {
+    const VekUCNode* box = nullptr;
+    uint32_t generation = 0;
+    const VekUCNode* row = nullptr;
+    int64_t offset = 0;
+    // The rows before the row: a mark far down a long stack takes as many
+    // steps to make again.
+    int64_t index = 0;
+    uint64_t used = 0;
+};
+
+constexpr int64_t kNearRows = 64;
+bool Far(const StackMark& mark) { return mark.index >= kNearRows; }
+
+// The mark of box among those of the containers asked last, or a slot to
+// take for it: the least recently used of the marks near the top of their
+// stacks, or of all when none is. A conversion passes through every
+// container above a node, and the rows of one are mostly asked in order,
+// so a few marks put each row's offset a step or two from one.
+StackMark& MarkFor(const VekUCNode* box) {
+    static StackMark marks[8];
+    static uint64_t clock = 0;
+    StackMark* slot = &marks[0];
+    for (StackMark& mark : marks) {
+        if (mark.box == box) {
+            slot = &mark;
+            break;
+        }
+        if (std::pair(Far(mark), mark.used) < std::pair(Far(*slot), slot->used)) slot = &mark;
+    }
+    slot->used = ++clock;
+    return *slot;
+}
+}  // namespace
 
 FlowRow::FlowRow(VekKIVEngine* engine) : ScrollBox(engine) {
     m_derivedBits = kWrapBit;
@@ -240,29 +282,40 @@ int64_t FlowRow::StackOffset() {
         for (VekUCNode* row = GetPrev(); row; row = row->GetPrev()) sum += row->GetSize().y;
         return sum;
     }
+    StackMark& mark = MarkFor(parent);
     uint32_t generation = parent->GetChildGeneration();
-    auto valid = [generation](const FlowRow* row) { return row->m_stackGeneration == generation; };
-    if (valid(this)) return m_stackOffset;
-    // Walk back to the nearest row whose offset is still good, then forward
-    // again filling the offsets in, so rows taken in order cost O(1) each.
-    VekUCNode* anchor = GetPrev();
+    if (mark.box != parent || mark.generation != generation) mark = StackMark{parent, generation};
+    else if (mark.row == this) return mark.offset;
+    // Back towards the first row and on towards the mark at once, so that
+    // a row near either costs as many steps as it is far from it.
+    const VekUCNode* back = this;
+    const VekUCNode* ahead = mark.row ? this : nullptr;
+    int64_t heightsBack = 0;
+    int64_t heightsAhead = 0;
     int64_t offset = 0;
-    for (; anchor; anchor = anchor->GetPrev()) {
-        const FlowRow* row = dynamic_cast<const FlowRow*>(anchor);
-        if (row && valid(row)) {
-            offset = row->m_stackOffset;
+    int64_t index = 0;
+    for (int64_t steps = 1;; ++steps) {
+        back = back->GetPrev();
+        heightsBack += back->GetSize().y;
+        if (back == mark.row || !back->GetPrev()) {
+            bool first = back != mark.row;
+            offset = heightsBack + (first ? 0 : mark.offset);
+            index = steps + (first ? 0 : mark.index);
             break;
         }
-        if (!anchor->GetPrev()) break;
-    }
-    for (VekUCNode* node = anchor; node != this; node = node->GetNext()) {
-        offset += node->GetSize().y;
-        FlowRow* row = dynamic_cast<FlowRow*>(node->GetNext());
-        if (row && offset >= INT32_MIN && offset <= INT32_MAX) {
-            row->m_stackGeneration = generation;
-            row->m_stackOffset = int32_t(offset);
+        if (ahead) {
+            heightsAhead += ahead->GetSize().y;
+            ahead = ahead->GetNext();
+            if (ahead == mark.row) {
+                offset = mark.offset - heightsAhead;
+                index = mark.index - steps;
+                break;
+            }
         }
     }
+    mark.row = this;
+    mark.offset = offset;
+    mark.index = index;
     return offset;
 }
 

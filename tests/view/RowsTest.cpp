@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -448,4 +449,57 @@ TEST(FlowRow, ARowMovedToAnotherBoxStandsBelowTheRowsThere) {
     EXPECT_EQ(top(moved), 60);
     from->Release();
     to->Release();
+}
+
+TEST(FlowRow, RowTopsHoldInWhateverOrderTheRowsAreAsked) {
+    // More boxes than the places a stack is remembered by, some of them
+    // long, asked in turn: rows near the one asked before (on either side),
+    // anywhere, or after a row's height or the rows themselves changed.
+    std::mt19937 rng(15);
+    std::vector<ScrollBox*> boxes;
+    for (int32_t b = 0; b < 12; ++b) {
+        ScrollBox* box = ScrollBox::Create(nullptr);
+        int32_t rows = b % 3 == 0 ? 300 : 3 + b;
+        for (int32_t i = 0; i < rows; ++i) box->NewRow(nullptr)->SetSize(ZelPoint(10, int32_t(rng() % 20)));
+        boxes.push_back(box);
+    }
+    std::vector<int32_t> last(boxes.size(), 0);
+    for (int step = 0; step < 20000; ++step) {
+        size_t b = rng() % boxes.size();
+        ScrollBox* box = boxes[b];
+        std::vector<VekUCNode*> rows;
+        for (VekUCNode* r = box->GetFirstChild(); r; r = r->GetNext()) rows.push_back(r);
+        int32_t count = int32_t(rows.size());
+        int32_t at = rng() % 4 == 0 ? int32_t(rng() % count) : last[b] + int32_t(rng() % 7) - 3;
+        at = std::clamp(at, 0, count - 1);
+        switch (rng() % 16) {
+            case 0:
+                rows[size_t(at)]->SetSize(ZelPoint(10, int32_t(rng() % 20)));
+                break;
+            case 1:
+                if (count > 2) {
+                    rows[size_t(at)]->Remove();
+                    rows[size_t(at)]->Release();
+                    rows.erase(rows.begin() + at);
+                    at = std::min(at, count - 2);
+                }
+                break;
+            case 2: {
+                FlowRow* row = FlowRow::Create(nullptr);
+                row->SetSize(ZelPoint(10, int32_t(rng() % 20)));
+                rows[size_t(at)]->AddNext(row);
+                rows.insert(rows.begin() + at + 1, row);
+                break;
+            }
+            default:
+                break;
+        }
+        last[b] = at;
+        int64_t expected = 0;
+        for (int32_t i = 0; i < at; ++i) expected += rows[size_t(i)]->GetSize().y;
+        ZelPoint p;
+        rows[size_t(at)]->ClientToScreen(&p);
+        ASSERT_EQ(p.y, expected) << "box " << b << ", row " << at << ", step " << step;
+    }
+    for (ScrollBox* box : boxes) box->Release();
 }
