@@ -8,11 +8,14 @@
 namespace {
 // Where a container's stack was last measured: the row last asked and its
 // offset, as of the container's child generation. A generation names one
-// container at one time, so while it holds, the row is still one of the
-// container's and every height before it is as it was. Neither pointer is
-// followed, only compared.
+// container at one time, so while it holds, the box is the container, the
+// row is still one of its rows and every height before it is as it was.
+// Until then the pointers are only compared.
 struct StackMark {
     const VekUCNode* box = nullptr;
+    // The box as a scroll box, whose content a row is, or null when it is
+    // another node (a node's class never changes, so it is found once).
+    ScrollBox* scrollBox = nullptr;
     uint32_t generation = 0;
     const VekUCNode* row = nullptr;
     int64_t offset = 0;
@@ -32,17 +35,71 @@ bool Far(const StackMark& mark) { return mark.index >= kNearRows; }
 // so a few marks put each row's offset a step or two from one.
 StackMark& MarkFor(const VekUCNode* box) {
     static StackMark marks[8];
+    static StackMark* last = &marks[0];
     static uint64_t clock = 0;
-    StackMark* slot = &marks[0];
-    for (StackMark& mark : marks) {
-        if (mark.box == box) {
-            slot = &mark;
+    if (last->box != box) {
+        for (StackMark& mark : marks) {
+            if (mark.box == box) {
+                last = &mark;
+                break;
+            }
+            if (std::pair(Far(mark), mark.used) < std::pair(Far(*last), last->used)) last = &mark;
+        }
+    }
+    last->used = ++clock;
+    return *last;
+}
+
+// MarkFor's mark, made again unless it is of box as it stands. A box that
+// never had children has no generation to tell it from another at its
+// address, so its mark is made each time.
+StackMark& CurrentMark(VekUCNode* box) {
+    StackMark& mark = MarkFor(box);
+    uint32_t generation = box->GetChildGeneration();
+    if (mark.box != box || mark.generation != generation || generation == 0) {
+        mark.box = box;
+        mark.scrollBox = dynamic_cast<ScrollBox*>(box);
+        mark.generation = generation;
+        mark.row = nullptr;
+        mark.index = 0;
+    }
+    return mark;
+}
+
+// The heights of the rows before row, whose previous sibling is prev (not
+// null), summed from the mark of their container, which moves to row.
+// The walk goes back towards the first row and on towards the mark at
+// once, so that a row near either costs as many steps as it is far from it.
+int64_t StackOffset(const VekUCNode* row, const VekUCNode* prev, StackMark& mark) {
+    if (mark.row == row) return mark.offset;
+    const VekUCNode* back = prev;
+    const VekUCNode* ahead = mark.row ? row : nullptr;
+    int64_t heightsBack = 0;
+    int64_t heightsAhead = 0;
+    for (int64_t steps = 1;; ++steps, back = back->GetPrev()) {
+        heightsBack += back->GetSize().y;
+        if (back == mark.row) {
+            mark.offset += heightsBack;
+            mark.index += steps;
             break;
         }
-        if (std::pair(Far(mark), mark.used) < std::pair(Far(*slot), slot->used)) slot = &mark;
+        if (!back->GetPrev()) {
+            mark.offset = heightsBack;
+            mark.index = steps;
+            break;
+        }
+        if (ahead) {
+            heightsAhead += ahead->GetSize().y;
+            ahead = ahead->GetNext();
+            if (ahead == mark.row) {
+                mark.offset -= heightsAhead;
+                mark.index -= steps;
+                break;
+            }
+        }
     }
-    slot->used = ++clock;
-    return *slot;
+    mark.row = row;
+    return mark.offset;
 }
 }  // namespace
 
@@ -274,61 +331,29 @@ bool FlowRow::Align(const VekKIVLayout& layout, int32_t contentWidth) {
     return exact;
 }
 
-int64_t FlowRow::StackOffset() {
-    if (!GetPrev()) return 0;
-    const VekUCNode* parent = m_parent;
-    if (!parent) {
-        int64_t sum = 0;
-        for (VekUCNode* row = GetPrev(); row; row = row->GetPrev()) sum += row->GetSize().y;
-        return sum;
-    }
-    StackMark& mark = MarkFor(parent);
-    uint32_t generation = parent->GetChildGeneration();
-    if (mark.box != parent || mark.generation != generation) mark = StackMark{parent, generation};
-    else if (mark.row == this) return mark.offset;
-    // Back towards the first row and on towards the mark at once, so that
-    // a row near either costs as many steps as it is far from it.
-    const VekUCNode* back = this;
-    const VekUCNode* ahead = mark.row ? this : nullptr;
-    int64_t heightsBack = 0;
-    int64_t heightsAhead = 0;
-    int64_t offset = 0;
-    int64_t index = 0;
-    for (int64_t steps = 1;; ++steps) {
-        back = back->GetPrev();
-        heightsBack += back->GetSize().y;
-        if (back == mark.row || !back->GetPrev()) {
-            bool first = back != mark.row;
-            offset = heightsBack + (first ? 0 : mark.offset);
-            index = steps + (first ? 0 : mark.index);
-            break;
-        }
-        if (ahead) {
-            heightsAhead += ahead->GetSize().y;
-            ahead = ahead->GetNext();
-            if (ahead == mark.row) {
-                offset = mark.offset - heightsAhead;
-                index = mark.index - steps;
-                break;
-            }
-        }
-    }
-    mark.row = this;
-    mark.offset = offset;
-    mark.index = index;
-    return offset;
-}
-
 void FlowRow::ClientToScreen(ZelPoint* point) {
-    if (GetPrev()) {
-        VekUCNode* first = m_parent ? m_parent->GetFirstChild() : GetPrev();
-        if (!m_parent) {
-            while (first->GetPrev()) first = first->GetPrev();
+    VekUCNode* prev = GetPrev();
+    VekUCNode* parent = m_parent;
+    if (!parent) {
+        // A chain of rows without a container: placed from its first row.
+        if (prev) {
+            int64_t heights = 0;
+            VekUCNode* first = prev;
+            for (VekUCNode* row = prev; row; row = row->GetPrev()) {
+                heights += row->GetSize().y;
+                first = row;
+            }
+            point->y = SatInt32(point->y + heights + first->GetPos().y);
         }
-        point->y = SatInt32(point->y + StackOffset() + first->GetPos().y);
+        point->x += m_pos.x;
+        point->y += m_pos.y;
+        return;
     }
+    StackMark& mark = CurrentMark(parent);
+    ScrollBox* box = mark.scrollBox;
+    if (prev) point->y = SatInt32(point->y + StackOffset(this, prev, mark) + parent->GetFirstChild()->GetPos().y);
     point->x += m_pos.x;
     point->y += m_pos.y;
-    if (ScrollBox* box = dynamic_cast<ScrollBox*>(m_parent.Get())) box->ContentToScreen(point);
-    else if (m_parent) m_parent->ClientToScreen(point);
+    if (box) box->ContentToScreen(point);
+    else parent->ClientToScreen(point);
 }

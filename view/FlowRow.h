@@ -86,8 +86,4 @@ private:
     // ApplyLayout's work for a known content width; false when a shift
     // was cut to 32 bits, so that the children no longer stand side by side.
     bool Align(const VekKIVLayout& layout, int32_t contentWidth);
-    // The heights of the rows before this one, summed from where the
-    // container's stack was last measured (kept beside the rows, not in
-    // them, since a page holds a row per line).
-    int64_t StackOffset();
 };

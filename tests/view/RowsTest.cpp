@@ -452,21 +452,37 @@ TEST(FlowRow, ARowMovedToAnotherBoxStandsBelowTheRowsThere) {
 }
 
 TEST(FlowRow, RowTopsHoldInWhateverOrderTheRowsAreAsked) {
-    // More boxes than the places a stack is remembered by, some of them
-    // long, asked in turn: rows near the one asked before (on either side),
-    // anywhere, or after a row's height or the rows themselves changed.
+    // More containers than the places a stack is remembered by, some of
+    // them long, scroll boxes (with a top margin) and plain nodes, asked in
+    // turn: rows near the one asked before (on either side), anywhere, or
+    // after a row's height or the rows themselves changed.
     std::mt19937 rng(15);
-    std::vector<ScrollBox*> boxes;
+    std::vector<VekUCNode*> boxes;
+    std::vector<int32_t> origins;
     for (int32_t b = 0; b < 12; ++b) {
-        ScrollBox* box = ScrollBox::Create(nullptr);
+        VekUCNode* box;
+        if (b % 2 == 0) {
+            ScrollBox* scrolled = ScrollBox::Create(nullptr);
+            scrolled->SetMargins(ZelRect(0, b + 1, 0, 0));
+            box = scrolled;
+            origins.push_back(b + 1);
+        } else {
+            box = Box(100, 100);
+            box->SetPos(ZelPoint(0, 1000 + b));
+            origins.push_back(1000 + b);
+        }
         int32_t rows = b % 3 == 0 ? 300 : 3 + b;
-        for (int32_t i = 0; i < rows; ++i) box->NewRow(nullptr)->SetSize(ZelPoint(10, int32_t(rng() % 20)));
+        for (int32_t i = 0; i < rows; ++i) {
+            FlowRow* row = FlowRow::Create(nullptr);
+            row->SetSize(ZelPoint(10, int32_t(rng() % 20)));
+            ASSERT_EQ(box->AddChild(row), 0);
+        }
         boxes.push_back(box);
     }
     std::vector<int32_t> last(boxes.size(), 0);
     for (int step = 0; step < 20000; ++step) {
         size_t b = rng() % boxes.size();
-        ScrollBox* box = boxes[b];
+        VekUCNode* box = boxes[b];
         std::vector<VekUCNode*> rows;
         for (VekUCNode* r = box->GetFirstChild(); r; r = r->GetNext()) rows.push_back(r);
         int32_t count = int32_t(rows.size());
@@ -495,11 +511,11 @@ TEST(FlowRow, RowTopsHoldInWhateverOrderTheRowsAreAsked) {
                 break;
         }
         last[b] = at;
-        int64_t expected = 0;
+        int64_t expected = origins[b];
         for (int32_t i = 0; i < at; ++i) expected += rows[size_t(i)]->GetSize().y;
         ZelPoint p;
         rows[size_t(at)]->ClientToScreen(&p);
         ASSERT_EQ(p.y, expected) << "box " << b << ", row " << at << ", step " << step;
     }
-    for (ScrollBox* box : boxes) box->Release();
+    for (VekUCNode* box : boxes) box->Release();
 }
