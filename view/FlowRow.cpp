@@ -10,7 +10,7 @@ namespace {
 // offset, as of the container's child generation. A generation names one
 // container at one time, so while it holds, the box is the container, the
 // row is still one of its rows and every height before it is as it was.
-// Until then the pointers are only compared.
+// A mark of another generation is only compared, never followed.
 struct StackMark {
     const VekUCNode* box = nullptr;
     // The box as a scroll box, whose content a row is, or null when it is
