@@ -140,7 +140,7 @@ const Element::TagInPage* Element::SharedBareTag(const char* tag, int32_t len) {
         if (k == len || t[k] == tag[k]) return &entry;
     }
     if (used == kSize) return nullptr;
-    auto* entry = new (AllocInRange(sizeof(TagInPage))) TagInPage{Copy(tag, len), 0, len};
+    auto* entry = new (AllocInRange(sizeof(TagInPage))) TagInPage{SharedText::Copy(tag, len), 0, len};
     table.entries[used] = entry;
     slots[slot] = uint8_t(++used);
     return entry;
@@ -283,12 +283,6 @@ std::string_view Element::GetTagText() const {
     return tag ? std::string_view(tag->text->GetData() + tag->from, size_t(tag->length)) : std::string_view();
 }
 
-SharedText* Element::Copy(const char* tag, int32_t len) {
-    std::unique_ptr<char[]> own(new char[size_t(len)]);
-    std::copy(tag, tag + len, own.get());
-    return SharedText::Create(std::move(own), len);
-}
-
 void Element::SetTag(SharedText* text, int32_t from, int32_t len, uint8_t fields) {
     DropTagInPage();
     // A shared tag is replaced.
@@ -317,13 +311,13 @@ void Element::SetTagIn(const Markup& markup, const char* tag, int32_t len, uint8
     }
     // Not in a text that is shared in place: the element keeps a copy.
     ZelRef<SharedText> copy;
-    if (len) copy = ZelRef<SharedText>::Adopt(Copy(tag, len));
+    if (len) copy = ZelRef<SharedText>::Adopt(SharedText::Copy(tag, len));
     SetTag(copy.Get(), 0, len, fields);
 }
 
 void Element::SetBareTagText(const char* tag, int32_t len) {
     if (ShareBareTag(tag, len)) return;
-    ZelRef<SharedText> copy = ZelRef<SharedText>::Adopt(Copy(tag, len));
+    ZelRef<SharedText> copy = ZelRef<SharedText>::Adopt(SharedText::Copy(tag, len));
     SetTag(copy.Get(), 0, len, 0);
 }
 

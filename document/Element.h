@@ -205,8 +205,6 @@ private:
     };
     TagInPage& RareTagInPage() const;
     static const TagInPage* SharedBareTag(const char* tag, int32_t len);
-    // A text of the len bytes at tag (count 1).
-    static SharedText* Copy(const char* tag, int32_t len);
     // Gives up the tag in the page, if the element has one.
     void DropTagInPage();
     // Gives the element fields (empty) in one step, moving what it has to a

@@ -1,6 +1,5 @@
 #include "document/MarkupBuffer.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "document/TagIndex.h"
@@ -10,7 +9,8 @@
 MarkupBuffer::MarkupBuffer(ZelString&& text) : MarkupBuffer(static_cast<const ZelString&>(text)) { text.Clear(); }
 
 MarkupBuffer::MarkupBuffer(const ZelString& text)
-    : m_own(new char[ZelNarrowText::NarrowLength(text.GetBuffer(), text.GetLength()) + 1]), m_data(m_own.get()) {
+    : m_own(SharedText::Allocate(ZelNarrowText::NarrowLength(text.GetBuffer(), text.GetLength()) + 1)),
+      m_data(m_own.get()) {
     char* end = ZelNarrowText::Narrow(text.GetBuffer(), text.GetLength(), m_own.get());
     *end = 0;
     m_length = int32_t(end - m_own.get());
@@ -25,14 +25,9 @@ MarkupBuffer MarkupBuffer::Borrowing(const char* text, int32_t n) { return Marku
 MarkupBuffer::~MarkupBuffer() = default;
 
 SharedText& MarkupBuffer::GetText() const {
-    if (!m_shared) {
-        std::unique_ptr<char[]> text = std::move(m_own);
-        if (m_borrowed) {
-            text.reset(new char[size_t(m_length)]);
-            std::copy(m_data, m_data + m_length, text.get());
-        }
-        m_shared = ZelRef<SharedText>::Adopt(SharedText::Create(std::move(text), m_length));
-    }
+    if (!m_shared)
+        m_shared = ZelRef<SharedText>::Adopt(m_borrowed ? SharedText::Copy(m_data, m_length)
+                                                        : SharedText::Create(std::move(m_own), m_length));
     return *m_shared;
 }
 

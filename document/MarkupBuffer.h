@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "view/SharedText.h"
 #include "zelcore/ZelRef.h"
 #include "zelcore/ZelString.h"
 
-class SharedText;
 class TagIndex;
 
 // Markup text that views (Markup) point into: a page, an element's generated
@@ -40,7 +40,7 @@ public:
 private:
     MarkupBuffer(const char* text, int32_t n);
 
-    mutable std::unique_ptr<char[]> m_own;  // until it is shared; null when borrowed
+    mutable SharedText::Storage m_own;  // until it is shared; null when borrowed
     mutable ZelRef<SharedText> m_shared;
     const char* m_data;
     int32_t m_length;

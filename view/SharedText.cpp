@@ -1,13 +1,19 @@
 #include "view/SharedText.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "zelcore/ZelMem.h"
 #include "zelcore/ZelNarrowText.h"
 #include "zelcore/ZelSlotList.h"
 
 ZelSlotList<SharedText>* SharedText::s_live = nullptr;
 
-SharedText::SharedText(std::unique_ptr<char[]> text, int32_t n)
+void SharedText::Free::operator()(char* bytes) const { ZelMem::Free(bytes); }
+
+SharedText::Storage SharedText::Allocate(size_t n) { return Storage(static_cast<char*>(ZelMem::Alloc(n))); }
+
+SharedText::SharedText(Storage text, int32_t n)
     : m_slot((s_live ? s_live : s_live = new ZelSlotList<SharedText>)->Add(this)), m_length(n), m_text(std::move(text)) {}
 
 SharedText::~SharedText() {
@@ -17,13 +23,19 @@ SharedText::~SharedText() {
     }
 }
 
-SharedText* SharedText::Create(std::unique_ptr<char[]> text, int32_t n) { return new SharedText(std::move(text), n); }
+SharedText* SharedText::Create(Storage text, int32_t n) { return new SharedText(std::move(text), n); }
+
+SharedText* SharedText::Copy(const char* text, int32_t n) {
+    Storage copy = Allocate(size_t(n));
+    std::copy(text, text + n, copy.get());
+    return Create(std::move(copy), n);
+}
 
 SharedText* SharedText::Create(const ZelString& text) { return Create(text.GetBuffer(), text.GetLength()); }
 
 SharedText* SharedText::Create(const char16_t* text, int32_t n) {
     const size_t bytes = ZelNarrowText::NarrowLength(text, n);
-    std::unique_ptr<char[]> narrow(new char[bytes]);
+    Storage narrow = Allocate(bytes);
     ZelNarrowText::Narrow(text, n, narrow.get());
     return Create(std::move(narrow), int32_t(bytes));
 }

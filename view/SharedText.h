@@ -16,8 +16,18 @@ class ZelSlotList;
 // mostly ASCII, a byte a character. Made and used on the UI thread.
 class SharedText final : public ZelObject {
 public:
+    // Storage for a text's bytes, from the core's allocator: most texts of
+    // a page are short (a decoded run, a tag).
+    struct Free {
+        void operator()(char* bytes) const;
+    };
+    using Storage = std::unique_ptr<char[], Free>;
+    static Storage Allocate(size_t n);
+
     // Takes the n bytes at text.
-    static SharedText* Create(std::unique_ptr<char[]> text, int32_t n);
+    static SharedText* Create(Storage text, int32_t n);
+    // A copy of the n bytes at text.
+    static SharedText* Copy(const char* text, int32_t n);
     // The units of text, narrowed.
     static SharedText* Create(const ZelString& text);
     static SharedText* Create(const char16_t* text, int32_t n);
@@ -32,7 +42,7 @@ public:
     uint32_t GetSlot() const { return m_slot; }
 
 private:
-    SharedText(std::unique_ptr<char[]> text, int32_t n);
+    SharedText(Storage text, int32_t n);
     ~SharedText() override;
 
     // Made with the first text and ended with the last.
@@ -41,5 +51,5 @@ private:
     // First, so that it takes the room the base leaves after its count.
     const uint32_t m_slot;
     const int32_t m_length;
-    const std::unique_ptr<char[]> m_text;
+    const Storage m_text;
 };

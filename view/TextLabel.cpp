@@ -147,11 +147,7 @@ int32_t TextLabel::SetText(const char16_t* text, int32_t n) {
     const std::string narrow = ZelNarrowText::Narrow(text, n);
     const int32_t kept = Place(narrow.data(), int32_t(narrow.size()), false);
     ZelRef<SharedText> copy;
-    if (kept > 0) {
-        std::unique_ptr<char[]> own(new char[size_t(kept)]);
-        std::copy(narrow.data(), narrow.data() + kept, own.get());
-        copy = ZelRef<SharedText>::Adopt(SharedText::Create(std::move(own), kept));
-    }
+    if (kept > 0) copy = ZelRef<SharedText>::Adopt(SharedText::Copy(narrow.data(), kept));
     KeepText(copy.Get(), 0, kept);
     return kept == int32_t(narrow.size()) ? n : ZelNarrowText::WideLength(narrow.data(), kept);
 }
