@@ -31,6 +31,13 @@ public:
     // The units of text, narrowed.
     static SharedText* Create(const ZelString& text);
     static SharedText* Create(const char16_t* text, int32_t n);
+    // Room for up to capacity bytes that short texts are added to one after
+    // the other, their holders keeping where each lies: many short texts
+    // (a page's decoded runs) in one allocation instead of one each.
+    static SharedText* CreateStore(int32_t capacity);
+    // Adds the n units at text, narrowed, when they fit; where they start,
+    // or -1 when they do not.
+    int32_t Add(const char16_t* text, int32_t n);
     // The live text of that number (not 0).
     static SharedText* FromSlot(uint32_t slot);
 
@@ -42,7 +49,7 @@ public:
     uint32_t GetSlot() const { return m_slot; }
 
 private:
-    SharedText(Storage text, int32_t n);
+    SharedText(Storage text, int32_t n, int32_t capacity);
     ~SharedText() override;
 
     // Made with the first text and ended with the last.
@@ -50,6 +57,8 @@ private:
 
     // First, so that it takes the room the base leaves after its count.
     const uint32_t m_slot;
-    const int32_t m_length;
+    // The bytes held, which only Add adds to (up to the capacity).
+    int32_t m_length;
+    const int32_t m_capacity;
     const Storage m_text;
 };

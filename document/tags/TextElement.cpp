@@ -163,9 +163,26 @@ void TextElement::ParseRun(ZelString&& text) {
 }
 
 void TextElement::ShowOwn(ZelString&& text, const Look& look, int32_t lineGap) {
-    ZelRef<SharedText> shown = ZelRef<SharedText>::Adopt(SharedText::Create(text));
+    // Decoded texts are mostly short: they go to a store that many share,
+    // one after the other, and a long one has a text of its own.
+    static constexpr int32_t kStoreBytes = 1 << 16;
+    static ZelRef<SharedText> store;
+    ZelRef<SharedText> shown;
+    int32_t from = 0;
+    if (text.GetLength() <= kStoreBytes / 16) {
+        from = store ? store->Add(text.GetBuffer(), text.GetLength()) : -1;
+        if (from < 0) {
+            store = ZelRef<SharedText>::Adopt(SharedText::CreateStore(kStoreBytes));
+            from = store->Add(text.GetBuffer(), text.GetLength());
+        }
+        shown = store;
+    } else {
+        shown = ZelRef<SharedText>::Adopt(SharedText::Create(text));
+    }
     text.Clear();
-    Show(*shown, 0, shown->GetLength(), look, lineGap);
+    // What was added lies at the end.
+    const int32_t bytes = shown->GetLength() - from;
+    Show(*shown, from, bytes, look, lineGap);
 }
 
 void TextElement::Show(SharedText& text, int32_t from, int32_t n, const Look& look, int32_t lineGap) {

@@ -303,3 +303,22 @@ TEST(TextElement, TextBeyondAsciiIsShownAndReadAsWritten) {
     ASSERT_EQ(lone.Labels().size(), 1u);
     EXPECT_EQ(lone.Labels()[0]->GetText(), "a\xED\xA0\x80" "b");
 }
+
+// Decoded runs are kept one after the other in shared stores: runs that
+// fill several stores, and one too long for a store, each show their own
+// text.
+TEST(TextElement, DecodedRunsShowTheirOwnTextAcrossStores) {
+    std::string page = "<html><body>", expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string words = std::to_string(i) + " " + std::string(size_t(400 + i), 'x');
+        page += "<p>&amp;" + words + "</p>";
+        expected += "&" + words;
+    }
+    page += "<p>&lt;" + std::string(9000, 'y') + "</p></body></html>";
+    expected += "<" + std::string(9000, 'y');
+    PageWorld w;
+    ASSERT_NE(w.Load(page), nullptr);
+    std::string shown;
+    for (TextLabel* label : w.Labels()) shown += label->GetText();
+    EXPECT_EQ(shown, expected);
+}
