@@ -19,6 +19,7 @@
 #include "view/SharedText.h"
 #include "zelcore/ZelAddressSanitizer.h"
 #include "zelcore/ZelMem.h"
+#include "zelcore/ZelSideTable.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
@@ -155,6 +156,16 @@ static_assert(CountFields(0) == 0 && CountFields(0x7F) == 7 && CountFields(0xA5)
 
 const ZelString Element::kNone;
 
+namespace {
+// The number of an element whose view and page are not its parent's.
+struct BesideNumber {
+    uint32_t number = 0;
+};
+// Those of the few such elements, made with the first and ended with the
+// last.
+ZelSideTable<BesideNumber>* t_beside = nullptr;
+}  // namespace
+
 void* Element::AllocKept(size_t n) { return AllocInRange(n); }
 
 void* Element::operator new(size_t size) {
@@ -169,13 +180,115 @@ void Element::Free() { Stop(); }
 
 void Element::Releasei() { delete this; }
 
-Element::~Element() { FreeRare(); }
+Element::~Element() {
+    FreeRare();
+    // Most elements go cut from their tree, holding their number.
+    if (m_scope == kScopeHeld) ElementScope::Drop(m_heldScope);
+    else DropOwnScope();
+    if (s_asked.element == this || s_parentAsked.element == this) ForgetAsked();
+}
 
 int32_t Element::Init(PageContext* page, Element* parent) {
-    m_page = page;
-    m_parent = parent;
-    if (parent) m_view = parent->GetView();
+    const uint32_t from = parent ? parent->ScopeNumber() : 0;
+    // Most elements are new ones that take their parent's view and page.
+    if (parent && m_scope == kScopeFromParent && !m_firstChild && ElementScope::Page(from) == page) {
+        m_up = parent;
+        s_parentAsked = {parent, from};
+        return 0;
+    }
+    ForgetAsked();
+    // The view is the parent's as it is now; without a parent it stays.
+    PageView* view = parent ? ElementScope::View(from) : GetView();
+    const uint32_t now = ScopeNumber();
+    if (ElementScope::View(now) != view || ElementScope::Page(now) != page) KeepChildrenScope(now);
+    DropOwnScope();
+    m_up = parent;
+    if (ElementScope::View(from) != view || ElementScope::Page(from) != page)
+        SetOwnScope(ElementScope::Make(view, page));
     return 0;
+}
+
+uint32_t Element::FindScopeNumber() const {
+    if (m_scope != kScopeFromParent) return OwnScope();
+    uint32_t number = 0;
+    for (const Element* e = m_up; e; e = e->m_up) {
+        if (e == s_parentAsked.element) {
+            number = s_parentAsked.number;
+            break;
+        }
+        if (e->m_scope != kScopeFromParent) {
+            number = e->OwnScope();
+            break;
+        }
+    }
+    s_asked = {this, number};
+    return number;
+}
+
+uint32_t Element::BesideScope() const { return t_beside->Get(this).number; }
+
+uint32_t Element::TakeOwnScope() {
+    ForgetAsked();
+    uint32_t number = 0;
+    if (m_scope == kScopeHeld) {
+        number = m_heldScope;
+        m_up = nullptr;
+    } else if (m_scope == kScopeBeside) {
+        number = BesideScope();
+        ZelSideTable<BesideNumber>::DropFrom(t_beside, this);
+    }
+    m_scope = kScopeFromParent;
+    return number;
+}
+
+void Element::SetOwnScope(uint32_t number) {
+    ForgetAsked();
+    if (m_up) {
+        ZelSideTable<BesideNumber>::MakeIn(t_beside, this).number = number;
+        m_scope = kScopeBeside;
+    } else if (number) {
+        m_heldScope = number;
+        m_scope = kScopeHeld;
+    }
+}
+
+void Element::KeepChildrenScope(uint32_t number) {
+    for (Element* child = m_firstChild; child; child = child->m_next) {
+        if (child->m_scope != kScopeFromParent) continue;
+        ElementScope::Hold(number);
+        child->SetOwnScope(number);
+    }
+}
+
+void Element::Relink(Element* parent) {
+    ForgetAsked();
+    // Cut from a parent that keeps a number, as each element of a page is
+    // when the page goes: the number is shared.
+    Element* up = m_scope == kScopeFromParent ? m_up.Get() : nullptr;
+    if (!parent && up && up->m_scope == kScopeHeld) {
+        ElementScope::Hold(up->m_heldScope);
+        m_heldScope = up->m_heldScope;
+        m_scope = kScopeHeld;
+        return;
+    }
+    const bool derived = m_scope == kScopeFromParent;
+    const uint32_t number = derived ? ScopeNumber() : TakeOwnScope();
+    if (derived) ElementScope::Hold(number);
+    m_up = parent;
+    if (parent && ElementScope::Same(number, parent->ScopeNumber())) ElementScope::Drop(number);
+    else SetOwnScope(number);
+}
+
+void Element::SetView(PageView* view) {
+    const uint32_t now = ScopeNumber();
+    if (ElementScope::View(now) == view) return;
+    PageContext* page = ElementScope::Page(now);
+    KeepChildrenScope(now);
+    DropOwnScope();
+    Element* parent = GetParent();
+    const uint32_t from = parent ? parent->ScopeNumber() : 0;
+    if (ElementScope::View(from) != view || ElementScope::Page(from) != page)
+        SetOwnScope(ElementScope::Make(view, page));
 }
 
 ZelString* Element::RareString(RareField field) const {
@@ -390,7 +503,7 @@ void Element::Stop() {}
 int32_t Element::SendEvent(uint32_t code, void* arg) {
     AddRef();
     int32_t result = 0;
-    if (m_parent) result = m_parent->HandleEvent(code, arg);
+    if (Element* parent = GetParent()) result = parent->HandleEvent(code, arg);
     if (UiMessageListener* handler = GetHandler()) result = handler->OnUiMessage(code, arg);
     Release();
     return result;
@@ -403,7 +516,7 @@ int32_t Element::HandleEvent(uint32_t code, void* arg) {
     // empty one).
     if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT) && !arg) {
         bool in = code == EVT_FOCUS_IN;
-        if (m_view) m_view->ShowTip(in ? Element::GetTitle() : kNone);
+        if (PageView* view = GetView()) view->ShowTip(in ? Element::GetTitle() : kNone);
         if (VekUCNode* node = GetNode()) node->SetFocused(in ? 1 : 0);
         // Listeners only read the name.
         arg = const_cast<ZelString*>(&Element::GetName());
@@ -535,18 +648,19 @@ void Element::AppendSibling(Element* chain) {
     while (last->m_next) last = last->m_next;
     last->m_next = chain;
     chain->SetPrevious(last);
-    for (Element* e = chain; e; e = e->m_next) e->m_parent = m_parent;
+    Element* parent = GetParent();
+    for (Element* e = chain; e; e = e->m_next) e->SetParentLink(parent);
 }
 
 int32_t Element::AddChild(Element* chain) {
     if (chain->GetPrevious()) return -1;
     if (m_firstChild) {
         Element* hint = LastChildHint();
-        Element* from = hint && hint->m_parent == this ? hint : m_firstChild.Get();
+        Element* from = hint && hint->GetParent() == this ? hint : m_firstChild.Get();
         from->AppendSibling(chain);
     } else {
         m_firstChild = chain;
-        for (Element* e = chain; e; e = e->m_next) e->m_parent = this;
+        for (Element* e = chain; e; e = e->m_next) e->SetParentLink(this);
     }
     Element* last = chain;
     while (last->m_next) last = last->m_next;
@@ -556,13 +670,15 @@ int32_t Element::AddChild(Element* chain) {
 
 void Element::Unlink() {
     Element* previous = GetPrevious();
-    Element* hint = m_parent ? m_parent->LastChildHint() : nullptr;
+    Element* parent = GetParent();
+    Element* hint = parent ? parent->LastChildHint() : nullptr;
     if (hint == this) hint = previous;
-    if (m_parent && m_parent->m_firstChild == this) m_parent->m_firstChild = m_next;
+    if (parent && parent->m_firstChild == this) parent->m_firstChild = m_next;
     if (previous) previous->m_next = m_next;
     if (m_next) m_next->SetPrevious(previous);
-    if (m_parent) m_parent->SetLastChildHint(hint);
-    m_parent = m_next = nullptr;
+    if (parent) parent->SetLastChildHint(hint);
+    SetParentLink(nullptr);
+    m_next = nullptr;
     SetPrevious(nullptr);
 }
 
@@ -571,7 +687,8 @@ void Element::DestroyChain(Element* chain) {
         Element* next = e->m_next;
         // Cut off whole before its release: an element that someone still
         // holds leads nowhere once its tree is gone.
-        e->m_parent = e->m_next = nullptr;
+        e->SetParentLink(nullptr);
+        e->m_next = nullptr;
         e->SetPrevious(nullptr);
         if (next) next->SetPrevious(nullptr);
         e->DestroyChildren();
@@ -594,7 +711,8 @@ void Element::DestroyChildren() {
 
 void Element::DestroySiblings() {
     Element* rest = std::exchange(m_next, nullptr);
-    if (m_parent && m_parent->LastChildHint()) m_parent->SetLastChildHint(this);
+    Element* parent = GetParent();
+    if (parent && parent->LastChildHint()) parent->SetLastChildHint(this);
     DestroyChain(rest);
     DestroyChildren();
     Unlink();
@@ -625,4 +743,7 @@ uint32_t Element::ParseColor(const ZelString& text) {
     return ZelTextUtil::Atou(text.GetBuffer());
 }
 
-void Element::ResolveUrl(ZelString& url) { UrlTools::Resolve(url, m_page ? m_page->baseUrl : kNone); }
+void Element::ResolveUrl(ZelString& url) {
+    PageContext* page = GetPage();
+    UrlTools::Resolve(url, page ? page->baseUrl : kNone);
+}

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "document/ElementInterface.h"
-#include "vekstdui/SlotHandle.h"
+#include "document/ElementScope.h"
 #include "zelcore/ZelCompactPtr.h"
 
 class SharedText;
@@ -51,7 +51,8 @@ enum ElementKind : int32_t {
 // The element base: a piece of the page (the root, a tag, a run of text). An
 // element owns its children (through the reference their factory returned);
 // the links are compact (elements come from the process pool's range), the
-// handler a plain pointer, the view and the page SlotHandles.
+// handler a plain pointer. The view and the page are the parent's, unless
+// the element keeps a number of its own for them (ElementScope).
 class Element : public ElementInterface {
 public:
     // A plain element (kind 0) with a count of 1.
@@ -80,10 +81,10 @@ public:
     int32_t Query(int32_t a, int32_t b) override;
     int32_t GetKind() const override { return m_kind; }
     void SetKind(int32_t kind) override { m_kind = kind; }
-    PageContext* GetPage() const override { return m_page; }
+    PageContext* GetPage() const final { return ElementScope::Page(ScopeNumber()); }
     VekUCNode* GetNode() override;
     void SetNode(VekUCNode* node) override;
-    PageView* GetView() override { return m_view; }
+    PageView* GetView() final { return ElementScope::View(ScopeNumber()); }
     // Reads the common attributes (name, value, title, href resolved, text)
     // from the start tag; the content is left to the classes that have one.
     int32_t ParseTag(const Markup& markup) override;
@@ -128,7 +129,7 @@ public:
 
     Element* GetNext() const { return m_next; }
     Element* GetPrevious() const { return HoldsLastChild() ? nullptr : Previous(); }
-    Element* GetParent() const { return m_parent; }
+    Element* GetParent() const { return m_scope == kScopeHeld ? nullptr : m_up.Get(); }
     Element* GetFirstChild() const { return m_firstChild; }
     // The start tag between "<" and ">", one trailing "/" removed. Valid
     // until the element's tag is set again or the element goes.
@@ -143,6 +144,10 @@ protected:
     enum class RareField : uint8_t { kName, kValue, kText, kTitle, kHref, kTagText, kHandler, kTagInPage };
 
     Element() = default;
+
+    // Gives the element its own view; the children it has keep the one they
+    // were made with.
+    void SetView(PageView* view);
 
     // The field's string, for the classes that change it in place; the
     // element is given the field (empty) when it has none. The reference
@@ -166,6 +171,8 @@ private:
     // The fields the element has (a bit per RareField).
     uint8_t m_rareFields = 0;
     uint8_t m_holdsLastChild : 1 = 0;
+    // Where the view and the page come from (ScopeKind).
+    uint8_t m_scope : 2 = 0;
 
 protected:
     // A bit of a derived class's own (a table part with a background).
@@ -179,15 +186,61 @@ private:
     Element* Previous() const { return m_previous; }
     bool HoldsLastChild() const { return m_holdsLastChild; }
 
+    // The parent, or an element without one its scope's number.
+    union {
+        ZelCompactPtr<Element> m_up{};
+        uint32_t m_heldScope;
+    };
+
 protected:
-    ZelCompactPtr<Element> m_parent;
     ZelCompactPtr<Element> m_firstChild;
-    // The view and the page, each named by its number among the live ones:
-    // null once it is gone.
-    SlotHandle<PageView> m_view;
-    SlotHandle<PageContext> m_page;
 
 private:
+    // The view and the page are the parent's (none without a parent); the
+    // element's own number, in the place of the parent link of an element
+    // that has no parent; or its own number, kept beside an element whose
+    // pair is not its parent's.
+    enum ScopeKind : uint8_t { kScopeFromParent, kScopeHeld, kScopeBeside };
+    // The number of the element's view and page (0: neither).
+    uint32_t ScopeNumber() const {
+        if (this == s_asked.element) return s_asked.number;
+        if (this == s_parentAsked.element) return s_parentAsked.number;
+        return FindScopeNumber();
+    }
+    uint32_t FindScopeNumber() const;
+    // The element's own number (not kScopeFromParent).
+    uint32_t OwnScope() const { return m_scope == kScopeHeld ? m_heldScope : BesideScope(); }
+    uint32_t BesideScope() const;
+    // Numbers found through the parents, remembered until an element's links
+    // or numbers change: the last one asked, and the parent that the last
+    // new element took its number from (the parse asks of one parent for
+    // each of its children, which then ask for their own).
+    struct Asked {
+        const Element* element;
+        uint32_t number;
+    };
+    static inline Asked s_asked{};
+    static inline Asked s_parentAsked{};
+    static void ForgetAsked() { s_asked.element = s_parentAsked.element = nullptr; }
+    // The element's own number, given up without a release: the element
+    // takes its parent's pair from then on.
+    uint32_t TakeOwnScope();
+    // Gives the element number (held once for it) as its own, for an
+    // element that takes its parent's pair.
+    void SetOwnScope(uint32_t number);
+    // Gives up the element's own number, if it has one.
+    void DropOwnScope() {
+        if (m_scope != kScopeFromParent) ElementScope::Drop(TakeOwnScope());
+    }
+    // The children that take this element's pair keep number, which it has
+    // been until now.
+    void KeepChildrenScope(uint32_t number);
+    // Links the element to parent (null: none), keeping its view and page.
+    void SetParentLink(Element* parent) {
+        if (m_scope != kScopeFromParent || m_up != parent) Relink(parent);
+    }
+    void Relink(Element* parent);
+
     static constexpr uint8_t Bit(RareField field) { return uint8_t(1u << uint8_t(field)); }
     // The strings come before the handler in the block, and the handler
     // before the tag in the page.

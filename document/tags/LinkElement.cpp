@@ -74,7 +74,7 @@ void LinkElement::FocusTarget() {
         if (!found && root->GetKind() == KIND_WML) return SendCopy(EVT_NAVIGATE_URL, ZelString(u"#") + GetHref());
         if (found) target = EditActions().targetNode = found->GetNode();
     }
-    if (m_view && target) m_view->FocusNode(target);
+    if (GetView() && target) GetView()->FocusNode(target);
 }
 
 int32_t LinkElement::OnTextClick(int32_t zero, int32_t state) {
@@ -82,16 +82,16 @@ int32_t LinkElement::OnTextClick(int32_t zero, int32_t state) {
     // What the link sends may replace the page and release this element.
     AddRef();
     if (state == 0) {
-        if (m_view && m_node) m_view->FocusNode(m_node);
+        if (GetView() && m_node) GetView()->FocusNode(m_node);
     } else {
         if (m_actions) m_actions->stopped = false;
-        if (!OnClick().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(m_page, Enquiry())))
+        if (!OnClick().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(GetPage(), Enquiry())))
             SendCopy(EVT_COMMAND, OnClick());
         if (m_actions && m_actions->stopped) {
             // The command led away from this page.
         } else if (m_kind == KIND_LINK_LOCAL) {
             FocusTarget();
-        } else if (!GetHref().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(m_page, Enquiry()))) {
+        } else if (!GetHref().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(GetPage(), Enquiry()))) {
             SendCopy(EVT_NAVIGATE_URL, GetHref());
         }
     }
