@@ -77,15 +77,31 @@ void ReadValue(std::u16string_view tagText, int32_t at, ZelString& out) {
 }
 
 // The attributes that every start tag is read for, in the order they are
-// read; a URL is resolved before the next one is read.
+// read; the href, a URL, is resolved before the next one is read.
 struct CommonAttribute {
     const char16_t* name;
     int32_t length;
-    bool url;
 };
-constexpr CommonAttribute kCommon[] = {
-    {u"name", 4, false}, {u"value", 5, false}, {u"title", 5, false}, {u"href", 4, true}, {u"text", 4, false}};
+constexpr CommonAttribute kCommon[] = {{u"name", 4}, {u"value", 5}, {u"title", 5}, {u"href", 4}, {u"text", 4}};
 constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
+constexpr int32_t kHrefAt = 3;
+
+// Whether an href (its references decoded) can be read from the start tag
+// again and resolved against base when asked: its variables need no
+// expanding, and it resolves to a text that is neither empty nor begins
+// with "#" (which a link takes for its own). Most hrefs tell by their first
+// unit; the few others are resolved to tell.
+bool ResolvedWhenAsked(const ZelString& href, const ZelString& base) {
+    const char16_t* t = href.GetBuffer();
+    const int32_t n = href.GetLength();
+    if (!n || t[0] == u'#' || std::find(t, t + n, u'[') != t + n) return false;
+    // Neither ".", "dir" nor "file" first: the resolution begins with the
+    // base's first unit or the href's.
+    if (t[0] != u'.' && t[0] != u'd' && t[0] != u'f' && *base.GetBuffer() != u'#') return true;
+    ZelString resolved(href);
+    UrlTools::Resolve(resolved, base);
+    return !resolved.IsEmpty() && *resolved.GetBuffer() != u'#';
+}
 
 // A block in the process pool's range, which the elements' compact links
 // count from.
@@ -164,6 +180,8 @@ struct BesideNumber {
 // Those of the few such elements, made with the first and ended with the
 // last.
 ZelSideTable<BesideNumber>* t_beside = nullptr;
+// The hrefs read from the tags and resolved when asked, the same way.
+ZelSideTable<ZelString>* t_hrefs = nullptr;
 }  // namespace
 
 void* Element::AllocKept(size_t n) { return AllocInRange(n); }
@@ -183,6 +201,7 @@ void Element::Releasei() { delete this; }
 Element::~Element() {
     FreeRare();
     // Most elements go cut from their tree, holding their number.
+    if (m_hrefInTag) DropHrefInTag();
     if (m_scope == kScopeHeld) ElementScope::Drop(m_heldScope);
     else DropOwnScope();
     if (s_asked.element == this || s_parentAsked.element == this) ForgetAsked();
@@ -191,20 +210,18 @@ Element::~Element() {
 int32_t Element::Init(PageContext* page, Element* parent) {
     const uint32_t from = parent ? parent->ScopeNumber() : 0;
     // Most elements are new ones that take their parent's view and page.
-    if (parent && m_scope == kScopeFromParent && !m_firstChild && ElementScope::Page(from) == page) {
+    if (parent && m_scope == kScopeFromParent && !m_firstChild && !m_hrefInTag && ElementScope::Page(from) == page) {
         m_up = parent;
         s_parentAsked = {parent, from};
         return 0;
     }
-    ForgetAsked();
+    // A link read before resolves against the base it was read with.
+    if (m_hrefInTag) EditRare(RareField::kHref);
     // The view is the parent's as it is now; without a parent it stays.
     PageView* view = parent ? ElementScope::View(from) : GetView();
-    const uint32_t now = ScopeNumber();
-    if (ElementScope::View(now) != view || ElementScope::Page(now) != page) KeepChildrenScope(now);
-    DropOwnScope();
-    m_up = parent;
-    if (ElementScope::View(from) != view || ElementScope::Page(from) != page)
-        SetOwnScope(ElementScope::Make(view, page));
+    ZelString base = parent ? ElementScope::Base(from) : page ? page->baseUrl : kNone;
+    SetParentLink(parent);
+    SetScope(view, page, static_cast<ZelString&&>(base));
     return 0;
 }
 
@@ -281,14 +298,17 @@ void Element::Relink(Element* parent) {
 
 void Element::SetView(PageView* view) {
     const uint32_t now = ScopeNumber();
-    if (ElementScope::View(now) == view) return;
-    PageContext* page = ElementScope::Page(now);
+    if (ElementScope::View(now) != view) SetScope(view, ElementScope::Page(now), ElementScope::Base(now));
+}
+
+void Element::SetScope(PageView* view, PageContext* page, ZelString base) {
+    const uint32_t now = ScopeNumber();
+    if (ElementScope::Names(now, view, page, base)) return;
     KeepChildrenScope(now);
     DropOwnScope();
     Element* parent = GetParent();
-    const uint32_t from = parent ? parent->ScopeNumber() : 0;
-    if (ElementScope::View(from) != view || ElementScope::Page(from) != page)
-        SetOwnScope(ElementScope::Make(view, page));
+    if (!ElementScope::Names(parent ? parent->ScopeNumber() : 0, view, page, base))
+        SetOwnScope(ElementScope::Make(view, page, static_cast<ZelString&&>(base)));
 }
 
 ZelString* Element::RareString(RareField field) const {
@@ -365,6 +385,11 @@ void Element::FreeRare() {
 }
 
 ZelString& Element::EditRare(RareField field) {
+    if (field == RareField::kHref && m_hrefInTag) {
+        ZelString href(GetHref());
+        DropHrefInTag();
+        Keep(field, href);
+    }
     if (!HasRare(field)) AddRare(Bit(field));
     return *RareString(field);
 }
@@ -415,7 +440,64 @@ bool Element::SetTagInPage(const Markup& markup, const char16_t* tag, int32_t le
 }
 
 void Element::SetBareTagText(const char16_t* tag, int32_t len) {
+    if (m_hrefInTag) EditRare(RareField::kHref);
     if (!ShareBareTag(tag, len)) SetTagText(ZelString(tag, len), 0);
+}
+
+const ZelString& Element::GetHref() const {
+    if (!m_hrefInTag) return Field(RareField::kHref);
+    return m_hrefResolved ? t_hrefs->Get(this) : const_cast<Element*>(this)->ResolveHref();
+}
+
+ZelString& Element::ResolveHref() {
+    ZelString href;
+    GetOwnAttribute(u"href", href);
+    UrlTools::Resolve(href, ElementScope::Base(ScopeNumber()));
+    ZelString& kept = ZelSideTable<ZelString>::MakeIn(t_hrefs, this);
+    kept = static_cast<ZelString&&>(href);
+    m_hrefResolved = 1;
+    return kept;
+}
+
+void Element::SetHref(const ZelString& href) {
+    // Set here, it takes the place of the tag's; href may be the one kept
+    // beside.
+    if (m_hrefInTag) {
+        const ZelString copy(href);
+        DropHrefInTag();
+        return Keep(RareField::kHref, copy);
+    }
+    Keep(RareField::kHref, href);
+}
+
+void Element::DropHrefInTag() {
+    if (m_hrefResolved) ZelSideTable<ZelString>::DropFrom(t_hrefs, this);
+    m_hrefInTag = m_hrefResolved = 0;
+}
+
+void Element::ReadHref(int32_t at) {
+    if (at < 0) {
+        if (HasRare(RareField::kHref)) RareString(RareField::kHref)->Clear();
+        return;
+    }
+    ZelString href;
+    ReadValue(GetTagText(), at, href);
+    DecodeEntities(href);
+    PageContext* page = GetPage();
+    const ZelString& base = page ? page->baseUrl : kNone;
+    if (!ResolvedWhenAsked(href, base)) {
+        ZelString& kept = EditRare(RareField::kHref);
+        kept = static_cast<ZelString&&>(href);
+        ExpandVariables(kept);
+        ResolveUrl(kept);
+        return;
+    }
+    if (HasRare(RareField::kHref)) RareString(RareField::kHref)->Clear();
+    // The elements of a page share its base; one read after it changed
+    // keeps the base it was read with.
+    const uint32_t now = ScopeNumber();
+    if (!ElementScope::HasBase(now, base)) SetScope(ElementScope::View(now), ElementScope::Page(now), base);
+    m_hrefInTag = 1;
 }
 
 void Element::Keep(RareField field, const ZelString& text) {
@@ -451,6 +533,7 @@ VekUCNode* Element::GetNode() { return nullptr; }
 void Element::SetNode(VekUCNode*) {}
 
 int32_t Element::ParseTag(const Markup& markup) {
+    DropHrefInTag();
     // The tag is read in place and copied only when the element keeps a
     // copy of its own (a bare tag is shared).
     Markup name;
@@ -474,18 +557,22 @@ int32_t Element::ParseTag(const Markup& markup) {
         }
     }
     if (firstSpace < 0 && len && ShareBareTag(t, len)) return 0;
+    // The href is read apart: most are resolved when asked, and keep no field.
+    found = uint8_t(found & ~Bit(RareField::kHref));
     if (!SetTagInPage(markup, t, len, found)) {
         ZelString tag;
         if (len) tag.AssignN(len, t);
         SetTagText(std::move(tag), found);
     }
     // Most elements have none of them, and none to clear.
-    if (!(m_rareFields & kStringFields & ~Bit(RareField::kTagText))) return 0;
+    if (!(m_rareFields & kStringFields & ~Bit(RareField::kTagText)) && at[kHrefAt] < 0) return 0;
     // Each value is the element's while its references are decoded and its
     // variables expanded, as it would be when set in place.
     for (int32_t i = 0; i < kCommonCount; ++i) {
         const RareField field = kFields[i];
-        if (at[i] >= 0) {
+        if (i == kHrefAt) {
+            ReadHref(at[i]);
+        } else if (at[i] >= 0) {
             ZelString& value = *RareString(field);
             ReadValue(GetTagText(), at[i], value);
             DecodeEntities(value);
@@ -493,7 +580,6 @@ int32_t Element::ParseTag(const Markup& markup) {
         } else if (HasRare(field)) {
             RareString(field)->Clear();
         }
-        if (kCommon[i].url && HasRare(field)) ResolveUrl(*RareString(field));
     }
     return 0;
 }

@@ -75,8 +75,10 @@ public:
     void SetText(const ZelString& text) override { Keep(RareField::kText, text); }
     const ZelString& GetTitle() const override { return Field(RareField::kTitle); }
     void SetTitle(const ZelString& title) override { Keep(RareField::kTitle, title); }
-    const ZelString& GetHref() const override { return Field(RareField::kHref); }
-    void SetHref(const ZelString& href) override { Keep(RareField::kHref, href); }
+    // An href read from the start tag is resolved when first asked, against
+    // the base as it was when the tag was read, and then kept beside.
+    const ZelString& GetHref() const override;
+    void SetHref(const ZelString& href) override;
     int32_t GetOwnAttribute(const char16_t* name, ZelString& out) override;
     int32_t Query(int32_t a, int32_t b) override;
     int32_t GetKind() const override { return m_kind; }
@@ -131,6 +133,8 @@ public:
     Element* GetPrevious() const { return HoldsLastChild() ? nullptr : Previous(); }
     Element* GetParent() const { return m_scope == kScopeHeld ? nullptr : m_up.Get(); }
     Element* GetFirstChild() const { return m_firstChild; }
+    // Whether GetHref gives a text, without resolving it.
+    bool HasHref() const { return m_hrefInTag || !Field(RareField::kHref).IsEmpty(); }
     // The start tag between "<" and ">", one trailing "/" removed. Valid
     // until the element's tag is set again or the element goes.
     std::u16string_view GetTagText() const;
@@ -150,9 +154,13 @@ protected:
     void SetView(PageView* view);
 
     // The field's string, for the classes that change it in place; the
-    // element is given the field (empty) when it has none. The reference
-    // stays valid until another field is added.
+    // element is given the field (empty) when it has none, an href read from
+    // the tag its resolution. The reference stays valid until another field
+    // is added.
     ZelString& EditRare(RareField field);
+    // Whether the href is the start tag's, resolved when asked (then it is
+    // neither empty nor begins with "#").
+    bool HrefInTag() const { return m_hrefInTag; }
     // What the getters give for a string that is not set.
     static const ZelString kNone;
     // A block of an element's own, in the process pool's range, which a
@@ -173,6 +181,10 @@ private:
     uint8_t m_holdsLastChild : 1 = 0;
     // Where the view and the page come from (ScopeKind).
     uint8_t m_scope : 2 = 0;
+    // The href is the start tag's (HrefInTag); its resolution is kept
+    // beside once asked.
+    uint8_t m_hrefInTag : 1 = 0;
+    uint8_t m_hrefResolved : 1 = 0;
 
 protected:
     // A bit of a derived class's own (a table part with a background).
@@ -235,6 +247,9 @@ private:
     // The children that take this element's pair keep number, which it has
     // been until now.
     void KeepChildrenScope(uint32_t number);
+    // Gives the element that scope; the children that take the element's
+    // keep the one they had.
+    void SetScope(PageView* view, PageContext* page, ZelString base);
     // Links the element to parent (null: none), keeping its view and page.
     void SetParentLink(Element* parent) {
         if (m_scope != kScopeFromParent || m_up != parent) Relink(parent);
@@ -275,6 +290,13 @@ private:
     // room for fields; false when the text is not shared in place, and the
     // element is to keep a copy.
     bool SetTagInPage(const Markup& markup, const char16_t* tag, int32_t len, uint8_t fields);
+    // The href read at unit at of the start tag (a value being decoded there
+    // when the tag is read), as ParseTag keeps it.
+    void ReadHref(int32_t at);
+    // Gives up the href read from the tag, if the element has one.
+    void DropHrefInTag();
+    // The href read from the tag, resolved and kept beside.
+    ZelString& ResolveHref();
     // GetAttribute's reading, of any tag text.
     int32_t ReadAttribute(std::u16string_view tagText, const char16_t* name, ZelString& out);
 

@@ -14,7 +14,8 @@ Element* LinkElement::Create() { return new LinkElement(); }
 
 int32_t LinkElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    if (const ZelString& href = GetHref(); !href.IsEmpty() && *href.GetAt(0) == u'#') {
+    // One read from the tag begins with no "#" and is resolved when asked.
+    if (const ZelString& href = HrefInTag() ? kNone : GetHref(); !href.IsEmpty() && *href.GetAt(0) == u'#') {
         EditRare(RareField::kHref) = href.Mid(1, ZelString::kRest);
         m_kind = KIND_LINK_LOCAL;
     }

@@ -33,7 +33,7 @@ TextElement::Look TextElement::LookFromAncestors() {
     for (Element* e = GetParent(); e; e = e->GetParent()) {
         int32_t kind = e->GetKind();
         if (kind == KIND_LINK || kind == KIND_LINK_LOCAL) {
-            bool acts = !e->GetHref().IsEmpty() || (e->GetOwnAttribute(u"onclick", value) == 0 && !value.IsEmpty());
+            bool acts = e->HasHref() || (e->GetOwnAttribute(u"onclick", value) == 0 && !value.IsEmpty());
             if (!acts) {
                 if (!look.anchor) look.anchor = e;
                 continue;
