@@ -168,11 +168,6 @@ constexpr int32_t CountFields(uint8_t fields) {
 }
 static_assert(CountFields(0) == 0 && CountFields(0x7F) == 7 && CountFields(0xA5) == 4);
 
-}  // namespace
-
-const ZelString Element::kNone;
-
-namespace {
 // The number of an element whose view and page are not its parent's.
 struct BesideNumber {
     uint32_t number = 0;
@@ -182,7 +177,10 @@ struct BesideNumber {
 ZelSideTable<BesideNumber>* t_beside = nullptr;
 // The hrefs read from the tags and resolved when asked, the same way.
 ZelSideTable<ZelString>* t_hrefs = nullptr;
+
 }  // namespace
+
+const ZelString Element::kNone;
 
 void* Element::AllocKept(size_t n) { return AllocInRange(n); }
 
@@ -200,8 +198,8 @@ void Element::Releasei() { delete this; }
 
 Element::~Element() {
     FreeRare();
-    // Most elements go cut from their tree, holding their number.
     if (m_hrefInTag) DropHrefInTag();
+    // Most elements go cut from their tree, holding their number.
     if (m_scope == kScopeHeld) ElementScope::Drop(m_heldScope);
     else DropOwnScope();
     if (s_asked.element == this || s_parentAsked.element == this) ForgetAsked();
@@ -213,6 +211,7 @@ int32_t Element::Init(PageContext* page, Element* parent) {
     if (parent && m_scope == kScopeFromParent && !m_firstChild && !m_hrefInTag && ElementScope::Page(from) == page) {
         m_up = parent;
         s_parentAsked = {parent, from};
+        s_asked = {this, from};
         return 0;
     }
     // A link read before resolves against the base it was read with.
@@ -278,9 +277,8 @@ void Element::KeepChildrenScope(uint32_t number) {
 }
 
 void Element::Relink(Element* parent) {
-    ForgetAsked();
     // Cut from a parent that keeps a number, as each element of a page is
-    // when the page goes: the number is shared.
+    // when the page goes: the number is shared, and stays what it was.
     Element* up = m_scope == kScopeFromParent ? m_up.Get() : nullptr;
     if (!parent && up && up->m_scope == kScopeHeld) {
         ElementScope::Hold(up->m_heldScope);
@@ -288,6 +286,7 @@ void Element::Relink(Element* parent) {
         m_scope = kScopeHeld;
         return;
     }
+    ForgetAsked();
     const bool derived = m_scope == kScopeFromParent;
     const uint32_t number = derived ? ScopeNumber() : TakeOwnScope();
     if (derived) ElementScope::Hold(number);
@@ -533,7 +532,7 @@ VekUCNode* Element::GetNode() { return nullptr; }
 void Element::SetNode(VekUCNode*) {}
 
 int32_t Element::ParseTag(const Markup& markup) {
-    DropHrefInTag();
+    if (m_hrefInTag) DropHrefInTag();
     // The tag is read in place and copied only when the element keeps a
     // copy of its own (a bare tag is shared).
     Markup name;

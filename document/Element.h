@@ -179,7 +179,7 @@ private:
     // The fields the element has (a bit per RareField).
     uint8_t m_rareFields = 0;
     uint8_t m_holdsLastChild : 1 = 0;
-    // Where the view and the page come from (ScopeKind).
+    // Where the scope comes from (ScopeKind).
     uint8_t m_scope : 2 = 0;
     // The href is the start tag's (HrefInTag); its resolution is kept
     // beside once asked.
@@ -198,7 +198,8 @@ private:
     Element* Previous() const { return m_previous; }
     bool HoldsLastChild() const { return m_holdsLastChild; }
 
-    // The parent, or an element without one its scope's number.
+    // The parent; for an element without one, the number of its scope
+    // (kScopeHeld).
     union {
         ZelCompactPtr<Element> m_up{};
         uint32_t m_heldScope;
@@ -208,12 +209,13 @@ protected:
     ZelCompactPtr<Element> m_firstChild;
 
 private:
-    // The view and the page are the parent's (none without a parent); the
-    // element's own number, in the place of the parent link of an element
-    // that has no parent; or its own number, kept beside an element whose
-    // pair is not its parent's.
+    // Where the element's scope (ElementScope: its view, its page and the
+    // base its href was read with) comes from: its parent (none without a
+    // parent); a number of its own in the place of the parent link, when it
+    // has no parent; a number of its own kept beside it, when its scope is
+    // not its parent's.
     enum ScopeKind : uint8_t { kScopeFromParent, kScopeHeld, kScopeBeside };
-    // The number of the element's view and page (0: neither).
+    // The number of the element's scope (0: none).
     uint32_t ScopeNumber() const {
         if (this == s_asked.element) return s_asked.number;
         if (this == s_parentAsked.element) return s_parentAsked.number;
@@ -235,22 +237,22 @@ private:
     static inline Asked s_parentAsked{};
     static void ForgetAsked() { s_asked.element = s_parentAsked.element = nullptr; }
     // The element's own number, given up without a release: the element
-    // takes its parent's pair from then on.
+    // takes its parent's scope from then on.
     uint32_t TakeOwnScope();
     // Gives the element number (held once for it) as its own, for an
-    // element that takes its parent's pair.
+    // element that takes its parent's scope.
     void SetOwnScope(uint32_t number);
     // Gives up the element's own number, if it has one.
     void DropOwnScope() {
         if (m_scope != kScopeFromParent) ElementScope::Drop(TakeOwnScope());
     }
-    // The children that take this element's pair keep number, which it has
+    // The children that take this element's scope keep number, which it has
     // been until now.
     void KeepChildrenScope(uint32_t number);
     // Gives the element that scope; the children that take the element's
     // keep the one they had.
     void SetScope(PageView* view, PageContext* page, ZelString base);
-    // Links the element to parent (null: none), keeping its view and page.
+    // Links the element to parent (null: none), keeping its scope.
     void SetParentLink(Element* parent) {
         if (m_scope != kScopeFromParent || m_up != parent) Relink(parent);
     }

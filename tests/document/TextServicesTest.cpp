@@ -251,6 +251,7 @@ TEST(TextServicesTest, AnHrefIsResolvedAgainstTheBaseItWasReadWith) {
     other.root->AddChild(moved);
     EXPECT_EQ(ToUtf8(moved->GetHref()), "http://h/top");
     moved->Unlink();
+    moved->DestroyChildren();
     moved->Release();
     moved->Release();
 }
