@@ -13,6 +13,8 @@
 #include "document/MarkupBuffer.h"
 #include "document/PageContext.h"
 #include "tests/support/ProbeElements.h"
+#include "zelcore/ZelNarrowText.h"
+#include "zelcore/ZelTextUtil.h"
 
 namespace {
 
@@ -80,12 +82,13 @@ void FindElementEnds(benchmark::State& state) {
     ZelString text = GeneratedText(size_t(state.range(0)));
     MarkupBuffer whole(text);
     std::vector<std::pair<int32_t, ZelString>> starts;
-    for (int32_t i = Markup(whole).Find(u'<'); i >= 0; i = Markup(whole).Find(u'<', i + 1)) {
+    for (int32_t i = Markup(whole).Find('<'); i >= 0; i = Markup(whole).Find('<', i + 1)) {
         for (const char16_t* name : kClassNames) {
             Markup rest = Markup(whole).Mid(i + 1);
-            ZelString n(name);
-            if (rest.StartsWith(name) && (rest.At(n.GetLength()) == u'>' || rest.At(n.GetLength()) == u' '))
-                starts.emplace_back(i, n);
+            const std::string narrow = ZelNarrowText::Narrow(name, ZelTextUtil::Strlen(name));
+            const int32_t n = int32_t(narrow.size());
+            if (rest.StartsWith(narrow.c_str()) && (rest.At(n) == '>' || rest.At(n) == ' '))
+                starts.emplace_back(i, ZelString(name));
         }
     }
     Element* element = ContainerProbe::Create();

@@ -19,13 +19,18 @@
 #include "view/SharedText.h"
 #include "zelcore/ZelAddressSanitizer.h"
 #include "zelcore/ZelMem.h"
+#include "zelcore/ZelNarrowText.h"
 #include "zelcore/ZelSideTable.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
 
+// The readings of a tag's text below serve narrow and wide tags alike (Unit
+// char or char16_t); names are ASCII.
+
 // Whether the n units of name follow the blank at p of t (length len).
-bool NameAfterBlank(const char16_t* t, int32_t len, int32_t p, const char16_t* name, int32_t n) {
+template <class Unit>
+bool NameAfterBlank(const Unit* t, int32_t len, int32_t p, const char16_t* name, int32_t n) {
     if (p + n + 1 > len) return false;
     int32_t k = 0;
     while (k < n && t[p + 1 + k] == name[k]) ++k;
@@ -33,17 +38,20 @@ bool NameAfterBlank(const char16_t* t, int32_t len, int32_t p, const char16_t* n
 }
 
 // Whether " " + name + "=" stands at p.
-bool AssignmentAt(const char16_t* t, int32_t len, int32_t p, const char16_t* name, int32_t n) {
-    return p + n + 2 <= len && t[p + 1 + n] == u'=' && NameAfterBlank(t, len, p, name, n);
+template <class Unit>
+bool AssignmentAt(const Unit* t, int32_t len, int32_t p, const char16_t* name, int32_t n) {
+    return p + n + 2 <= len && t[p + 1 + n] == '=' && NameAfterBlank(t, len, p, name, n);
 }
 
 // Position of the first " " + name + "=" in text, or -1; bare tells whether
 // " " + name occurs at all.
-int32_t FindSpacedName(std::u16string_view text, const char16_t* name, int32_t n, bool& bare) {
-    const char16_t* t = text.data();
+template <class Unit>
+int32_t FindSpacedName(std::basic_string_view<Unit> text, const char16_t* name, int32_t n, bool& bare) {
+    const Unit* t = text.data();
     int32_t len = int32_t(text.size());
     bare = false;
-    for (int32_t p = Markup::Scan(t, 0, len - n, u' ', u' '); p >= 0; p = Markup::Scan(t, p + 1, len - n, u' ', u' ')) {
+    for (int32_t p = Markup::Scan(t, 0, len - n, Unit(' '), Unit(' ')); p >= 0;
+         p = Markup::Scan(t, p + 1, len - n, Unit(' '), Unit(' '))) {
         if (!NameAfterBlank(t, len, p, name, n)) continue;
         bare = true;
         if (AssignmentAt(t, len, p, name, n)) return p;
@@ -52,28 +60,33 @@ int32_t FindSpacedName(std::u16string_view text, const char16_t* name, int32_t n
 }
 
 // Index of the first c in [from, len) of t, or -1.
-int32_t FindUnit(const char16_t* t, int32_t len, char16_t c, int32_t from) {
+template <class Unit>
+int32_t FindUnit(const Unit* t, int32_t len, Unit c, int32_t from) {
     for (int32_t i = from; i < len; ++i)
         if (t[i] == c) return i;
     return -1;
 }
 
+void AssignUnits(ZelString& out, const char* text, int32_t n) { out = ZelString::FromNarrow(text, n); }
+void AssignUnits(ZelString& out, const char16_t* text, int32_t n) { out.AssignN(n, text); }
+
 // The raw value of the attribute whose "=" ends before at: quoted up to
 // its closing quote (or a ">"), else up to a blank or ">".
-void ReadValue(std::u16string_view tagText, int32_t at, ZelString& out) {
-    const char16_t* v = tagText.data() + at;
+template <class Unit>
+void ReadValue(std::basic_string_view<Unit> tagText, int32_t at, ZelString& out) {
+    const Unit* v = tagText.data() + at;
     int32_t len = int32_t(tagText.size()) - at;
     int32_t start = 0, end;
-    if (len > 0 && (v[0] == u'"' || v[0] == u'\'')) {
+    if (len > 0 && (v[0] == '"' || v[0] == '\'')) {
         start = 1;
         end = FindUnit(v, len, v[0], 1);
-        if (end < 0) end = FindUnit(v, len, u'>', 1);
+        if (end < 0) end = FindUnit(v, len, Unit('>'), 1);
     } else {
-        end = FindUnit(v, len, u' ', 0);
-        if (end < 0) end = FindUnit(v, len, u'>', 0);
+        end = FindUnit(v, len, Unit(' '), 0);
+        if (end < 0) end = FindUnit(v, len, Unit('>'), 0);
     }
     if (end < 0) end = len;
-    out.AssignN(end - start, v + start);
+    AssignUnits(out, v + start, end - start);
 }
 
 // The attributes that every start tag is read for, in the order they are
@@ -109,44 +122,48 @@ void* AllocInRange(size_t n) {
     return ZEL_ADDRESS_SANITIZER ? ZelMem::Alloc(n) : ZelSmallPool::Process().AllocInRange(n);
 }
 
-// The shared copy of a start tag of a name alone ("td", "p", "b"; len units,
-// at least one), for every element that has it; null when there is no room
-// for another. Tags of the same few names make most of a page, so a short
-// table holds them all. Each entry is a kept block too, freed with the
-// library as the strings of a table of its own would be.
-const ZelString* SharedBareTag(const char16_t* tag, int32_t len) {
+}  // namespace
+
+// The shared record of a start tag of a name alone ("td", "p", "b"; len
+// bytes, at least one), for every element that has it; null when there is no
+// room for another. Tags of the same few names make most of a page, so a
+// short table holds them all. Each entry is a kept block too, its text freed
+// with the library as the texts of a table of its own would be.
+const Element::TagInPage* Element::SharedBareTag(const char* tag, int32_t len) {
     static constexpr int32_t kSize = 64;
     static struct Table {
-        ZelString* entries[kSize] = {};
+        TagInPage* entries[kSize] = {};
         ~Table() {
-            for (ZelString* entry : entries) {
+            for (TagInPage* entry : entries) {
                 if (!entry) break;
-                entry->~ZelString();
+                entry->text->Release();
                 ZelMem::Free(entry);
             }
         }
     } table;
     static int32_t used = 0;
-    // Entries by length and first unit (what equal texts share), as index
+    // Entries by length and first byte (what equal texts share), as index
     // + 1; twice the entries, so that a probe ends soon at a free slot.
     static constexpr uint32_t kSlots = 2 * kSize;
     static uint8_t slots[kSlots];
-    uint32_t slot = (uint32_t(len) * 31 + tag[0]) % kSlots;
+    uint32_t slot = (uint32_t(len) * 31 + uint8_t(tag[0])) % kSlots;
     for (; slots[slot]; slot = (slot + 1) % kSlots) {
-        const ZelString& entry = *table.entries[slots[slot] - 1];
-        if (entry.GetLength() != len) continue;
-        // Compared as texts: up to the first 0 unit.
-        const char16_t* t = entry.GetBuffer();
+        const TagInPage& entry = *table.entries[slots[slot] - 1];
+        if (entry.length != len) continue;
+        // Compared as texts: up to the first 0.
+        const char* t = entry.text->GetData();
         int32_t k = 0;
         while (k < len && t[k] == tag[k] && tag[k]) ++k;
         if (k == len || t[k] == tag[k]) return &entry;
     }
     if (used == kSize) return nullptr;
-    ZelString* entry = new (AllocInRange(sizeof(ZelString))) ZelString(tag, len);
+    auto* entry = new (AllocInRange(sizeof(TagInPage))) TagInPage{SharedText::Copy(tag, len), 0, len};
     table.entries[used] = entry;
     slots[slot] = uint8_t(++used);
     return entry;
 }
+
+namespace {
 
 // Asks as the element's own events go: up the tree, then to the handler.
 class EventSender final : public UiMessageListener {
@@ -336,9 +353,9 @@ void Element::DropTagInPage() {
 
 void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
     const uint8_t had = m_rareFields;
-    // A shared start tag becomes the block's own copy.
-    const auto* shared = had ? nullptr : static_cast<const ZelString*>(m_kept.Get());
-    if (shared) fields |= Bit(RareField::kTagText);
+    // A shared start tag becomes the block's own record.
+    const auto* shared = had ? nullptr : static_cast<const TagInPage*>(m_kept.Get());
+    if (shared) fields |= Bit(RareField::kTagInPage);
     const uint8_t has = uint8_t(had | fields);
     if (has == had) return;
     const int32_t strings = CountFields(uint8_t(has & kStringFields));
@@ -351,9 +368,12 @@ void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
     auto slot = [&](RareField f) { return block + CountFields(uint8_t(has & (Bit(f) - 1))); };
     // Copied while the old block still holds what they may refer to.
     if (value) *slot(field) = *value;
-    if (shared) *slot(RareField::kTagText) = *shared;
     UiMessageListener* listener = nullptr;
     TagInPage tag{};
+    if (shared) {
+        tag = *shared;
+        tag.text->AddRef();
+    }
     if (had) {
         auto* old = static_cast<ZelString*>(m_kept.Get());
         const int32_t oldStrings = CountFields(uint8_t(had & kStringFields));
@@ -393,54 +413,50 @@ ZelString& Element::EditRare(RareField field) {
     return *RareString(field);
 }
 
-std::u16string_view Element::GetTagText() const {
-    const ZelString* text = nullptr;
-    if (HasRare(RareField::kTagInPage)) {
-        const TagInPage& tag = RareTagInPage();
-        return {tag.text->GetData() + tag.from, size_t(tag.length)};
-    }
-    if (HasRare(RareField::kTagText)) text = RareString(RareField::kTagText);
-    else if (!m_rareFields && m_kept) text = static_cast<const ZelString*>(m_kept.Get());
-    return text ? std::u16string_view(text->GetBuffer(), size_t(text->GetLength())) : std::u16string_view();
+std::string_view Element::GetTagText() const {
+    const TagInPage* tag = HasRare(RareField::kTagInPage) ? &RareTagInPage()
+                           : m_rareFields                   ? nullptr
+                                                            : static_cast<const TagInPage*>(m_kept.Get());
+    return tag ? std::string_view(tag->text->GetData() + tag->from, size_t(tag->length)) : std::string_view();
 }
 
-void Element::SetTagText(ZelString&& text, uint8_t fields) {
-    DropTagInPage();
-    if (!text.IsEmpty()) fields |= Bit(RareField::kTagText);
-    // A shared tag is replaced, not copied into the block.
-    if (!m_rareFields) m_kept = nullptr;
-    if (!m_rareFields && !fields) return;
-    AddRare(fields);
-    if (HasRare(RareField::kTagText)) *RareString(RareField::kTagText) = std::move(text);
-}
-
-// Inline: the parse shares most of a page's tags.
-inline bool Element::ShareBareTag(const char16_t* tag, int32_t len) {
-    const ZelString* shared = m_rareFields ? nullptr : SharedBareTag(tag, len);
-    if (shared) m_kept = const_cast<ZelString*>(shared);
-    return shared != nullptr;
-}
-
-bool Element::SetTagInPage(const Markup& markup, const char16_t* tag, int32_t len, uint8_t fields) {
-    const MarkupBuffer* buffer = markup.GetBuffer();
-    // A string tag cannot be dropped from the block without moving the
-    // strings after it; such an element (a tag set twice) keeps a copy.
-    if (!len || !buffer || !buffer->SharesInPlace() || HasRare(RareField::kTagText)) return false;
-    SharedText& text = buffer->GetText();
-    const int64_t from = tag - text.GetData();
-    if (from < 0 || from + len > text.GetLength()) return false;
+void Element::SetTag(SharedText* text, int32_t from, int32_t len, uint8_t fields) {
     DropTagInPage();
     // A shared tag is replaced.
     if (!m_rareFields) m_kept = nullptr;
-    AddRare(uint8_t(fields | Bit(RareField::kTagInPage)));
-    text.AddRef();
-    RareTagInPage() = {&text, int32_t(from), len};
-    return true;
+    if (len) fields |= Bit(RareField::kTagInPage);
+    if (!m_rareFields && !fields) return;
+    AddRare(fields);
+    if (!len) return;
+    text->AddRef();
+    RareTagInPage() = {text, from, len};
 }
 
-void Element::SetBareTagText(const char16_t* tag, int32_t len) {
+// Inline: the parse shares most of a page's tags.
+inline bool Element::ShareBareTag(const char* tag, int32_t len) {
+    const TagInPage* shared = m_rareFields ? nullptr : SharedBareTag(tag, len);
+    if (shared) m_kept = const_cast<TagInPage*>(shared);
+    return shared != nullptr;
+}
+
+void Element::SetTagIn(const Markup& markup, const char* tag, int32_t len, uint8_t fields) {
+    const MarkupBuffer* buffer = markup.GetBuffer();
+    if (len && buffer && buffer->SharesInPlace()) {
+        SharedText& text = buffer->GetText();
+        const int64_t from = tag - text.GetData();
+        if (from >= 0 && from + len <= text.GetLength()) return SetTag(&text, int32_t(from), len, fields);
+    }
+    // Not in a text that is shared in place: the element keeps a copy.
+    ZelRef<SharedText> copy;
+    if (len) copy = ZelRef<SharedText>::Adopt(SharedText::Copy(tag, len));
+    SetTag(copy.Get(), 0, len, fields);
+}
+
+void Element::SetBareTagText(const char* tag, int32_t len) {
     if (m_hrefInTag) EditRare(RareField::kHref);
-    if (!ShareBareTag(tag, len)) SetTagText(ZelString(tag, len), 0);
+    if (ShareBareTag(tag, len)) return;
+    ZelRef<SharedText> copy = ZelRef<SharedText>::Adopt(SharedText::Copy(tag, len));
+    SetTag(copy.Get(), 0, len, 0);
 }
 
 const ZelString& Element::GetHref() const {
@@ -543,10 +559,10 @@ int32_t Element::ParseTag(const Markup& markup) {
                                                         RareField::kHref, RareField::kText};
     int32_t at[kCommonCount] = {-1, -1, -1, -1, -1};
     uint8_t found = 0;
-    const char16_t* t = name.GetData();
+    const char* t = name.GetData();
     const int32_t len = name.GetLength();
-    const int32_t firstSpace = Markup::Scan(t, 0, len, u' ', u' ');
-    for (int32_t p = firstSpace; p >= 0; p = Markup::Scan(t, p + 1, len, u' ', u' ')) {
+    const int32_t firstSpace = Markup::Scan(t, 0, len, ' ', ' ');
+    for (int32_t p = firstSpace; p >= 0; p = Markup::Scan(t, p + 1, len, ' ', ' ')) {
         for (int32_t i = 0; i < kCommonCount; ++i) {
             const CommonAttribute& a = kCommon[i];
             if (at[i] < 0 && t[p + 1] == a.name[0] && AssignmentAt(t, len, p, a.name, a.length)) {
@@ -558,13 +574,9 @@ int32_t Element::ParseTag(const Markup& markup) {
     if (firstSpace < 0 && len && ShareBareTag(t, len)) return 0;
     // The href is read apart: most are resolved when asked, and keep no field.
     found = uint8_t(found & ~Bit(RareField::kHref));
-    if (!SetTagInPage(markup, t, len, found)) {
-        ZelString tag;
-        if (len) tag.AssignN(len, t);
-        SetTagText(std::move(tag), found);
-    }
+    SetTagIn(markup, t, len, found);
     // Most elements have none of them, and none to clear.
-    if (!(m_rareFields & kStringFields & ~Bit(RareField::kTagText)) && at[kHrefAt] < 0) return 0;
+    if (!(m_rareFields & kStringFields) && at[kHrefAt] < 0) return 0;
     // Each value is the element's while its references are decoded and its
     // variables expanded, as it would be when set in place.
     for (int32_t i = 0; i < kCommonCount; ++i) {
@@ -648,26 +660,27 @@ int32_t Element::ParseContent(const Markup& markup) {
 }
 
 void Element::GetInnerContent(Markup& markup) {
-    int32_t gt = markup.Find(u'>');
+    int32_t gt = markup.Find('>');
     if (gt >= 0) markup = markup.Mid(gt + 1);
     // Most contents end with their end tag: its "</" is looked for in the
     // last units first.
     constexpr int32_t kNearEnd = 16;
-    const char16_t* t = markup.GetData();
+    const char* t = markup.GetData();
     const int32_t n = markup.GetLength();
     int32_t end = -1;
     for (int32_t i = n - 2; i >= 0 && i >= n - kNearEnd; --i) {
-        if (t[i] == u'<' && t[i + 1] == u'/') {
+        if (t[i] == '<' && t[i + 1] == '/') {
             end = i;
             break;
         }
     }
-    if (end < 0 && n > kNearEnd) end = markup.Left(n - kNearEnd + 1).ReverseFind(u"</");
+    if (end < 0 && n > kNearEnd) end = markup.Left(n - kNearEnd + 1).ReverseFind("</");
     if (end >= 0) markup = markup.Left(end);
 }
 
 int32_t Element::FindElementEnd(const Markup& text, const ZelString& name) {
-    return text.ElementEnd(name.GetBuffer(), name.GetLength());
+    const std::string narrow = ZelNarrowText::Narrow(name);
+    return text.ElementEnd(narrow.data(), int32_t(narrow.size()));
 }
 
 int32_t Element::GetTagName(const Markup& text, ZelString& out, int32_t whole) {
@@ -676,8 +689,7 @@ int32_t Element::GetTagName(const Markup& text, ZelString& out, int32_t whole) {
         out.Clear();
         return -1;
     }
-    if (name.IsEmpty()) out.Clear();
-    else out.AssignN(name.GetLength(), name.GetData());
+    out = name.ToString();
     return 0;
 }
 
@@ -685,7 +697,8 @@ int32_t Element::GetAttribute(const ZelString& tagText, const char16_t* name, Ze
     return ReadAttribute(std::u16string_view(tagText.GetBuffer(), size_t(tagText.GetLength())), name, out);
 }
 
-int32_t Element::ReadAttribute(std::u16string_view tagText, const char16_t* name, ZelString& out) {
+template <class Unit>
+int32_t Element::ReadAttribute(std::basic_string_view<Unit> tagText, const char16_t* name, ZelString& out) {
     out.Clear();
     int32_t n = ZelTextUtil::Strlen(name);
     bool bare;

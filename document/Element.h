@@ -135,17 +135,19 @@ public:
     Element* GetFirstChild() const { return m_firstChild; }
     // Whether GetHref gives a text, without resolving it.
     bool HasHref() const { return m_hrefInTag || !Field(RareField::kHref).IsEmpty(); }
-    // The start tag between "<" and ">", one trailing "/" removed. Valid
-    // until the element's tag is set again or the element goes.
-    std::u16string_view GetTagText() const;
+    // The start tag between "<" and ">", one trailing "/" removed, narrow
+    // (ZelNarrowText). Valid until the element's tag is set again or the
+    // element goes.
+    std::string_view GetTagText() const;
 
 protected:
     // What few elements have: the common attributes, the start tag and a
     // handler. An element keeps only the fields it has, side by side in one
     // block (most elements of a page have none and keep no block at all).
-    // kTagInPage is the start tag where it lies in the page's text, which
-    // the element then holds a count on (instead of a copy in kTagText).
-    enum class RareField : uint8_t { kName, kValue, kText, kTitle, kHref, kTagText, kHandler, kTagInPage };
+    // kTagInPage is the start tag where it lies in a shared text, which the
+    // element holds a count on: the page's, or a copy of the tag's own when
+    // the tag is not in a page.
+    enum class RareField : uint8_t { kName, kValue, kText, kTitle, kHref, kHandler, kTagInPage };
 
     Element() = default;
 
@@ -168,9 +170,9 @@ protected:
     // ZelMem::Free.
     static void* AllocKept(size_t n);
     UiMessageListener* GetHandler() const { return HasRare(RareField::kHandler) ? RareHandler() : nullptr; }
-    // Sets the start tag to a name alone (len units, at least one), shared
+    // Sets the start tag to a name alone (len bytes, at least one), shared
     // with the other elements of that tag while there is room for it.
-    void SetBareTagText(const char16_t* tag, int32_t len);
+    void SetBareTagText(const char* tag, int32_t len);
 
     // First, where they fill the tail of ZelObject: kinds are small codes.
     int16_t m_kind = KIND_PLAIN;
@@ -272,6 +274,7 @@ private:
         int32_t length;
     };
     TagInPage& RareTagInPage() const;
+    static const TagInPage* SharedBareTag(const char* tag, int32_t len);
     // Gives up the tag in the page, if the element has one.
     void DropTagInPage();
     // Gives the element fields (empty) in one step, moving what it has to a
@@ -282,16 +285,15 @@ private:
     // Sets a string; an empty one needs no field.
     void Keep(RareField field, const ZelString& text);
     const ZelString& Field(RareField field) const { return HasRare(field) ? *RareString(field) : kNone; }
-    // Shares the bare start tag (len units, at least one) when the element
+    // Shares the bare start tag (len bytes, at least one) when the element
     // has no fields and the table has room for it; false when it does not.
-    bool ShareBareTag(const char16_t* tag, int32_t len);
-    // The tag text (one that is not shared), and room for fields along with
-    // it in one block.
-    void SetTagText(ZelString&& text, uint8_t fields);
-    // The tag (len units at tag, in markup's text) kept where it lies, with
-    // room for fields; false when the text is not shared in place, and the
-    // element is to keep a copy.
-    bool SetTagInPage(const Markup& markup, const char16_t* tag, int32_t len, uint8_t fields);
+    bool ShareBareTag(const char* tag, int32_t len);
+    // The tag, len bytes of text from from on (none when len is 0), and room
+    // for fields along with it in one block.
+    void SetTag(SharedText* text, int32_t from, int32_t len, uint8_t fields);
+    // The tag (len bytes at tag, in markup's text) kept where it lies when
+    // the text is shared in place, else a copy of it; with room for fields.
+    void SetTagIn(const Markup& markup, const char* tag, int32_t len, uint8_t fields);
     // The href read at unit at of the start tag (a value being decoded there
     // when the tag is read), as ParseTag keeps it.
     void ReadHref(int32_t at);
@@ -299,11 +301,12 @@ private:
     void DropHrefInTag();
     // The href read from the tag, resolved and kept beside.
     ZelString& ResolveHref();
-    // GetAttribute's reading, of any tag text.
-    int32_t ReadAttribute(std::u16string_view tagText, const char16_t* name, ZelString& out);
+    // GetAttribute's reading, of a narrow or a wide tag text.
+    template <class Unit>
+    int32_t ReadAttribute(std::basic_string_view<Unit> tagText, const char16_t* name, ZelString& out);
 
-    // The block of the fields while there are any; else a shared tag text
-    // or null.
+    // The block of the fields while there are any; else a shared bare tag's
+    // record or null.
     ZelCompactPtr<void, Element> m_kept;
 
     // A child at or near the end of the children, where appending starts

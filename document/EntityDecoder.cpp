@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/Markup.h"
+#include "zelcore/ZelNarrowText.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
@@ -207,4 +208,21 @@ void EntityDecoder::Decode(ZelString& text) {
     // A text decoded before often holds an "&" that stays: it is kept as it is.
     if (decoded.data() == t) return;
     text = decoded.empty() ? ZelString() : ZelString(decoded.data(), int32_t(decoded.size()));
+}
+
+std::string_view EntityDecoder::Decode(const char* text, int32_t length) {
+    if (Markup::Scan(text, 0, length, '&', '&') < 0) return std::string_view(text, size_t(length));
+    // Decoded as wide text, which the references are defined on; runs with
+    // references are few.
+    thread_local std::u16string wide;
+    thread_local std::string narrow;
+    if (wide.capacity() > kKeptUnits) std::u16string().swap(wide);
+    if (narrow.capacity() > kKeptUnits) std::string().swap(narrow);
+    wide.resize(size_t(length));
+    wide.resize(size_t(ZelNarrowText::Widen(text, length, wide.data()) - wide.data()));
+    const std::u16string_view decoded = Decode(wide.data(), int32_t(wide.size()));
+    if (decoded.data() == wide.data()) return std::string_view(text, size_t(length));
+    narrow.resize(ZelNarrowText::NarrowLength(decoded.data(), int32_t(decoded.size())));
+    ZelNarrowText::Narrow(decoded.data(), int32_t(decoded.size()), narrow.data());
+    return narrow;
 }

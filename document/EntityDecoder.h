@@ -17,4 +17,6 @@ public:
     // replaced, else a view of this thread's scratch, valid until the next
     // decoding on the thread (and never itself the text to decode).
     static std::u16string_view Decode(const char16_t* text, int32_t length);
+    // The same for the length bytes of narrow text (ZelNarrowText) at text.
+    static std::string_view Decode(const char* text, int32_t length);
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,19 +12,21 @@ class MarkupBuffer;
 
 // A view of part of a MarkupBuffer: what an element is handed to parse. Views
 // are cheap to copy and never own text; one is valid only while its buffer
-// lives, which for the parser's views is the call that received it. Searches
-// count units (an embedded 0 unit is a character like any other) and find
-// only matches that lie wholly inside the view.
+// lives, which for the parser's views is the call that received it. The text
+// is narrow (ZelNarrowText), so every tag, name and delimiter the parser looks
+// for is ASCII and a character of it is a byte. Searches count bytes (an
+// embedded 0 is a character like any other) and find only matches that lie
+// wholly inside the view.
 class Markup {
 public:
     Markup() = default;
     Markup(const MarkupBuffer& buffer);  // NOLINT: the whole buffer
 
-    const char16_t* GetData() const { return m_text; }
+    const char* GetData() const { return m_text; }
     int32_t GetLength() const { return m_length; }
     bool IsEmpty() const { return m_length == 0; }
     // Unit i, or 0 outside the view.
-    char16_t At(int32_t i) const { return i >= 0 && i < m_length ? m_text[i] : 0; }
+    char At(int32_t i) const { return i >= 0 && i < m_length ? m_text[i] : 0; }
     const MarkupBuffer* GetBuffer() const { return m_buffer; }
     // Position of the view's first unit in its buffer.
     int32_t GetOffset() const { return m_offset; }
@@ -54,14 +57,14 @@ public:
     ZelString ToString() const;
 
     // First occurrence at or after from, or -1.
-    int32_t Find(char16_t unit, int32_t from = 0) const { return Scan(m_text, from, m_length, unit, unit); }
-    int32_t Find(const char16_t* pattern, int32_t from = 0) const;
+    int32_t Find(char unit, int32_t from = 0) const { return Scan(m_text, from, m_length, unit, unit); }
+    int32_t Find(const char* pattern, int32_t from = 0) const;
     // Last occurrence, or -1.
-    int32_t ReverseFind(const char16_t* pattern) const;
-    bool StartsWith(const char16_t* pattern, int32_t at = 0) const;
+    int32_t ReverseFind(const char* pattern) const;
+    bool StartsWith(const char* pattern, int32_t at = 0) const;
     // Whether the view equals text as a ZelString of it would: a 0 unit
     // ends either.
-    bool Equals(const char16_t* text) const;
+    bool Equals(const char* text) const;
 
     // The first tag's name, into name: from after the first "<" to the
     // first ">" (whole) or to the first space before that ">" (one before
@@ -77,30 +80,30 @@ public:
     bool TagName(bool whole, Markup& name, int32_t& close) const {
         name = Markup();
         close = -1;
-        int32_t lt = Find(u'<');
+        int32_t lt = Find('<');
         if (lt < 0) return false;
         // The name ends at the first ">", or at the first space when it comes
         // before (and a ">" follows), which one scan for both tells.
-        int32_t gt = whole ? Find(u'>') : Scan(m_text, 0, m_length, u' ', u'>');
-        close = gt >= 0 && m_text[gt] == u' ' ? Find(u'>', gt + 1) : gt;
+        int32_t gt = whole ? Find('>') : Scan(m_text, 0, m_length, ' ', '>');
+        close = gt >= 0 && m_text[gt] == ' ' ? Find('>', gt + 1) : gt;
         if (close < 0) return false;
         if (gt <= lt + 1) return true;
         int32_t n = gt - lt - 1;
-        if (m_text[gt - 1] == u'/') --n;
+        if (m_text[gt - 1] == '/') --n;
         name = Mid(lt + 1, n);
         return true;
     }
     // The length of the element that starts the view with a start tag of
     // name (n units): up to its end tag, or the start tag alone when it has
     // none or ends with "/>"; the whole view when it has no tag.
-    int32_t ElementEnd(const char16_t* name, int32_t n) const;
+    int32_t ElementEnd(const char* name, int32_t n) const;
     // The same for a view that starts with "<", of which close is the first
     // ">" (-1 when it has none).
-    int32_t ElementEnd(const char16_t* name, int32_t n, int32_t close) const;
+    int32_t ElementEnd(const char* name, int32_t n, int32_t close) const;
     // For an element whose start tag lies before from: the position of the
     // "</" name ">" that ends it, pairing the start and end tags of that name
     // from from on; -1 when it has none inside the view.
-    int32_t FindClosingTag(const char16_t* name, int32_t n, int32_t from) const;
+    int32_t FindClosingTag(const char* name, int32_t n, int32_t from) const;
 
     // The most units PackName packs.
     static constexpr int32_t kPackedUnits = 8;
@@ -108,18 +111,50 @@ public:
     // bits: a name of up to kPackedUnits ASCII units (as tag names almost
     // always are), whose packing equals another's of the same length exactly
     // when the names are equal. False for any other name.
-    static bool PackName(const char16_t* name, int32_t n, uint64_t& bits) {
+    template <class Unit>
+    static bool PackName(const Unit* name, int32_t n, uint64_t& bits) {
         if (n > kPackedUnits) return false;
         bits = 0;
         for (int32_t i = 0; i < n; ++i) {
-            if (name[i] >= 0x80) return false;
-            bits = bits << 7 | name[i];
+            const auto unit = std::make_unsigned_t<Unit>(name[i]);
+            if (unit >= 0x80) return false;
+            bits = bits << 7 | unit;
         }
         return true;
     }
 
     // Position of the first a or b in text[from, length), or -1: the search
     // that the parser's scans are made of, inline, as most of them are short.
+    static int32_t Scan(const char* text, int32_t from, int32_t length, char a, char b) {
+        int32_t i = from < 0 ? 0 : from;
+        // Many searches stop at once (a tag right after the last one).
+        if (i < length && (text[i] == a || text[i] == b)) return i;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: pages are long and the bytes looked for
+        // rare.
+        const __m128i wantA = _mm_set1_epi8(a);
+        const __m128i wantB = _mm_set1_epi8(b);
+        for (; i + 16 <= length; i += 16) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, wantA), _mm_cmpeq_epi8(bytes, wantB));
+            if (int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask));
+        }
+        // The last bytes in one more load, ending at length, of which those
+        // before i do not count.
+        if (i < length && length >= 16) {
+            const int32_t last = length - 16;
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + last));
+            __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, wantA), _mm_cmpeq_epi8(bytes, wantB));
+            unsigned mask = unsigned(_mm_movemask_epi8(hits)) & (~0u << (i - last));
+            return mask ? last + __builtin_ctz(mask) : -1;
+        }
+#endif
+        for (; i < length; ++i)
+            if (text[i] == a || text[i] == b) return i;
+        return -1;
+    }
+
+    // The same in wide text, for decoding references in it.
     static int32_t Scan(const char16_t* text, int32_t from, int32_t length, char16_t a, char16_t b) {
         int32_t i = from < 0 ? 0 : from;
         // Many searches stop at once (a tag right after the last one).
@@ -161,13 +196,13 @@ public:
 private:
     // ElementEnd, given the first ">" after the first "<" (gt) and the first
     // ">" from n + 1 on (startEnd).
-    int32_t ElementEnd(const char16_t* name, int32_t n, int32_t gt, int32_t startEnd) const;
-    static bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+    int32_t ElementEnd(const char* name, int32_t n, int32_t gt, int32_t startEnd) const;
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-    Markup(const char16_t* text, int32_t length, const MarkupBuffer* buffer, int32_t offset)
+    Markup(const char* text, int32_t length, const MarkupBuffer* buffer, int32_t offset)
         : m_text(text), m_length(length), m_buffer(buffer), m_offset(offset) {}
 
-    const char16_t* m_text = u"";
+    const char* m_text = "";
     int32_t m_length = 0;
     const MarkupBuffer* m_buffer = nullptr;
     int32_t m_offset = 0;

@@ -1,25 +1,33 @@
 #include "document/MarkupBuffer.h"
 
+#include <utility>
+
 #include "document/TagIndex.h"
 #include "view/SharedText.h"
+#include "zelcore/ZelNarrowText.h"
 
-MarkupBuffer::MarkupBuffer(const ZelString& text) : MarkupBuffer(ZelString(text)) {}
+MarkupBuffer::MarkupBuffer(ZelString&& text) : MarkupBuffer(static_cast<const ZelString&>(text)) { text.Clear(); }
 
-MarkupBuffer::MarkupBuffer(ZelString&& text)
-    : m_text(static_cast<ZelString&&>(text)), m_data(m_text.GetBuffer()), m_length(m_text.GetLength()) {}
+MarkupBuffer::MarkupBuffer(const ZelString& text)
+    : m_own(SharedText::Allocate(ZelNarrowText::NarrowLength(text.GetBuffer(), text.GetLength()) + 1)),
+      m_data(m_own.get()) {
+    char* end = ZelNarrowText::Narrow(text.GetBuffer(), text.GetLength(), m_own.get());
+    *end = 0;
+    m_length = int32_t(end - m_own.get());
+}
 
 MarkupBuffer::MarkupBuffer(const char16_t* text) : MarkupBuffer(ZelString(text)) {}
 
-MarkupBuffer::MarkupBuffer(const char16_t* text, int32_t n) : m_data(text), m_length(n), m_borrowed(true) {}
+MarkupBuffer::MarkupBuffer(const char* text, int32_t n) : m_data(text), m_length(n), m_borrowed(true) {}
 
-MarkupBuffer MarkupBuffer::Borrowing(const char16_t* text, int32_t n) { return MarkupBuffer(text, n); }
+MarkupBuffer MarkupBuffer::Borrowing(const char* text, int32_t n) { return MarkupBuffer(text, n); }
 
 MarkupBuffer::~MarkupBuffer() = default;
 
 SharedText& MarkupBuffer::GetText() const {
     if (!m_shared)
-        m_shared = ZelRef<SharedText>::Adopt(
-            SharedText::Create(m_borrowed ? ZelString(m_data, m_length) : static_cast<ZelString&&>(m_text)));
+        m_shared = ZelRef<SharedText>::Adopt(m_borrowed ? SharedText::Copy(m_data, m_length)
+                                                        : SharedText::Create(std::move(m_own), m_length));
     return *m_shared;
 }
 

@@ -51,34 +51,34 @@ struct NestingGuard {
 // forms no new CR LF, so one pass from the left replaces them all), and its
 // references decoded. A view of the markup (inPlace) or of this thread's
 // scratch, valid until the next run or decoding.
-std::u16string_view RunText(const Markup& run, bool& inPlace) {
+std::string_view RunText(const Markup& run, bool& inPlace) {
     const Markup trimmed = run.TrimRight();
-    const char16_t* t = trimmed.GetData();
+    const char* t = trimmed.GetData();
     const int32_t n = trimmed.GetLength();
     // Most runs hold neither, which one scan tells.
-    const int32_t first = Markup::Scan(t, 0, n, u'\r', u'&');
+    const int32_t first = Markup::Scan(t, 0, n, '\r', '&');
     inPlace = true;
-    if (first < 0) return std::u16string_view(t, size_t(n));
+    if (first < 0) return std::string_view(t, size_t(n));
     int32_t pairs = 0;
-    for (int32_t i = Markup::Scan(t, first, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r'))
-        if (i + 1 < n && t[i + 1] == u'\n') ++pairs;
+    for (int32_t i = Markup::Scan(t, first, n, '\r', '\r'); i >= 0; i = Markup::Scan(t, i + 1, n, '\r', '\r'))
+        if (i + 1 < n && t[i + 1] == '\n') ++pairs;
     if (pairs == 0) {
-        const std::u16string_view decoded = EntityDecoder::Decode(t, n);
+        const std::string_view decoded = EntityDecoder::Decode(t, n);
         inPlace = decoded.data() == t;
         return decoded;
     }
     inPlace = false;
     // Kept from run to run, unless one made it large.
-    thread_local std::u16string joined;
-    if (joined.capacity() > (size_t(1) << 16)) std::u16string().swap(joined);
+    thread_local std::string joined;
+    if (joined.capacity() > (size_t(1) << 16)) std::string().swap(joined);
     joined.resize(size_t(n - pairs));
-    char16_t* d = joined.data();
+    char* d = joined.data();
     // The units between the pairs go over as they are.
     int32_t from = 0;
-    for (int32_t i = Markup::Scan(t, first, n, u'\r', u'\r'); i >= 0; i = Markup::Scan(t, i + 1, n, u'\r', u'\r')) {
-        if (i + 1 < n && t[i + 1] == u'\n') {
+    for (int32_t i = Markup::Scan(t, first, n, '\r', '\r'); i >= 0; i = Markup::Scan(t, i + 1, n, '\r', '\r')) {
+        if (i + 1 < n && t[i + 1] == '\n') {
             d = std::copy(t + from, t + i, d);
-            *d++ = u' ';
+            *d++ = ' ';
             from = i + 2;
         }
     }
@@ -87,10 +87,10 @@ std::u16string_view RunText(const Markup& run, bool& inPlace) {
 }
 
 // "<pre>" text "</pre>" into markup.
-void PreMarkup(std::u16string_view text, std::u16string& markup) {
-    static constexpr std::u16string_view kOpen = u"<pre>", kClose = u"</pre>";
+void PreMarkup(std::string_view text, std::string& markup) {
+    static constexpr std::string_view kOpen = "<pre>", kClose = "</pre>";
     markup.resize(kOpen.size() + text.size() + kClose.size());
-    char16_t* d = std::copy(kOpen.begin(), kOpen.end(), markup.data());
+    char* d = std::copy(kOpen.begin(), kOpen.end(), markup.data());
     d = std::copy(text.begin(), text.end(), d);
     std::copy(kClose.begin(), kClose.end(), d);
 }
@@ -98,7 +98,7 @@ void PreMarkup(std::u16string_view text, std::u16string& markup) {
 // This thread's markup of the run being parsed by a class other than the
 // built-in one, and whether a run is using it (a class that parses runs of
 // its own makes its own copies meanwhile).
-thread_local std::u16string t_preMarkup;
+thread_local std::string t_preMarkup;
 thread_local bool t_preMarkupInUse = false;
 
 // Whether element is of the built-in text class. The answer for the last
@@ -142,7 +142,7 @@ void MarkupParser::Run(Markup rest) {
     for (;;) {
         rest = rest.TrimLeft();
         if (rest.IsEmpty()) return;
-        int32_t pos = rest.Find(u'<');
+        int32_t pos = rest.Find('<');
         if (pos < 0) pos = rest.GetLength();
         if (pos != 0) {
             AddTextRun(rest.Left(pos));
@@ -159,27 +159,27 @@ void MarkupParser::Run(Markup rest) {
         int32_t end = 0;
         // The first unit tells which of the names read here the tag may
         // have: one comparison at most.
-        const char16_t first = name.At(0);
-        const char16_t* special = first == u't'   ? u"title"
-                                  : first == u'm' ? u"mark"
-                                  : first == u'p' ? u"params"
-                                  : first == u'd' ? u"dyna"
-                                                  : nullptr;
+        const char first = name.At(0);
+        const char* special = first == 't'   ? "title"
+                              : first == 'm' ? "mark"
+                              : first == 'p' ? "params"
+                              : first == 'd' ? "dyna"
+                                             : nullptr;
         if (special && name.Equals(special)) {
             end = rest.ElementEnd(name.GetData(), name.GetLength(), close);
             Markup element = rest.Left(end);
-            if (first == u't') {
+            if (first == 't') {
                 SetTitle(element);
-            } else if (first == u'm') {
+            } else if (first == 'm') {
                 AddMark(element);
-            } else if (first == u'p') {
+            } else if (first == 'p') {
                 ReadParams(element);
             } else {
                 rest = InsertDyna(element, rest.Mid(end));
                 continue;
             }
         } else {
-            bool object = first == u'o' && name.Equals(u"object");
+            bool object = first == 'o' && name.Equals("object");
             Element* child = object       ? CreateObject(rest)
                              : m_registry ? m_registry->CreateByName(name.GetData(), name.GetLength())
                                           : nullptr;
@@ -197,9 +197,9 @@ void MarkupParser::Run(Markup rest) {
 
 void MarkupParser::AddTextRun(const Markup& run) {
     bool inPlace = false;
-    const std::u16string_view text = RunText(run, inPlace);
+    const std::string_view text = RunText(run, inPlace);
     if (text.empty() || !m_registry) return;
-    Element* child = m_registry->CreateByName(u"pre", 3);
+    Element* child = m_registry->CreateByName("pre", 3);
     if (!child) return;
     const int32_t n = int32_t(text.size());
     // The built-in class shows the text as it is: where it lies in the
@@ -212,17 +212,17 @@ void MarkupParser::AddTextRun(const Markup& run) {
             Adopt(child);
             shown->ParseRun(run.GetBuffer()->GetText(), run.GetOffset() + int32_t(text.data() - run.GetData()), n);
         } else {
-            ZelString own(text.data(), n);
+            ZelString own = ZelString::FromNarrow(text.data(), n);
             Adopt(child);
             shown->ParseRun(static_cast<ZelString&&>(own));
         }
         return;
     }
-    std::u16string own;
+    std::string own;
     const bool outer = !t_preMarkupInUse;
-    std::u16string& markup = outer ? t_preMarkup : own;
+    std::string& markup = outer ? t_preMarkup : own;
     // Kept from run to run, unless one made it large.
-    if (markup.capacity() > (size_t(1) << 16)) std::u16string().swap(markup);
+    if (markup.capacity() > (size_t(1) << 16)) std::string().swap(markup);
     PreMarkup(text, markup);
     t_preMarkupInUse = true;
     MarkupBuffer buffer = MarkupBuffer::Borrowing(markup.data(), int32_t(markup.size()));

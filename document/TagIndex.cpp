@@ -19,40 +19,39 @@ constexpr size_t kFewTags = 64;
 // Position of the first "<" at or after from that is followed by first and
 // second (or other), or by "/" and those, or -1: the only places where a tag
 // of a name that begins so can lie.
-int32_t Candidate(const char16_t* text, int32_t from, int32_t length, char16_t first, char16_t second,
-                  char16_t other) {
+int32_t Candidate(const char* text, int32_t from, int32_t length, char first, char second, char other) {
     int32_t i = from;
 #if defined(__SSE2__)
-    // Eight units at a time, each beside the three after it.
-    const __m128i lt = _mm_set1_epi16(u'<');
-    const __m128i slash = _mm_set1_epi16(u'/');
-    const __m128i want = _mm_set1_epi16(static_cast<short>(first));
-    const __m128i want2 = _mm_set1_epi16(static_cast<short>(second));
-    const __m128i other2 = _mm_set1_epi16(static_cast<short>(other));
-    auto load = [](const char16_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-    auto secondAt = [&](__m128i units) {
-        return _mm_or_si128(_mm_cmpeq_epi16(units, want2), _mm_cmpeq_epi16(units, other2));
+    // Sixteen bytes at a time, each beside the three after it.
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i want = _mm_set1_epi8(first);
+    const __m128i want2 = _mm_set1_epi8(second);
+    const __m128i other2 = _mm_set1_epi8(other);
+    auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    auto secondAt = [&](__m128i bytes) {
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, want2), _mm_cmpeq_epi8(bytes, other2));
     };
-    for (; i + 11 <= length; i += 8) {
+    for (; i + 19 <= length; i += 16) {
         const __m128i u1 = load(text + i + 1), u2 = load(text + i + 2);
-        __m128i starts = _mm_and_si128(_mm_cmpeq_epi16(u1, want), secondAt(u2));
-        __m128i ends = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi16(u1, slash), _mm_cmpeq_epi16(u2, want)),
+        __m128i starts = _mm_and_si128(_mm_cmpeq_epi8(u1, want), secondAt(u2));
+        __m128i ends = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(u1, slash), _mm_cmpeq_epi8(u2, want)),
                                      secondAt(load(text + i + 3)));
-        __m128i hits = _mm_and_si128(_mm_cmpeq_epi16(load(text + i), lt), _mm_or_si128(starts, ends));
-        if (int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask)) / 2;
+        __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(load(text + i), lt), _mm_or_si128(starts, ends));
+        if (int mask = _mm_movemask_epi8(hits)) return i + __builtin_ctz(unsigned(mask));
     }
 #endif
     for (; i < length; ++i) {
-        if (text[i] != u'<' || i + 2 >= length) continue;
+        if (text[i] != '<' || i + 2 >= length) continue;
         const bool start = text[i + 1] == first && (text[i + 2] == second || text[i + 2] == other);
-        const bool end = text[i + 1] == u'/' && text[i + 2] == first && i + 3 < length &&
+        const bool end = text[i + 1] == '/' && text[i + 2] == first && i + 3 < length &&
                          (text[i + 3] == second || text[i + 3] == other);
         if (start || end) return i;
     }
     return -1;
 }
 
-bool SameUnits(const char16_t* a, const char16_t* b, int32_t n) {
+bool SameUnits(const char* a, const char* b, int32_t n) {
     for (int32_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;
@@ -67,7 +66,7 @@ struct TagIndex::NameTags {
         int32_t posAndKind;  // position * 2, + 1 for an end tag
         int32_t closing;     // the number of the tag Closing gives, once known
     };
-    std::u16string name;
+    std::string name;
     std::vector<Tag> held;  // the tags of numbers base on
     int32_t base = 0;
     int32_t start = 0;    // every tag from this position on is held or still to be read
@@ -86,17 +85,17 @@ struct TagIndex::NameTags {
     }
 };
 
-TagIndex::TagIndex(const char16_t* text, int32_t length) : m_text(text), m_length(length) {}
+TagIndex::TagIndex(const char* text, int32_t length) : m_text(text), m_length(length) {}
 
 TagIndex::~TagIndex() = default;
 
-bool TagIndex::CanIndex(const char16_t* name, int32_t n) {
+bool TagIndex::CanIndex(const char* name, int32_t n) {
     for (int32_t i = 0; i < n; ++i)
-        if (name[i] == u'>' || name[i] == u' ') return false;
+        if (name[i] == '>' || name[i] == ' ') return false;
     return true;
 }
 
-TagIndex::NameTags& TagIndex::TagsOf(const char16_t* name, int32_t n) const {
+TagIndex::NameTags& TagIndex::TagsOf(const char* name, int32_t n) const {
     auto same = [&](const NameTags& tags) {
         return tags.name.size() == size_t(n) && SameUnits(tags.name.data(), name, n);
     };
@@ -111,20 +110,20 @@ TagIndex::NameTags& TagIndex::TagsOf(const char16_t* name, int32_t n) const {
 
 bool TagIndex::ReadTag(NameTags& tags) const {
     if (tags.ended) return false;
-    const char16_t* t = m_text;
+    const char* t = m_text;
     const int32_t length = m_length;
-    const char16_t* name = tags.name.data();
+    const char* name = tags.name.data();
     const int32_t n = int32_t(tags.name.size());
     // The unit after a one-unit name is a ">" or a space.
-    const char16_t second = n > 1 ? name[1] : u'>', other = n > 1 ? name[1] : u' ';
+    const char second = n > 1 ? name[1] : '>', other = n > 1 ? name[1] : ' ';
     auto next = [&](int32_t from) {
-        return n ? Candidate(t, from, length, name[0], second, other) : Markup::Scan(t, from, length, u'<', u'<');
+        return n ? Candidate(t, from, length, name[0], second, other) : Markup::Scan(t, from, length, '<', '<');
     };
     for (int32_t i = next(tags.scanned); i >= 0; i = next(i + 1)) {
         int32_t kind = -1;
-        if (i + 1 + n < length && SameUnits(t + i + 1, name, n) && (t[i + 1 + n] == u'>' || t[i + 1 + n] == u' '))
+        if (i + 1 + n < length && SameUnits(t + i + 1, name, n) && (t[i + 1 + n] == '>' || t[i + 1 + n] == ' '))
             kind = 0;
-        else if (i + 2 + n < length && t[i + 1] == u'/' && SameUnits(t + i + 2, name, n) && t[i + 2 + n] == u'>')
+        else if (i + 2 + n < length && t[i + 1] == '/' && SameUnits(t + i + 2, name, n) && t[i + 2 + n] == '>')
             kind = 1;
         if (kind < 0) continue;
         tags.scanned = i + 1;
@@ -180,7 +179,7 @@ int32_t TagIndex::Closing(NameTags& tags, int32_t k) const {
     }
 }
 
-int32_t TagIndex::FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const {
+int32_t TagIndex::FindClosingTag(const char* name, int32_t n, int32_t from, int32_t limit) const {
     NameTags& tags = TagsOf(name, n);
     if (from < tags.start) tags.Restart(from);
     std::vector<NameTags::Tag>& held = tags.held;

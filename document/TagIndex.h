@@ -22,22 +22,22 @@
 // name's tags again from there.
 class TagIndex {
 public:
-    TagIndex(const char16_t* text, int32_t length);
+    TagIndex(const char* text, int32_t length);
     ~TagIndex();
     TagIndex(const TagIndex&) = delete;
     TagIndex& operator=(const TagIndex&) = delete;
 
     // True for the names whose tags the index holds.
-    static bool CanIndex(const char16_t* name, int32_t n);
+    static bool CanIndex(const char* name, int32_t n);
     // Position of the end tag that closes an element whose start tag lies
     // before from, counting only tags that end at or before limit; -1 when
     // there is none.
-    int32_t FindClosingTag(const char16_t* name, int32_t n, int32_t from, int32_t limit) const;
+    int32_t FindClosingTag(const char* name, int32_t n, int32_t from, int32_t limit) const;
 
 private:
     struct NameTags;
 
-    NameTags& TagsOf(const char16_t* name, int32_t n) const;
+    NameTags& TagsOf(const char* name, int32_t n) const;
     // Reads the name's next tag from the text into tags; false at the end.
     bool ReadTag(NameTags& tags) const;
     // The held tag of number k (see NameTags), read when needed; null when
@@ -47,7 +47,7 @@ private:
     // before tag k, or -1.
     int32_t Closing(NameTags& tags, int32_t k) const;
 
-    const char16_t* m_text;
+    const char* m_text;
     int32_t m_length;
     // The names asked for, a few per page.
     mutable std::vector<std::unique_ptr<NameTags>> m_names;

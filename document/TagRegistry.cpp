@@ -66,7 +66,8 @@ Element* TagRegistry::CreateByName(const ZelString& name) {
     return CreateByName(name.GetBuffer(), name.GetLength());
 }
 
-bool TagRegistry::Pack(const char16_t* name, int32_t n, uint64_t& key) {
+template <class Unit>
+bool TagRegistry::Pack(const Unit* name, int32_t n, uint64_t& key) {
     int32_t length = 0;
     while (length < n && name[length]) ++length;
     uint64_t bits;
@@ -116,19 +117,23 @@ void TagRegistry::PackTags() {
     }
 }
 
+int32_t TagRegistry::PackedIndex(uint64_t key) const {
+    for (size_t slot = SlotOf(key); m_packed[slot].index >= 0; slot = (slot + 1) & (m_packed.size() - 1))
+        if (m_packed[slot].key == key) return m_packed[slot].index;
+    return -1;
+}
+
 Element* TagRegistry::CreateByName(const char16_t* name, int32_t n) {
     uint64_t key;
-    int32_t at = -1;
-    if (Pack(name, n, key)) {
-        for (size_t slot = SlotOf(key); m_packed[slot].index >= 0; slot = (slot + 1) & (m_packed.size() - 1)) {
-            if (m_packed[slot].key == key) {
-                at = m_packed[slot].index;
-                break;
-            }
-        }
-    } else {
-        at = SearchByHalves(name, n);
-    }
+    const int32_t at = Pack(name, n, key) ? PackedIndex(key) : SearchByHalves(name, n);
+    return at < 0 ? nullptr : Make(m_tags.GetAt(at));
+}
+
+Element* TagRegistry::CreateByName(const char* name, int32_t n) {
+    uint64_t key;
+    // A name that does not pack is rare: it is searched for as units.
+    if (!Pack(name, n, key)) return CreateByName(ZelString::FromNarrow(name, n));
+    const int32_t at = PackedIndex(key);
     return at < 0 ? nullptr : Make(m_tags.GetAt(at));
 }
 

@@ -22,6 +22,8 @@ public:
     // The same for a name of n units that need not be 0-terminated (it ends
     // at n or at a 0 unit before).
     Element* CreateByName(const char16_t* name, int32_t n);
+    // The same for a name of n bytes of narrow text (ZelNarrowText).
+    Element* CreateByName(const char* name, int32_t n);
     Element* CreateById(const ObjectId& id) override;
     int32_t UnregisterByName(const ZelString& name) override;
     int32_t UnregisterById(const ObjectId& id) override;
@@ -35,8 +37,12 @@ private:
         int32_t index;  // of the creator that the search by halves finds
     };
     // A tag name (n units, or up to a 0 unit) that Markup::PackName packs,
-    // packed with its length into key, so that equal keys are equal names.
-    static bool Pack(const char16_t* name, int32_t n, uint64_t& key);
+    // packed with its length into key, so that equal keys are equal names;
+    // narrow or wide.
+    template <class Unit>
+    static bool Pack(const Unit* name, int32_t n, uint64_t& key);
+    // The index of the creator of the packed name key, or -1.
+    int32_t PackedIndex(uint64_t key) const;
     // The index of a creator of the name (n units, or up to a 0 unit),
     // searched by halves; -1 when there is none.
     int32_t SearchByHalves(const char16_t* name, int32_t n) const;

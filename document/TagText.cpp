@@ -3,39 +3,44 @@
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-}  // namespace
 
-bool TagText::HasAttribute(std::u16string_view tagText, const char16_t* name) {
-    const char16_t* text = tagText.data();
+template <class Unit>
+bool IsBlank(Unit c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The reading for narrow and wide tags alike.
+template <class Unit>
+bool HasAttributeIn(std::basic_string_view<Unit> tagText, const char16_t* name) {
+    const Unit* text = tagText.data();
     const int32_t length = int32_t(tagText.size());
     const int32_t n = ZelTextUtil::Strlen(name);
-    char16_t quote = 0;
+    Unit quote = 0;
     bool afterEquals = false;
     for (int32_t i = 0; i < length; ++i) {
-        char16_t c = text[i];
+        const Unit c = text[i];
         if (quote) {
             if (c == quote) quote = 0;
             continue;
         }
-        if (c == u'"' || c == u'\'') {
+        if (c == '"' || c == '\'') {
             if (afterEquals) quote = c;
             afterEquals = false;
             continue;
         }
-        if (c == u'=') {
+        if (c == '=') {
             afterEquals = true;
             continue;
         }
         if (IsBlank(c)) continue;
         // The start of a word: a name, or an unquoted value after "=".
         int32_t end = i;
-        while (end < length && !IsBlank(text[end]) && text[end] != u'=') ++end;
+        while (end < length && !IsBlank(text[end]) && text[end] != '=') ++end;
         bool isName = !afterEquals && i > 0 && IsBlank(text[i - 1]);
         int32_t wordLength = end - i;
-        if (isName && wordLength >= n && (wordLength == n || text[i + n] == u'/')) {
+        if (isName && wordLength >= n && (wordLength == n || text[i + n] == '/')) {
             bool same = true;
-            for (int32_t k = 0; k < n && same; ++k) same = text[i + k] == name[k];
+            for (int32_t k = 0; k < n && same; ++k) same = char32_t(text[i + k]) == name[k];
             if (same) return true;
         }
         afterEquals = false;
@@ -43,3 +48,9 @@ bool TagText::HasAttribute(std::u16string_view tagText, const char16_t* name) {
     }
     return false;
 }
+
+}  // namespace
+
+bool TagText::HasAttribute(std::string_view tagText, const char16_t* name) { return HasAttributeIn(tagText, name); }
+
+bool TagText::HasAttribute(std::u16string_view tagText, const char16_t* name) { return HasAttributeIn(tagText, name); }

@@ -1,12 +1,16 @@
 // The UTF-8 converters over arbitrary bytes: counting and converting agree
 // in both directions, nothing is read or written outside the stated sizes,
 // the decoder's output is well-formed and survives a round trip, and valid
-// input comes back byte for byte.
+// input comes back byte for byte. The narrow text's converters likewise: any
+// units go over and back unchanged, any bytes can be read, and valid UTF-8
+// reads as the decoder reads it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "zelcore/ZelNarrowText.h"
 #include "zelcore/ZelString.h"
 #include "zelcore/ZelUtf8.h"
 
@@ -80,6 +84,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(wideDecoded[size_t(i)] == (IsHigh(c) || IsLow(c) ? char16_t(0xFFFD) : c));
         }
     }
+
+    // Narrow text: the units over and back, and the bytes read as narrow.
+    const size_t narrowBytes = ZelNarrowText::NarrowLength(wide.get(), count);
+    std::unique_ptr<char[]> narrow(new char[narrowBytes]);
+    Check(ZelNarrowText::Narrow(wide.get(), count, narrow.get()) == narrow.get() + narrowBytes);
+    Check(ZelNarrowText::WideLength(narrow.get(), int32_t(narrowBytes)) == count);
+    std::unique_ptr<char16_t[]> wideAgain(new char16_t[size_t(count)]);
+    Check(ZelNarrowText::Widen(narrow.get(), int32_t(narrowBytes), wideAgain.get()) == wideAgain.get() + count);
+    Check(count == 0 || std::memcmp(wideAgain.get(), wide.get(), size_t(count) * 2) == 0);
+    const int32_t read = ZelNarrowText::WideLength(input.get(), n);
+    std::unique_ptr<char16_t[]> readUnits(new char16_t[size_t(read)]);
+    Check(ZelNarrowText::Widen(input.get(), n, readUnits.get()) == readUnits.get() + read);
+    if (!replaced) Check(read == units && std::memcmp(readUnits.get(), decoded.get(), size_t(units) * 2) == 0);
+    Check(ZelNarrowText::IsAscii(input.get(), n) == std::all_of(data, data + size, [](uint8_t b) { return b < 0x80; }));
 
     // The string's own conversions, with their terminators.
     ZelString s;

@@ -1,8 +1,107 @@
 #include "view/FlowRow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "view/Geometry.h"
+
+namespace {
+// Where a container's stack was last measured: the row last asked and its
+// offset, as of the container's child generation. A generation names one
+// container at one time, so while it holds, the box is the container, the
+// row is still one of its rows and every height before it is as it was.
+// A mark of another generation is only compared, never followed.
+struct StackMark {
+    const VekUCNode* box = nullptr;
+    // The box as a scroll box, whose content a row is, or null when it is
+    // another node (a node's class never changes, so it is found once).
+    ScrollBox* scrollBox = nullptr;
+    uint32_t generation = 0;
+    const VekUCNode* row = nullptr;
+    int64_t offset = 0;
+    // The rows before the row: a mark far down a long stack takes as many
+    // steps to make again.
+    int64_t index = 0;
+    uint64_t used = 0;
+};
+
+constexpr int64_t kNearRows = 64;
+bool Far(const StackMark& mark) { return mark.index >= kNearRows; }
+
+// The mark of box among those of the containers asked last, or a slot to
+// take for it: the least recently used of the marks near the top of their
+// stacks, or of all when none is. A conversion passes through every
+// container above a node, and the rows of one are mostly asked in order,
+// so a few marks put each row's offset a step or two from one.
+StackMark& MarkFor(const VekUCNode* box) {
+    static StackMark marks[8];
+    static StackMark* last = &marks[0];
+    static uint64_t clock = 0;
+    if (last->box != box) {
+        for (StackMark& mark : marks) {
+            if (mark.box == box) {
+                last = &mark;
+                break;
+            }
+            if (std::pair(Far(mark), mark.used) < std::pair(Far(*last), last->used)) last = &mark;
+        }
+    }
+    last->used = ++clock;
+    return *last;
+}
+
+// MarkFor's mark, made again unless it is of box as it stands. A box that
+// never had children has no generation to tell it from another at its
+// address, so its mark is made each time.
+StackMark& CurrentMark(VekUCNode* box) {
+    StackMark& mark = MarkFor(box);
+    uint32_t generation = box->GetChildGeneration();
+    if (mark.box != box || mark.generation != generation || generation == 0) {
+        mark.box = box;
+        mark.scrollBox = dynamic_cast<ScrollBox*>(box);
+        mark.generation = generation;
+        mark.row = nullptr;
+        mark.index = 0;
+    }
+    return mark;
+}
+
+// The heights of the rows before row, whose previous sibling is prev (not
+// null), summed from the mark of their container, which moves to row.
+// The walk goes back towards the first row and on towards the mark at
+// once, so that a row near either costs as many steps as it is far from it.
+int64_t StackOffset(const VekUCNode* row, const VekUCNode* prev, StackMark& mark) {
+    if (mark.row == row) return mark.offset;
+    const VekUCNode* back = prev;
+    const VekUCNode* ahead = mark.row ? row : nullptr;
+    int64_t heightsBack = 0;
+    int64_t heightsAhead = 0;
+    for (int64_t steps = 1;; ++steps, back = back->GetPrev()) {
+        heightsBack += back->GetSize().y;
+        if (back == mark.row) {
+            mark.offset += heightsBack;
+            mark.index += steps;
+            break;
+        }
+        if (!back->GetPrev()) {
+            mark.offset = heightsBack;
+            mark.index = steps;
+            break;
+        }
+        if (ahead) {
+            heightsAhead += ahead->GetSize().y;
+            ahead = ahead->GetNext();
+            if (ahead == mark.row) {
+                mark.offset -= heightsAhead;
+                mark.index -= steps;
+                break;
+            }
+        }
+    }
+    mark.row = row;
+    return mark.offset;
+}
+}  // namespace
 
 FlowRow::FlowRow(VekKIVEngine* engine) : ScrollBox(engine) {
     m_derivedBits = kWrapBit;
@@ -232,50 +331,29 @@ bool FlowRow::Align(const VekKIVLayout& layout, int32_t contentWidth) {
     return exact;
 }
 
-int64_t FlowRow::StackOffset() {
-    if (!GetPrev()) return 0;
-    const VekUCNode* parent = m_parent;
-    if (!parent) {
-        int64_t sum = 0;
-        for (VekUCNode* row = GetPrev(); row; row = row->GetPrev()) sum += row->GetSize().y;
-        return sum;
-    }
-    uint32_t generation = parent->GetChildGeneration();
-    auto valid = [generation](const FlowRow* row) { return row->m_stackGeneration == generation; };
-    if (valid(this)) return m_stackOffset;
-    // Walk back to the nearest row whose offset is still good, then forward
-    // again filling the offsets in, so rows taken in order cost O(1) each.
-    VekUCNode* anchor = GetPrev();
-    int64_t offset = 0;
-    for (; anchor; anchor = anchor->GetPrev()) {
-        const FlowRow* row = dynamic_cast<const FlowRow*>(anchor);
-        if (row && valid(row)) {
-            offset = row->m_stackOffset;
-            break;
-        }
-        if (!anchor->GetPrev()) break;
-    }
-    for (VekUCNode* node = anchor; node != this; node = node->GetNext()) {
-        offset += node->GetSize().y;
-        FlowRow* row = dynamic_cast<FlowRow*>(node->GetNext());
-        if (row && offset >= INT32_MIN && offset <= INT32_MAX) {
-            row->m_stackGeneration = generation;
-            row->m_stackOffset = int32_t(offset);
-        }
-    }
-    return offset;
-}
-
 void FlowRow::ClientToScreen(ZelPoint* point) {
-    if (GetPrev()) {
-        VekUCNode* first = m_parent ? m_parent->GetFirstChild() : GetPrev();
-        if (!m_parent) {
-            while (first->GetPrev()) first = first->GetPrev();
+    VekUCNode* prev = GetPrev();
+    VekUCNode* parent = m_parent;
+    if (!parent) {
+        // A chain of rows without a container: placed from its first row.
+        if (prev) {
+            int64_t heights = 0;
+            VekUCNode* first = prev;
+            for (VekUCNode* row = prev; row; row = row->GetPrev()) {
+                heights += row->GetSize().y;
+                first = row;
+            }
+            point->y = SatInt32(point->y + heights + first->GetPos().y);
         }
-        point->y = SatInt32(point->y + StackOffset() + first->GetPos().y);
+        point->x += m_pos.x;
+        point->y += m_pos.y;
+        return;
     }
+    StackMark& mark = CurrentMark(parent);
+    ScrollBox* box = mark.scrollBox;
+    if (prev) point->y = SatInt32(point->y + StackOffset(this, prev, mark) + parent->GetFirstChild()->GetPos().y);
     point->x += m_pos.x;
     point->y += m_pos.y;
-    if (ScrollBox* box = dynamic_cast<ScrollBox*>(m_parent.Get())) box->ContentToScreen(point);
-    else if (m_parent) m_parent->ClientToScreen(point);
+    if (box) box->ContentToScreen(point);
+    else parent->ClientToScreen(point);
 }

@@ -86,13 +86,4 @@ private:
     // ApplyLayout's work for a known content width; false when a shift
     // was cut to 32 bits, so that the children no longer stand side by side.
     bool Align(const VekKIVLayout& layout, int32_t contentWidth);
-    // The heights of the rows before this one, cached against the
-    // container's child generation.
-    int64_t StackOffset();
-
-    // The stack offset as of the container's child generation
-    // m_stackGeneration (a generation names one container at one time);
-    // an offset beyond the field is not kept.
-    int32_t m_stackOffset = 0;
-    uint32_t m_stackGeneration = 0;
 };

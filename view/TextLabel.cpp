@@ -1,6 +1,7 @@
 #include "view/TextLabel.h"
 
 #include <algorithm>
+#include <string>
 
 #include "vekstdui/VekKIVEngine.h"
 #include "vekstdui/VekKIVFrame.h"
@@ -12,6 +13,7 @@
 #include "view/TextClickListener.h"
 #include "zelcore/ZelCanvas.h"
 #include "zelcore/ZelFont.h"
+#include "zelcore/ZelNarrowText.h"
 #include "zelcore/ZelSideTable.h"
 
 struct TextLabel::Look {
@@ -141,11 +143,13 @@ int32_t TextLabel::GetLineHeight() const { return GetLook().lineHeight; }
 int32_t TextLabel::SetText(const ZelString& text) { return SetText(text.GetBuffer(), text.GetLength()); }
 
 int32_t TextLabel::SetText(const char16_t* text, int32_t n) {
-    const int32_t kept = Place(text, n, false);
+    // Wrapped as the label keeps it, narrow; the caller counts units.
+    const std::string narrow = ZelNarrowText::Narrow(text, n);
+    const int32_t kept = Place(narrow.data(), int32_t(narrow.size()), false);
     ZelRef<SharedText> copy;
-    if (kept > 0) copy = ZelRef<SharedText>::Adopt(SharedText::Create(ZelString(text, kept)));
+    if (kept > 0) copy = ZelRef<SharedText>::Adopt(SharedText::Copy(narrow.data(), kept));
     KeepText(copy.Get(), 0, kept);
-    return kept;
+    return kept == int32_t(narrow.size()) ? n : ZelNarrowText::WideLength(narrow.data(), kept);
 }
 
 int32_t TextLabel::ShareText(SharedText& text, int32_t from, int32_t n, bool fitWhole) {
@@ -154,17 +158,17 @@ int32_t TextLabel::ShareText(SharedText& text, int32_t from, int32_t n, bool fit
     return kept;
 }
 
-std::u16string_view TextLabel::GetText() const {
+std::string_view TextLabel::GetText() const {
     if (!m_source) return {};
-    return std::u16string_view(SharedText::FromSlot(m_source)->GetData() + From(), size_t(Length()));
+    return std::string_view(SharedText::FromSlot(m_source)->GetData() + From(), size_t(Length()));
 }
 
 ZelString TextLabel::GetDumpText() const {
-    const std::u16string_view text = GetText();
-    return Quoted(ZelString(text.data(), int32_t(text.size())));
+    const std::string_view text = GetText();
+    return Quoted(ZelString::FromNarrow(text.data(), int32_t(text.size())));
 }
 
-int32_t TextLabel::Place(const char16_t* text, int32_t n, bool fitWhole) {
+int32_t TextLabel::Place(const char* text, int32_t n, bool fitWhole) {
     DropStarts();
     SetBit(kOneLine, false);
     const Look& style = GetLook();
@@ -278,7 +282,9 @@ void TextLabel::Paint() {
     int64_t above = int64_t(clip.top) - p.y - offset - fontHeight;
     const int32_t* starts = GetStarts();
     const int32_t count = GetLineCount(starts);
-    const char16_t* text = m_source ? SharedText::FromSlot(m_source)->GetData() + From() : u"";
+    const char* text = m_source ? SharedText::FromSlot(m_source)->GetData() + From() : "";
+    // The font draws units: each line is widened here, a line at a time.
+    static std::u16string wide;
     int32_t first = (step > 0 && above > 0) ? int32_t(std::min<int64_t>(above / step, count)) : 0;
     VekKIVEngine* engine = GetEngine();
     const uint32_t colour = engine ? engine->ConvertColor(style.colour) : style.colour;
@@ -286,8 +292,10 @@ void TextLabel::Paint() {
         int64_t y = int64_t(p.y) + i * step + offset;
         if (y > clip.bottom) break;
         const int32_t start = GetLineStart(starts, i);
-        const char16_t* line = text + start;
-        const int32_t length = GetLineStart(starts, i + 1) - start;
+        const int32_t bytes = GetLineStart(starts, i + 1) - start;
+        wide.resize(size_t(bytes));
+        const char16_t* line = wide.data();
+        const int32_t length = int32_t(ZelNarrowText::Widen(text + start, bytes, wide.data()) - line);
         canvas->SetFont(font);
         font->SetColor(colour);
         // The canvas's font is the label's: draw the line where it lies in

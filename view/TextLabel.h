@@ -37,13 +37,14 @@ public:
     int32_t SetText(const ZelString& text);
     // The same for the n units at text; the label copies only what it keeps.
     int32_t SetText(const char16_t* text, int32_t n);
-    // The same for the n units of text from unit from on, which the label
+    // The same for the n bytes of text from byte from on, which the label
     // shows where they lie: it holds text instead of copying what it keeps.
     // With fitWhole, a label that keeps all of it turns fit width on as
     // well, as if it had been on (a label that keeps part stays as wide as
     // it is).
     int32_t ShareText(SharedText& text, int32_t from, int32_t n, bool fitWhole);
-    std::u16string_view GetText() const;
+    // The text shown, narrow (ZelNarrowText).
+    std::string_view GetText() const;
     ZelString GetDumpText() const override;
 
     void SetMultiLine(int32_t flag) { SetBit(kMultiLine, flag != 0); }
@@ -91,11 +92,11 @@ private:
     // Lets go of the label's style and of its look.
     void DropStyle();
 
-    // Wraps the n units at text to the width and sets the lines and the
-    // size; returns how many units the label keeps. The text is the
+    // Wraps the n bytes at text to the width and sets the lines and the
+    // size; returns how many bytes the label keeps. The text is the
     // caller's to keep. fitWhole as for ShareText.
-    int32_t Place(const char16_t* text, int32_t n, bool fitWhole);
-    // The n units of text from unit from on, or nothing at all when n is 0.
+    int32_t Place(const char* text, int32_t n, bool fitWhole);
+    // The n bytes of text from byte from on, or nothing at all when n is 0.
     void KeepText(SharedText* text, int32_t from, int32_t n);
     // Keeps the lines that end at ends.
     void KeepLines(const std::vector<int32_t>& ends);
@@ -119,7 +120,7 @@ private:
     // The style's and the text's numbers (Style's, SharedText's): four
     // bytes each where pointers take eight, for the many labels of a page.
     uint32_t m_style = 0;
-    // The text shown: Length() units of the text numbered m_source (which
+    // The text shown: Length() bytes of the text numbered m_source (which
     // the label holds a count on; 0 for none) from From() on. A label is a
     // leaf, and keeps the two in the node's leaf words.
     uint32_t m_source = 0;

@@ -66,8 +66,8 @@ int32_t ImageElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     Markup tag;
     markup.TagName(false, tag);
-    if (tag.Equals(u"img")) ParseImage();
-    else if (tag.Equals(u"hr")) ParseRule();
+    if (tag.Equals("img")) ParseImage();
+    else if (tag.Equals("hr")) ParseRule();
     return 0;
 }
 

@@ -11,8 +11,8 @@ int32_t ParagraphElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     Markup name;
     markup.TagName(false, name);
-    if (name.Equals(u"p")) ParseParagraph(markup);
-    else if (name.Equals(u"br")) ParseBreak();
+    if (name.Equals("p")) ParseParagraph(markup);
+    else if (name.Equals("br")) ParseBreak();
     return 0;
 }
 

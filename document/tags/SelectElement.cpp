@@ -19,7 +19,7 @@
 #include "zelcore/ZelStrings.h"
 
 namespace {
-bool EndsName(char16_t c) { return c == 0 || c == u' ' || c == u'>' || c == u'/' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool EndsName(char c) { return c == 0 || c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 Element* SelectElement::Create() { return new SelectElement(); }
@@ -83,7 +83,7 @@ int32_t SelectElement::ReadOptions(const Markup& markup, int32_t depth) {
     Markup rest = markup;
     bool tagSeen = false;
     while (!rest.IsEmpty()) {
-        int32_t lt = rest.Find(u'<');
+        int32_t lt = rest.Find('<');
         if (lt < 0) break;
         rest = rest.Mid(lt);
         int32_t n = 1;

@@ -114,9 +114,9 @@ int32_t TextElement::ParseTag(const Markup& markup) {
     // Only a "[" (of a variable) or an "&" can change the content; without
     // either it is shown where it lies, unless sharing its markup would copy
     // all of that.
-    const int16_t kind = tag.Equals(u"h1") ? KIND_H1 : tag.Equals(u"h2") ? KIND_H2 : KIND_PRE;
+    const int16_t kind = tag.Equals("h1") ? KIND_H1 : tag.Equals("h2") ? KIND_H2 : KIND_PRE;
     const MarkupBuffer* buffer = inner.GetBuffer();
-    if (buffer && buffer->SharesInPlace() && Markup::Scan(inner.GetData(), 0, inner.GetLength(), u'[', u'&') < 0) {
+    if (buffer && buffer->SharesInPlace() && Markup::Scan(inner.GetData(), 0, inner.GetLength(), '[', '&') < 0) {
         m_kind = kind;
         Show(buffer->GetText(), inner.GetOffset(), inner.GetLength(), look, lineGap);
         return 0;
@@ -134,7 +134,7 @@ TextElement::Look TextElement::StartRun() {
     // "<pre>" + text + "</pre>" would give the start tag "pre", which holds
     // no attribute, and the text itself as the content (the content ends at
     // the last "</"), whatever the text holds.
-    SetBareTagText(u"pre", 3);
+    SetBareTagText("pre", 3);
     Look look = LookFromAncestors();
     m_kind = KIND_PRE;
     return look;
@@ -146,12 +146,12 @@ void TextElement::ParseRun(SharedText& text, int32_t from, int32_t n) {
     const int32_t lineGap = page ? page->lineSpacing : 0;
     // Only a "[" (of a variable) or an "&" can change a run here; most hold
     // neither and are shown where they lie.
-    const char16_t* t = text.GetData() + from;
-    if (Markup::Scan(t, 0, n, u'[', u'&') < 0) {
+    const char* t = text.GetData() + from;
+    if (Markup::Scan(t, 0, n, '[', '&') < 0) {
         Show(text, from, n, look, lineGap);
         return;
     }
-    ZelString own(t, n);
+    ZelString own = ZelString::FromNarrow(t, n);
     ExpandVariables(own);
     DecodeEntities(own);
     ShowOwn(static_cast<ZelString&&>(own), look, lineGap);
@@ -166,9 +166,26 @@ void TextElement::ParseRun(ZelString&& text) {
 }
 
 void TextElement::ShowOwn(ZelString&& text, const Look& look, int32_t lineGap) {
-    const int32_t n = text.GetLength();
-    ZelRef<SharedText> shown = ZelRef<SharedText>::Adopt(SharedText::Create(static_cast<ZelString&&>(text)));
-    Show(*shown, 0, n, look, lineGap);
+    // Decoded texts are mostly short: they go to a store that many share,
+    // one after the other, and a long one has a text of its own.
+    static constexpr int32_t kStoreBytes = 1 << 16;
+    static ZelRef<SharedText> store;
+    ZelRef<SharedText> shown;
+    int32_t from = 0;
+    if (text.GetLength() <= kStoreBytes / 16) {
+        from = store ? store->Add(text.GetBuffer(), text.GetLength()) : -1;
+        if (from < 0) {
+            store = ZelRef<SharedText>::Adopt(SharedText::CreateStore(kStoreBytes));
+            from = store->Add(text.GetBuffer(), text.GetLength());
+        }
+        shown = store;
+    } else {
+        shown = ZelRef<SharedText>::Adopt(SharedText::Create(text));
+    }
+    text.Clear();
+    // What was added lies at the end.
+    const int32_t bytes = shown->GetLength() - from;
+    Show(*shown, from, bytes, look, lineGap);
 }
 
 void TextElement::Show(SharedText& text, int32_t from, int32_t n, const Look& look, int32_t lineGap) {

@@ -37,7 +37,7 @@ int32_t CardElement::ParseTag(const Markup& markup) {
         view->SetVisible(1);
         PageOwner* owner = page->owner;
         int32_t style = owner ? owner->GetStyle() : 0;
-        bool bar = (style & kStyleVScrollBar) || markup.Find(u"<wml ") >= 0 || markup.Find(u"<wml>") >= 0;
+        bool bar = (style & kStyleVScrollBar) || markup.Find("<wml ") >= 0 || markup.Find("<wml>") >= 0;
         view->ShowVScrollBar(bar ? 1 : 0);
         view->SetKeyScroll((style & kStyleKeyScroll) ? 1 : 0);
         if (owner) {

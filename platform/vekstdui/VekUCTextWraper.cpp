@@ -3,12 +3,20 @@
 #include <algorithm>
 
 #include "zelcore/ZelFont.h"
+#include "zelcore/ZelNarrowText.h"
 #include "zelcore/ZelString.h"
 #include "zelcore/ZelStrings.h"
 #include "zelcore/ZelUtf16.h"
 
-int32_t VekUCTextWraper::WrapTextToEnds(ZelFont* font, const char16_t* s, int32_t n, std::vector<int32_t>& ends,
-                                        int32_t width, int32_t maxLines, int32_t* lastWidth) {
+namespace {
+
+char32_t NextCodePoint(const char16_t* s, int32_t n, int32_t& i) { return zelNextCodePoint(s, n, i); }
+char32_t NextCodePoint(const char* s, int32_t n, int32_t& i) { return ZelNarrowText::NextCodePoint(s, n, i); }
+
+// One wrapping for wide and narrow text: the offsets count the text's units.
+template <class Unit>
+int32_t WrapToEnds(ZelFont* font, const Unit* s, int32_t n, std::vector<int32_t>& ends, int32_t width,
+                   int32_t maxLines, int32_t* lastWidth) {
     ends.clear();
     int64_t lineWidth = 0;
     if (font) {
@@ -19,22 +27,22 @@ int32_t VekUCTextWraper::WrapTextToEnds(ZelFont* font, const char16_t* s, int32_
             int64_t breakWidth = 0;  // the width up to lastBreak
             int32_t end = n;
             for (int32_t j = start; j < n;) {
-                char16_t u = s[j];
-                if (u == u'\n') {
+                const Unit u = s[j];
+                if (u == '\n') {
                     end = j + 1;
                     break;
                 }
-                if (u == u' ') {
-                    lineWidth += font->GetAdvance(u);
+                if (u == ' ') {
+                    lineWidth += font->GetAdvance(uint32_t(u));
                     ++j;
-                    if (j == n || s[j] != u' ') {
+                    if (j == n || s[j] != ' ') {
                         lastBreak = j;
                         breakWidth = lineWidth;
                     }
                     continue;
                 }
                 int32_t after = j;
-                uint32_t cp = zelNextCodePoint(s, n, after);
+                uint32_t cp = NextCodePoint(s, n, after);
                 int32_t units = after - j;
                 int32_t advance = font->GetAdvance(cp);
                 if (lineWidth + advance > width) {
@@ -61,6 +69,18 @@ int32_t VekUCTextWraper::WrapTextToEnds(ZelFont* font, const char16_t* s, int32_
     }
     if (lastWidth) *lastWidth = int32_t(std::min<int64_t>(lineWidth, INT32_MAX));
     return int32_t(ends.size());
+}
+
+}  // namespace
+
+int32_t VekUCTextWraper::WrapTextToEnds(ZelFont* font, const char16_t* s, int32_t n, std::vector<int32_t>& ends,
+                                        int32_t width, int32_t maxLines, int32_t* lastWidth) {
+    return WrapToEnds(font, s, n, ends, width, maxLines, lastWidth);
+}
+
+int32_t VekUCTextWraper::WrapTextToEnds(ZelFont* font, const char* s, int32_t n, std::vector<int32_t>& ends,
+                                        int32_t width, int32_t maxLines, int32_t* lastWidth) {
+    return WrapToEnds(font, s, n, ends, width, maxLines, lastWidth);
 }
 
 int32_t VekUCTextWraper::WrapTextToLines(ZelFont* font, const ZelString& text, ZelStrings& lines, int32_t width,

@@ -28,4 +28,8 @@ public:
     // without lines), as the font measures it.
     static int32_t WrapTextToEnds(ZelFont* font, const char16_t* s, int32_t n, std::vector<int32_t>& ends,
                                   int32_t width, int32_t maxLines = INT32_MAX, int32_t* lastWidth = nullptr);
+    // The same for the n bytes of narrow text (ZelNarrowText) at s; the
+    // offsets count bytes.
+    static int32_t WrapTextToEnds(ZelFont* font, const char* s, int32_t n, std::vector<int32_t>& ends,
+                                  int32_t width, int32_t maxLines = INT32_MAX, int32_t* lastWidth = nullptr);
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "zelcore/ZelMem.h"
+#include "zelcore/ZelNarrowText.h"
 #include "zelcore/ZelStream.h"
 #include "zelcore/ZelTextUtil.h"
 #include "zelcore/ZelUtf8.h"
@@ -257,6 +258,16 @@ std::string ZelString::ToUtf8String() const {
 ZelString ZelString::FromUtf8String(const std::string& utf8) {
     ZelString s;
     if (!utf8.empty()) s.FromUtf8(utf8.data(), int32_t(utf8.size()));
+    return s;
+}
+
+ZelString ZelString::FromNarrow(const char* text, int32_t n) {
+    ZelString s;
+    if (n <= 0) return s;
+    const int32_t units = ZelNarrowText::IsAscii(text, n) ? n : ZelNarrowText::WideLength(text, n);
+    s.Realloc(units + 1, kUnit);
+    s.m_count = units + 1;
+    *ZelNarrowText::Widen(text, n, s.GetData()) = 0;
     return s;
 }
 

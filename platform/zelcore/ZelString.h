@@ -92,6 +92,8 @@ public:
     // side; an empty text gives the empty string (count 0).
     std::string ToUtf8String() const;
     static ZelString FromUtf8String(const std::string& utf8);
+    // The n bytes of narrow text (ZelNarrowText) at text, as units.
+    static ZelString FromNarrow(const char* text, int32_t n);
 
     void Clear();
     // Adds n units to the count (not to the capacity).

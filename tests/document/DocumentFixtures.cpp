@@ -103,7 +103,7 @@ std::string Dump(Element* e) {
             out.append(1, '"').append(ToUtf8(c->GetText())).append(1, '"');
             continue;
         }
-        std::string tag = ToUtf8(c->GetTagText());
+        std::string tag = std::string(c->GetTagText());
         out += tag.substr(0, tag.find(' '));
         if (!c->GetName().IsEmpty()) out.append(1, '#').append(ToUtf8(c->GetName()));
         if (c->GetFirstChild()) out.append(1, '[').append(Dump(c)).append(1, ']');

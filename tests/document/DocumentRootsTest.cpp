@@ -72,10 +72,7 @@ TEST(HtmlElement, ParsesBetweenTheFirstTagAndTheLastEndTag) {
         PageWorld w;
         ASSERT_NE(w.Load(markup), nullptr);
         std::vector<std::string> shown;
-        for (TextLabel* label : w.Labels()) {
-            const std::u16string_view text = label->GetText();
-            shown.push_back(ToUtf8(ZelString(text.data(), int32_t(text.size()))));
-        }
+        for (TextLabel* label : w.Labels()) shown.emplace_back(label->GetText());
         EXPECT_EQ(shown, texts);
     }
 }

@@ -45,37 +45,42 @@ TEST(ScannerTest, GetTagName) {
     }
 }
 
-TEST(ScannerTest, ScanFindsTheFirstOfTwoUnitsInEveryRange) {
-    // Every length around the width of the wide loop, every start, a hit
-    // (or two) anywhere: the first hit at or after the start, within the
-    // length, or -1.
+// Every length around the widths of the loops, every start, a hit (or two)
+// anywhere: the first hit at or after the start, within the length, or -1.
+template <class Unit>
+void ExpectScanFindsTheFirstOfTwo() {
     for (int32_t length = 0; length <= 40; ++length) {
         for (int32_t hit = -1; hit < length; ++hit) {
-            std::u16string text(size_t(length) + 8, u'x');  // units past the length must not count
-            if (hit >= 0) text[size_t(hit)] = u'<';
-            if (hit + 3 < length) text[size_t(hit + 3)] = u'>';
-            text[size_t(length)] = u'<';
+            std::basic_string<Unit> text(size_t(length) + 8, Unit('x'));  // units past the length must not count
+            if (hit >= 0) text[size_t(hit)] = '<';
+            if (hit + 3 < length) text[size_t(hit + 3)] = '>';
+            text[size_t(length)] = '<';
             for (int32_t from = -1; from <= length; ++from) {
                 int32_t expected = -1;
                 for (int32_t i = from < 0 ? 0 : from; i < length && expected < 0; ++i)
-                    if (text[size_t(i)] == u'<' || text[size_t(i)] == u'>') expected = i;
-                ASSERT_EQ(Markup::Scan(text.data(), from, length, u'<', u'>'), expected)
+                    if (text[size_t(i)] == '<' || text[size_t(i)] == '>') expected = i;
+                ASSERT_EQ(Markup::Scan(text.data(), from, length, Unit('<'), Unit('>')), expected)
                     << "length " << length << " hit " << hit << " from " << from;
             }
         }
     }
 }
 
+TEST(ScannerTest, ScanFindsTheFirstOfTwoUnitsInEveryRange) {
+    ExpectScanFindsTheFirstOfTwo<char>();
+    ExpectScanFindsTheFirstOfTwo<char16_t>();
+}
+
 TEST(ScannerTest, AViewEqualsATextAsAZelStringWould) {
     MarkupBuffer buffer(ZelString(u"titlex ti\0le", 12));
     Markup all(buffer);
-    EXPECT_TRUE(all.Left(5).Equals(u"title"));  // the view ends before the "x"
-    EXPECT_FALSE(all.Left(6).Equals(u"title"));
-    EXPECT_FALSE(all.Left(4).Equals(u"title"));
-    EXPECT_TRUE(all.Mid(7).Equals(u"ti"));  // a 0 unit ends it
-    EXPECT_FALSE(all.Mid(7).Equals(u"til"));
-    EXPECT_TRUE(all.Mid(3, 0).Equals(u""));
-    EXPECT_FALSE(all.Mid(3, 0).Equals(u"l"));
+    EXPECT_TRUE(all.Left(5).Equals("title"));  // the view ends before the "x"
+    EXPECT_FALSE(all.Left(6).Equals("title"));
+    EXPECT_FALSE(all.Left(4).Equals("title"));
+    EXPECT_TRUE(all.Mid(7).Equals("ti"));  // a 0 unit ends it
+    EXPECT_FALSE(all.Mid(7).Equals("til"));
+    EXPECT_TRUE(all.Mid(3, 0).Equals(""));
+    EXPECT_FALSE(all.Mid(3, 0).Equals("l"));
 }
 
 struct EndCase {
@@ -111,11 +116,11 @@ TEST(ScannerTest, FindElementEnd) {
 TEST(ScannerTest, FindElementEndInsideAView) {
     // An end tag beyond the view does not count: the element is its start
     // tag alone.
-    MarkupBuffer page(u"<b><p>x</p></b>");
+    MarkupBuffer page(Z("<b><p>x</p></b>"));
     Markup inner = Markup(page).Mid(3, 5);  // "<p>x<"
     ElementRef ref;
-    EXPECT_EQ(ref.e->FindElementEnd(inner, ZelString(u"p")), 3);
-    EXPECT_EQ(ref.e->FindElementEnd(Markup(page).Mid(3, 8), ZelString(u"p")), 8);
+    EXPECT_EQ(ref.e->FindElementEnd(inner, Z("p")), 3);
+    EXPECT_EQ(ref.e->FindElementEnd(Markup(page).Mid(3, 8), Z("p")), 8);
 }
 
 struct InnerCase {
@@ -149,63 +154,63 @@ TEST(ScannerTest, GetInnerContent) {
 // element ends are found as in an owning buffer, and the shared text is a
 // copy with the units at the same positions.
 TEST(ScannerTest, ABorrowedBufferSharesACopy) {
-    const std::u16string text = u"<p>a <b>run</b> and more</p>";
+    const std::string text = "<p>a <b>run</b> and more</p>";
     MarkupBuffer buffer = MarkupBuffer::Borrowing(text.data(), int32_t(text.size()));
     Markup whole(buffer);
     EXPECT_EQ(whole.GetData(), text.data());
-    EXPECT_EQ(whole.Mid(5).ElementEnd(u"b", 1), 10);
-    EXPECT_EQ(whole.ElementEnd(u"p", 1), int32_t(text.size()));
+    EXPECT_EQ(whole.Mid(5).ElementEnd("b", 1), 10);
+    EXPECT_EQ(whole.ElementEnd("p", 1), int32_t(text.size()));
     SharedText& shared = buffer.GetText();
     EXPECT_NE(shared.GetData(), text.data());
-    EXPECT_EQ(std::u16string(shared.GetData(), size_t(shared.GetLength())), text);
+    EXPECT_EQ(std::string(shared.GetData(), size_t(shared.GetLength())), text);
     EXPECT_EQ(&buffer.GetText(), &shared);
     EXPECT_EQ(whole.GetData(), text.data());
 }
 
 // The pairing by plain search, round by round: one nested start tag and one end tag per round,
 // each found by searching.
-int32_t LiteralElementEnd(const std::u16string& t, const std::u16string& name) {
-    size_t lt = t.find(u'<');
-    if (lt == std::u16string::npos) return int32_t(t.size());
-    size_t gt = t.find(u'>', lt);
-    if (gt != std::u16string::npos && gt > 0 && t[gt - 1] == u'/') return int32_t(gt + 1);
+int32_t LiteralElementEnd(const std::string& t, const std::string& name) {
+    size_t lt = t.find('<');
+    if (lt == std::string::npos) return int32_t(t.size());
+    size_t gt = t.find('>', lt);
+    if (gt != std::string::npos && gt > 0 && t[gt - 1] == '/') return int32_t(gt + 1);
     size_t n = name.size();
     size_t s = n + 1, e = n + 1;
-    std::u16string a = u"<" + name + u">", b = u"<" + name + u" ", c = u"</" + name + u">";
+    std::string a = "<" + name + ">", b = "<" + name + " ", c = "</" + name + ">";
     size_t close;
     for (;;) {
         size_t open = std::min(t.find(a, s), t.find(b, s));
         close = t.find(c, e);
-        if (open == std::u16string::npos || close == std::u16string::npos || open >= close) break;
+        if (open == std::string::npos || close == std::string::npos || open >= close) break;
         s = open + n + 1;
         e = close + n + 1;
     }
-    if (close == std::u16string::npos) {
-        size_t g = t.find(u'>', n + 1);
-        return g == std::u16string::npos ? int32_t(t.size()) : int32_t(g + 1);
+    if (close == std::string::npos) {
+        size_t g = t.find('>', n + 1);
+        return g == std::string::npos ? int32_t(t.size()) : int32_t(g + 1);
     }
     return int32_t(close + n + 3);
 }
 
 TEST(ScannerTest, FindElementEndAgreesWithThePairingAsWritten) {
-    const char16_t* pieces[] = {u"<p>", u"</p>", u"<p ", u"<p/>", u"x", u" ", u">", u"<", u"</", u"<pp>",
-                                u"</pp>", u"<a<p>", u"</a<p>", u"<>", u"</>", u"<//p>", u"/",
-                                u"<p title='</p>'>", u"<!-- <p> </p> -->", u"<<<p>", u"<</</p>", u"</p </p>",
+    const char* pieces[] = {"<p>", "</p>", "<p ", "<p/>", "x", " ", ">", "<", "</", "<pp>",
+                                "</pp>", "<a<p>", "</a<p>", "<>", "</>", "<//p>", "/",
+                                "<p title='</p>'>", "<!-- <p> </p> -->", "<<<p>", "<</</p>", "</p </p>",
                                 // Names around the longest one keyed by its units, and not ASCII.
-                                u"<abcdefgh>", u"</abcdefgh>", u"<abcdefghi ", u"</abcdefghi>", u"<p\u00e9>",
-                                u"</p\u00e9>", u"<\u00e9p>"};
-    const char16_t* names[] = {u"p", u"pp", u"a<p", u"", u"/p", u"abcdefgh", u"abcdefghi", u"p\u00e9", u"<abcdefgh"};
+                                "<abcdefgh>", "</abcdefgh>", "<abcdefghi ", "</abcdefghi>", "<p\u00e9>",
+                                "</p\u00e9>", "<\u00e9p>"};
+    const char* names[] = {"p", "pp", "a<p", "", "/p", "abcdefgh", "abcdefghi", "p\u00e9", "<abcdefgh"};
     std::mt19937 random(7);
     ElementRef ref;
     for (int round = 0; round < 3000; ++round) {
-        std::u16string text;
+        std::string text;
         for (int i = int(random() % 24); i > 0; --i) text += pieces[random() % std::size(pieces)];
-        for (const char16_t* name : names) {
-            std::u16string start = std::u16string(u"<") + name + u">";
-            std::u16string whole = random() % 4 ? start + text : text;
-            ZelString z(whole.c_str(), int32_t(whole.size()));
-            ASSERT_EQ(ref.e->FindElementEnd(MarkupBuffer(z), ZelString(name)), LiteralElementEnd(whole, name))
-                << ToUtf8(z) << " / " << ToUtf8(ZelString(name));
+        for (const char* name : names) {
+            std::string start = std::string("<") + name + ">";
+            std::string whole = random() % 4 ? start + text : text;
+            ZelString z = Z(whole);
+            ASSERT_EQ(ref.e->FindElementEnd(MarkupBuffer(z), Z(name)), LiteralElementEnd(whole, name))
+                << ToUtf8(z) << " / " << ToUtf8(Z(name));
         }
     }
 }
@@ -213,20 +218,20 @@ TEST(ScannerTest, FindElementEndAgreesWithThePairingAsWritten) {
 // Views that end anywhere, also inside a tag: only tags wholly inside the
 // view pair, whatever the index over the whole buffer holds.
 TEST(ScannerTest, FindElementEndInViewsAgreesWithThePairingAsWritten) {
-    const char16_t* pieces[] = {u"<p>", u"</p>", u"<p ", u"x", u">", u"<", u"</", u"<pp>", u"</pp>", u"<p/>"};
+    const char* pieces[] = {"<p>", "</p>", "<p ", "x", ">", "<", "</", "<pp>", "</pp>", "<p/>"};
     std::mt19937 random(11);
     ElementRef ref;
     for (int round = 0; round < 2000; ++round) {
-        std::u16string text = u"<b>";
+        std::string text = "<b>";
         for (int i = int(random() % 20); i > 0; --i) text += pieces[random() % std::size(pieces)];
-        MarkupBuffer buffer(ZelString(text.c_str(), int32_t(text.size())));
+        MarkupBuffer buffer(Z(text));
         int32_t from = int32_t(random() % text.size());
         int32_t n = int32_t(random() % (text.size() - size_t(from) + 1));
-        std::u16string view = text.substr(size_t(from), size_t(n));
-        for (const char16_t* name : {u"p", u"pp"}) {
-            ASSERT_EQ(ref.e->FindElementEnd(Markup(buffer).Mid(from, n), ZelString(name)),
+        std::string view = text.substr(size_t(from), size_t(n));
+        for (const char* name : {"p", "pp"}) {
+            ASSERT_EQ(ref.e->FindElementEnd(Markup(buffer).Mid(from, n), Z(name)),
                       LiteralElementEnd(view, name))
-                << ToUtf8(ZelString(text.c_str(), int32_t(text.size()))) << " from " << from << " n " << n;
+                << ToUtf8(Z(text)) << " from " << from << " n " << n;
         }
     }
 }
@@ -234,16 +239,16 @@ TEST(ScannerTest, FindElementEndInViewsAgreesWithThePairingAsWritten) {
 // Every start tag of every name asked on one buffer, in text order and
 // again from the start, as the parse asks: the index answers from what the
 // earlier look-ups left.
-void ExpectEveryEndAsWritten(const std::u16string& text, const std::vector<std::u16string>& names) {
-    MarkupBuffer buffer(ZelString(text.c_str(), int32_t(text.size())));
+void ExpectEveryEndAsWritten(const std::string& text, const std::vector<std::string>& names) {
+    MarkupBuffer buffer(Z(text));
     ElementRef ref;
     for (int pass = 0; pass < 2; ++pass) {
-        for (const std::u16string& name : names) {
+        for (const std::string& name : names) {
             // From the start too, where the name may not be.
-            for (size_t at = 0; at != std::u16string::npos; at = text.find(u"<" + name, at + 1)) {
-                ASSERT_EQ(ref.e->FindElementEnd(Markup(buffer).Mid(int32_t(at)), ZelString(name.c_str())),
+            for (size_t at = 0; at != std::string::npos; at = text.find("<" + name, at + 1)) {
+                ASSERT_EQ(ref.e->FindElementEnd(Markup(buffer).Mid(int32_t(at)), Z(name)),
                           LiteralElementEnd(text.substr(at), name))
-                    << ToUtf8(ZelString(name.c_str())) << " at " << at;
+                    << ToUtf8(Z(name)) << " at " << at;
             }
         }
     }
@@ -253,14 +258,14 @@ TEST(ScannerTest, NamesTheIndexComparesWithTheTextPairAsWritten) {
     // Long names, names not in ASCII and names holding "<" are told apart
     // by their text, among them names that start alike or differ in length
     // alone.
-    const char16_t* pieces[] = {u"<abcdefghi>", u"</abcdefghi>", u"<abcdefghij ", u"</abcdefghij>", u"<abcdefghk>",
-                                u"</abcdefghk>", u"<p\u00e9>", u"</p\u00e9>", u"<p\u00ea>", u"</p\u00ea>",
-                                u"<a<abcdefghi>", u"</a<abcdefghi>", u"<p>", u"</p>", u"x", u" ", u"<", u">"};
-    const std::vector<std::u16string> names = {u"abcdefghi", u"abcdefghij", u"abcdefghk", u"p\u00e9",
-                                               u"p\u00ea", u"a<abcdefghi", u"p", u"abcdefghijk"};
+    const char* pieces[] = {"<abcdefghi>", "</abcdefghi>", "<abcdefghij ", "</abcdefghij>", "<abcdefghk>",
+                                "</abcdefghk>", "<p\u00e9>", "</p\u00e9>", "<p\u00ea>", "</p\u00ea>",
+                                "<a<abcdefghi>", "</a<abcdefghi>", "<p>", "</p>", "x", " ", "<", ">"};
+    const std::vector<std::string> names = {"abcdefghi", "abcdefghij", "abcdefghk", "p\u00e9",
+                                               "p\u00ea", "a<abcdefghi", "p", "abcdefghijk"};
     std::mt19937 random(5);
     for (int round = 0; round < 200; ++round) {
-        std::u16string text;
+        std::string text;
         for (int i = int(random() % 60); i > 0; --i) text += pieces[random() % std::size(pieces)];
         ExpectEveryEndAsWritten(text, names);
     }
@@ -269,28 +274,28 @@ TEST(ScannerTest, NamesTheIndexComparesWithTheTextPairAsWritten) {
 TEST(ScannerTest, NamesBeyondTheIndexsRoomPairAsWritten) {
     // Many distinct names, each asked among all the others' tags, and a
     // name that never occurs.
-    std::u16string text;
+    std::string text;
     for (int i = 0; i < 2100; ++i) {
         const std::string name = std::to_string(i);
-        text.append(u"<n").append(name.begin(), name.end()).append(u">");
-        if (i % 7 == 0) text += u"<p>x";
-        if (i % 11 == 0) text += u"</p>";
+        text.append("<n").append(name.begin(), name.end()).append(">");
+        if (i % 7 == 0) text += "<p>x";
+        if (i % 11 == 0) text += "</p>";
     }
-    text += u"<late><p><late>y</late></late>";
-    ExpectEveryEndAsWritten(text, {u"p", u"late", u"n2099", u"n12", u"never"});
+    text += "<late><p><late>y</late></late>";
+    ExpectEveryEndAsWritten(text, {"p", "late", "n2099", "n12", "never"});
 }
 
 TEST(ScannerTest, EndsAskedOutOfTextOrderPairAsWritten) {
     // Many unclosed and nested tags on one buffer, asked in text order with a
     // step back now and then, and then in no order: an ask before the tags
     // the earlier ones let go of reads them again.
-    const char16_t* pieces[] = {u"<p>", u"</p>", u"<p ", u"x", u"<b>", u"</b>", u"<br>", u"<", u"</", u"<pre>"};
+    const char* pieces[] = {"<p>", "</p>", "<p ", "x", "<b>", "</b>", "<br>", "<", "</", "<pre>"};
     std::mt19937 random(3);
-    std::u16string text;
+    std::string text;
     for (int i = 0; i < 1500; ++i) text += pieces[random() % std::size(pieces)];
-    MarkupBuffer buffer(ZelString(text.c_str(), int32_t(text.size())));
+    MarkupBuffer buffer(Z(text));
     std::vector<size_t> order;
-    for (size_t at = text.find(u'<'); at != std::u16string::npos; at = text.find(u'<', at + 1)) {
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
         order.push_back(at);
         if (order.size() % 37 == 0) order.push_back(order[order.size() - 30]);
     }
@@ -298,10 +303,10 @@ TEST(ScannerTest, EndsAskedOutOfTextOrderPairAsWritten) {
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) std::shuffle(order.begin(), order.end(), random);
         for (size_t at : order) {
-            for (const char16_t* name : {u"p", u"b", u"br"}) {
-                ASSERT_EQ(ref.e->FindElementEnd(Markup(buffer).Mid(int32_t(at)), ZelString(name)),
+            for (const char* name : {"p", "b", "br"}) {
+                ASSERT_EQ(ref.e->FindElementEnd(Markup(buffer).Mid(int32_t(at)), Z(name)),
                           LiteralElementEnd(text.substr(at), name))
-                    << ToUtf8(ZelString(name)) << " at " << at << " pass " << pass;
+                    << ToUtf8(Z(name)) << " at " << at << " pass " << pass;
             }
         }
     }

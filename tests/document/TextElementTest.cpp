@@ -9,6 +9,7 @@
 
 #include "PageWorld.h"
 #include "core/host/EventCodes.h"
+#include "document/PageBuilder.h"
 #include "document/tags/LinkElement.h"
 #include "document/tags/TextElement.h"
 #include "support/LayoutDump.h"
@@ -192,7 +193,7 @@ std::string Shown(PageWorld& w) {
         Element* e = todo.back();
         todo.pop_back();
         if (dynamic_cast<TextElement*>(e)) {
-            out += std::to_string(e->GetKind()) + " <" + ToUtf8(e->GetTagText()) + "> " + ToUtf8(e->GetName()) +
+            out += std::to_string(e->GetKind()) + " <" + std::string(e->GetTagText()) + "> " + ToUtf8(e->GetName()) +
                    ToUtf8(e->GetValue()) + ToUtf8(e->GetText()) + ToUtf8(e->GetTitle()) + ToUtf8(e->GetHref()) +
                    (e->GetNode() ? " node\n" : "\n");
         }
@@ -256,11 +257,11 @@ TEST(TextElement, PlainRunsAreShownWhereTheyLieInThePage) {
     ASSERT_NE(w.Load(page), nullptr);
     std::vector<TextLabel*> labels = w.Labels();
     ASSERT_EQ(labels.size(), 6u);
-    const char16_t* shown[] = {u"one", u"t&o", u"three", u"four", u"f&ve", u"six"};
+    const char* shown[] = {"one", "t&o", "three", "four", "f&ve", "six"};
     for (size_t i = 0; i < labels.size(); ++i) {
-        EXPECT_EQ(labels[i]->GetText(), std::u16string_view(shown[i]));
+        EXPECT_EQ(labels[i]->GetText(), shown[i]);
         if (i == 1 || i == 4) continue;
-        const std::string written = ToUtf8(ZelString(shown[i]));
+        const std::string written = shown[i];
         EXPECT_EQ(labels[i]->GetText().data() - labels[0]->GetText().data(),
                   std::ptrdiff_t(page.find(written) - page.find("one")))
             << written;
@@ -276,4 +277,48 @@ TEST(TextElement, PageRendersToPng) {
            "</h2><pre>\n  key  action\n  up   scroll up</pre></body></html>");
     std::string png = testing::TempDir() + "text_element_page.png";
     EXPECT_EQ(LayoutDump::RenderPng(w.view, png.c_str()), 0);
+}
+
+// Page text beyond ASCII: runs, headings, decoded references and attribute
+// values read as written, and a page text from the host that holds a lone
+// surrogate keeps it.
+TEST(TextElement, TextBeyondAsciiIsShownAndReadAsWritten) {
+    PageWorld w;
+    ASSERT_NE(w.Load("<html><body>caf\u00e9 <b>\U0001F600</b>&#233;x<a name=\"n\u00e9\" title=\"\u20ac\">\u4e2d</a>"
+                     "<h2>\u00e9&amp;\u00e9</h2><p\u00e9>in</p\u00e9></body></html>"),
+              nullptr);
+    std::vector<std::string> shown;
+    for (TextLabel* label : w.Labels()) shown.emplace_back(label->GetText());
+    EXPECT_EQ(shown, (std::vector<std::string>{"caf\u00e9", "\U0001F600", "\u00e9x", "\u4e2d", "\u00e9&\u00e9", "in"}));
+    Element* link = w.Find("n\u00e9");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(ToUtf8(link->GetTitle()), "\u20ac");
+    EXPECT_EQ(std::string(link->GetTagText()), "a name=\"n\u00e9\" title=\"\u20ac\"");
+
+    PageWorld lone;
+    lone.root = PageBuilder::Build(&lone.registry, ZelString(u"<html><body>a\xD800" u"b</body></html>"), lone.page,
+                                   &lone.listener);
+    ASSERT_NE(lone.root, nullptr);
+    lone.view = static_cast<PageView*>(lone.root->GetNode());
+    ASSERT_EQ(lone.Labels().size(), 1u);
+    EXPECT_EQ(lone.Labels()[0]->GetText(), "a\xED\xA0\x80" "b");
+}
+
+// Decoded runs are kept one after the other in shared stores: runs that
+// fill several stores, and one too long for a store, each show their own
+// text.
+TEST(TextElement, DecodedRunsShowTheirOwnTextAcrossStores) {
+    std::string page = "<html><body>", expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string words = std::to_string(i) + " " + std::string(size_t(400 + i), 'x');
+        page += "<p>&amp;" + words + "</p>";
+        expected += "&" + words;
+    }
+    page += "<p>&lt;" + std::string(9000, 'y') + "</p></body></html>";
+    expected += "<" + std::string(9000, 'y');
+    PageWorld w;
+    ASSERT_NE(w.Load(page), nullptr);
+    std::string shown;
+    for (TextLabel* label : w.Labels()) shown += label->GetText();
+    EXPECT_EQ(shown, expected);
 }

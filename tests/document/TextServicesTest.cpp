@@ -61,7 +61,7 @@ TEST(TextServicesTest, ParseTagReadsTheCommonAttributes) {
     f.page.baseUrl = u"http://h/d/";
     f.Parse("<a name=n value='v w' title=\"t\" href=x.html text=tx/>");
     Element* a = f.root->GetFirstChild();
-    EXPECT_EQ(ToUtf8(a->GetTagText()), "a name=n value='v w' title=\"t\" href=x.html text=tx");
+    EXPECT_EQ(std::string(a->GetTagText()), "a name=n value='v w' title=\"t\" href=x.html text=tx");
     EXPECT_EQ(ToUtf8(a->GetName()), "n");
     EXPECT_EQ(ToUtf8(a->GetValue()), "v w");
     EXPECT_EQ(ToUtf8(a->GetTitle()), "t");
@@ -85,10 +85,10 @@ TEST(TextServicesTest, TheStartTagOutlastsTheAttributesRecord) {
         SCOPED_TRACE(tag);
         e->ParseTag(MarkupBuffer(Z(std::string("<") + tag + ">")));
         other->ParseTag(MarkupBuffer(Z(std::string("<") + tag + ">")));
-        EXPECT_EQ(ToUtf8(e->GetTagText()), tag);
+        EXPECT_EQ(std::string(e->GetTagText()), tag);
         e->SetTitle(u"t");
-        EXPECT_EQ(ToUtf8(e->GetTagText()), tag);
-        EXPECT_EQ(ToUtf8(other->GetTagText()), tag);
+        EXPECT_EQ(std::string(e->GetTagText()), tag);
+        EXPECT_EQ(std::string(other->GetTagText()), tag);
         ZelString width;
         EXPECT_EQ(e->GetOwnAttribute(u"width", width), other->GetOwnAttribute(u"width", width));
     }
@@ -133,7 +133,7 @@ TEST(TextServicesTest, FieldsReadWhatTheyWereSetToInEveryOrder) {
             }
             for (int k = 0; k < 5; ++k)
                 EXPECT_EQ(ToUtf8((e->*fields[order[k]].get)()), fields[order[k == 4 ? 3 : k]].value);
-            EXPECT_EQ(ToUtf8(e->GetTagText()), tag);
+            EXPECT_EQ(std::string(e->GetTagText()), tag);
             listener.events.clear();
             e->SendEvent(EVT_COMMAND, nullptr);
             EXPECT_EQ(listener.events.size(), 1u);
@@ -174,7 +174,7 @@ TEST(TextServicesTest, ParseTagFindsWhatGetAttributeFinds) {
             f.root->GetAttribute(Z(tag), name, out);
             return ToUtf8(out);
         };
-        EXPECT_EQ(ToUtf8(e->GetTagText()), tag);
+        EXPECT_EQ(std::string(e->GetTagText()), tag);
         EXPECT_EQ(ToUtf8(e->GetName()), read(u"name"));
         EXPECT_EQ(ToUtf8(e->GetValue()), read(u"value"));
         EXPECT_EQ(ToUtf8(e->GetTitle()), read(u"title"));
@@ -222,7 +222,7 @@ TEST(TextServicesTest, AnHrefIsResolvedAgainstTheBaseItWasReadWith) {
     f.page.baseUrl = u"http://elsewhere/";
     f.listener.variables["v"] = "W";
     for (const Read& r : read) {
-        SCOPED_TRACE(ToUtf8(r.link->GetTagText()) + " on " + r.base);
+        SCOPED_TRACE(std::string(r.link->GetTagText()) + " on " + r.base);
         EXPECT_EQ(r.link->HasHref(), !r.href.empty());
         EXPECT_EQ(ToUtf8(r.link->GetHref()), r.href);
         EXPECT_EQ(ToUtf8(r.link->GetHref()), r.href);  // asked again

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -448,4 +449,73 @@ TEST(FlowRow, ARowMovedToAnotherBoxStandsBelowTheRowsThere) {
     EXPECT_EQ(top(moved), 60);
     from->Release();
     to->Release();
+}
+
+TEST(FlowRow, RowTopsHoldInWhateverOrderTheRowsAreAsked) {
+    // More containers than the places a stack is remembered by, some of
+    // them long, scroll boxes (with a top margin) and plain nodes, asked in
+    // turn: rows near the one asked before (on either side), anywhere, or
+    // after a row's height or the rows themselves changed.
+    std::mt19937 rng(15);
+    std::vector<VekUCNode*> boxes;
+    std::vector<int32_t> origins;
+    for (int32_t b = 0; b < 12; ++b) {
+        VekUCNode* box;
+        if (b % 2 == 0) {
+            ScrollBox* scrolled = ScrollBox::Create(nullptr);
+            scrolled->SetMargins(ZelRect(0, b + 1, 0, 0));
+            box = scrolled;
+            origins.push_back(b + 1);
+        } else {
+            box = Box(100, 100);
+            box->SetPos(ZelPoint(0, 1000 + b));
+            origins.push_back(1000 + b);
+        }
+        int32_t rows = b % 3 == 0 ? 300 : 3 + b;
+        for (int32_t i = 0; i < rows; ++i) {
+            FlowRow* row = FlowRow::Create(nullptr);
+            row->SetSize(ZelPoint(10, int32_t(rng() % 20)));
+            ASSERT_EQ(box->AddChild(row), 0);
+        }
+        boxes.push_back(box);
+    }
+    std::vector<int32_t> last(boxes.size(), 0);
+    for (int step = 0; step < 20000; ++step) {
+        size_t b = rng() % boxes.size();
+        VekUCNode* box = boxes[b];
+        std::vector<VekUCNode*> rows;
+        for (VekUCNode* r = box->GetFirstChild(); r; r = r->GetNext()) rows.push_back(r);
+        int32_t count = int32_t(rows.size());
+        int32_t at = rng() % 4 == 0 ? int32_t(rng() % count) : last[b] + int32_t(rng() % 7) - 3;
+        at = std::clamp(at, 0, count - 1);
+        switch (rng() % 16) {
+            case 0:
+                rows[size_t(at)]->SetSize(ZelPoint(10, int32_t(rng() % 20)));
+                break;
+            case 1:
+                if (count > 2) {
+                    rows[size_t(at)]->Remove();
+                    rows[size_t(at)]->Release();
+                    rows.erase(rows.begin() + at);
+                    at = std::min(at, count - 2);
+                }
+                break;
+            case 2: {
+                FlowRow* row = FlowRow::Create(nullptr);
+                row->SetSize(ZelPoint(10, int32_t(rng() % 20)));
+                rows[size_t(at)]->AddNext(row);
+                rows.insert(rows.begin() + at + 1, row);
+                break;
+            }
+            default:
+                break;
+        }
+        last[b] = at;
+        int64_t expected = origins[b];
+        for (int32_t i = 0; i < at; ++i) expected += rows[size_t(i)]->GetSize().y;
+        ZelPoint p;
+        rows[size_t(at)]->ClientToScreen(&p);
+        ASSERT_EQ(p.y, expected) << "box " << b << ", row " << at << ", step " << step;
+    }
+    for (VekUCNode* box : boxes) box->Release();
 }

@@ -62,7 +62,8 @@ TEST(TextLabel, SetTextKeepsWhatFits) {
                 EXPECT_EQ(shared->GetRefCount(), 1) << "nor the shared text";
             }
             // Its own text again, from where it holds it.
-            EXPECT_EQ(label->SetText(label->GetText().data(), int32_t(label->GetText().size())), c.kept);
+            EXPECT_EQ(label->SetText(ZelString::FromNarrow(label->GetText().data(), int32_t(label->GetText().size()))),
+                      c.kept);
             EXPECT_EQ(int32_t(label->GetText().size()), c.kept);
             label->Release();
         }
@@ -80,13 +81,13 @@ TEST(TextLabel, ShowsASharedTextWhereItLies) {
     first->SetSize(ZelPoint(60, 16));
     rest->SetSize(ZelPoint(60, 16));
     ZelRef<SharedText> shared = ZelRef<SharedText>::Adopt(SharedText::Create(ZelString(u"<p>aaaa bbbb cccc</p>")));
-    const char16_t* run = shared->GetData() + 3;
+    const char* run = shared->GetData() + 3;
     // Kept in part, then the rest after that part: both where they lie.
     EXPECT_EQ(first->ShareText(*shared, 3, 14, false), 10);
-    EXPECT_EQ(first->GetText(), std::u16string_view(u"aaaa bbbb "));
+    EXPECT_EQ(first->GetText(), "aaaa bbbb ");
     EXPECT_EQ(first->GetText().data(), run);
     EXPECT_EQ(rest->ShareText(*shared, 13, 4, false), 4);
-    EXPECT_EQ(rest->GetText(), std::u16string_view(u"cccc"));
+    EXPECT_EQ(rest->GetText(), "cccc");
     EXPECT_EQ(rest->GetText().data(), run + 10);
     // Fitting a text kept whole leaves a label that keeps part as wide as it is.
     EXPECT_EQ(first->ShareText(*shared, 3, 14, true), 10);
@@ -104,10 +105,38 @@ TEST(TextLabel, ShowsASharedTextWhereItLies) {
     SharedText* text = shared.Detach();
     EXPECT_EQ(text->Release(), 2);
     first->Release();
-    EXPECT_EQ(rest->GetText(), std::u16string_view(u"cccc"));
+    EXPECT_EQ(rest->GetText(), "cccc");
     // A text set on the label is its own copy, and the shared one goes.
     EXPECT_EQ(rest->SetText(u"abc"), 3);
-    EXPECT_EQ(rest->GetText(), std::u16string_view(u"abc"));
+    EXPECT_EQ(rest->GetText(), "abc");
+    rest->Release();
+}
+
+// Labels keep their text narrow, a byte an ASCII character and more for the
+// rest: wrapping and drawing go by characters all the same, and a caller of
+// SetText is answered in its units.
+TEST(TextLabel, TextBeyondAsciiWrapsByCharacters) {
+    UiWorld world;
+    VekKIVFrame* frame = world.AddFrame(8011, 0);
+    const ZelString text(u"\u00e9\u00e9\u00e9\u00e9 \U0001F600bbb cccc");
+    const std::string kept = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 \xF0\x9F\x98\x80" "bbb ";
+    ZelRef<SharedText> shared = ZelRef<SharedText>::Adopt(SharedText::Create(text));
+    TextLabel* first = TextLabel::Create(world.engine, frame);
+    TextLabel* rest = TextLabel::Create(world.engine, frame);
+    for (TextLabel* label : {first, rest}) label->SetSize(ZelPoint(60, 16));
+    // Ten characters of 6 px fill the 60 px: the same ten as of "aaaa bbbb cccc".
+    EXPECT_EQ(first->ShareText(*shared, 0, shared->GetLength(), false), int32_t(kept.size()));
+    EXPECT_EQ(first->GetText(), kept);
+    EXPECT_EQ(rest->ShareText(*shared, int32_t(kept.size()), shared->GetLength() - int32_t(kept.size()), false), 4);
+    EXPECT_EQ(rest->GetText(), "cccc");
+    EXPECT_EQ(first->SetText(text), 11);  // the pair is two units
+    EXPECT_EQ(first->GetText(), kept);
+    EXPECT_EQ(ToUtf8(first->GetDumpText()), "\"" + kept + "\"");
+    // A word wider than the line is cut between characters, never inside one.
+    first->SetMultiLine(1);
+    EXPECT_EQ(first->SetText(u"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 x"), 10);
+    EXPECT_EQ(first->GetText().size(), 20u);
+    first->Release();
     rest->Release();
 }
 
