@@ -20,6 +20,7 @@
 #include "zelcore/ZelAddressSanitizer.h"
 #include "zelcore/ZelMem.h"
 #include "zelcore/ZelNarrowText.h"
+#include "zelcore/ZelSideTable.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
@@ -89,15 +90,31 @@ void ReadValue(std::basic_string_view<Unit> tagText, int32_t at, ZelString& out)
 }
 
 // The attributes that every start tag is read for, in the order they are
-// read; a URL is resolved before the next one is read.
+// read; the href, a URL, is resolved before the next one is read.
 struct CommonAttribute {
     const char16_t* name;
     int32_t length;
-    bool url;
 };
-constexpr CommonAttribute kCommon[] = {
-    {u"name", 4, false}, {u"value", 5, false}, {u"title", 5, false}, {u"href", 4, true}, {u"text", 4, false}};
+constexpr CommonAttribute kCommon[] = {{u"name", 4}, {u"value", 5}, {u"title", 5}, {u"href", 4}, {u"text", 4}};
 constexpr int32_t kCommonCount = int32_t(std::size(kCommon));
+constexpr int32_t kHrefAt = 3;
+
+// Whether an href (its references decoded) can be read from the start tag
+// again and resolved against base when asked: its variables need no
+// expanding, and it resolves to a text that is neither empty nor begins
+// with "#" (which a link takes for its own). Most hrefs tell by their first
+// unit; the few others are resolved to tell.
+bool ResolvedWhenAsked(const ZelString& href, const ZelString& base) {
+    const char16_t* t = href.GetBuffer();
+    const int32_t n = href.GetLength();
+    if (!n || t[0] == u'#' || std::find(t, t + n, u'[') != t + n) return false;
+    // Neither ".", "dir" nor "file" first: the resolution begins with the
+    // base's first unit or the href's.
+    if (t[0] != u'.' && t[0] != u'd' && t[0] != u'f' && *base.GetBuffer() != u'#') return true;
+    ZelString resolved(href);
+    UrlTools::Resolve(resolved, base);
+    return !resolved.IsEmpty() && *resolved.GetBuffer() != u'#';
+}
 
 // A block in the process pool's range, which the elements' compact links
 // count from.
@@ -168,6 +185,16 @@ constexpr int32_t CountFields(uint8_t fields) {
 }
 static_assert(CountFields(0) == 0 && CountFields(0x7F) == 7 && CountFields(0xA5) == 4);
 
+// The number of an element whose view and page are not its parent's.
+struct BesideNumber {
+    uint32_t number = 0;
+};
+// Those of the few such elements, made with the first and ended with the
+// last.
+ZelSideTable<BesideNumber>* t_beside = nullptr;
+// The hrefs read from the tags and resolved when asked, the same way.
+ZelSideTable<ZelString>* t_hrefs = nullptr;
+
 }  // namespace
 
 const ZelString Element::kNone;
@@ -186,13 +213,118 @@ void Element::Free() { Stop(); }
 
 void Element::Releasei() { delete this; }
 
-Element::~Element() { FreeRare(); }
+Element::~Element() {
+    FreeRare();
+    if (m_hrefInTag) DropHrefInTag();
+    // Most elements go cut from their tree, holding their number.
+    if (m_scope == kScopeHeld) ElementScope::Drop(m_heldScope);
+    else DropOwnScope();
+    if (s_asked.element == this || s_parentAsked.element == this) ForgetAsked();
+}
 
 int32_t Element::Init(PageContext* page, Element* parent) {
-    m_page = page;
-    m_parent = parent;
-    if (parent) m_view = parent->GetView();
+    const uint32_t from = parent ? parent->ScopeNumber() : 0;
+    // Most elements are new ones that take their parent's view and page.
+    if (parent && m_scope == kScopeFromParent && !m_firstChild && !m_hrefInTag && ElementScope::Page(from) == page) {
+        m_up = parent;
+        s_parentAsked = {parent, from};
+        s_asked = {this, from};
+        return 0;
+    }
+    // A link read before resolves against the base it was read with.
+    if (m_hrefInTag) EditRare(RareField::kHref);
+    // The view is the parent's as it is now; without a parent it stays.
+    PageView* view = parent ? ElementScope::View(from) : GetView();
+    ZelString base = parent ? ElementScope::Base(from) : page ? page->baseUrl : kNone;
+    SetParentLink(parent);
+    SetScope(view, page, static_cast<ZelString&&>(base));
     return 0;
+}
+
+uint32_t Element::FindScopeNumber() const {
+    if (m_scope != kScopeFromParent) return OwnScope();
+    uint32_t number = 0;
+    for (const Element* e = m_up; e; e = e->m_up) {
+        if (e == s_parentAsked.element) {
+            number = s_parentAsked.number;
+            break;
+        }
+        if (e->m_scope != kScopeFromParent) {
+            number = e->OwnScope();
+            break;
+        }
+    }
+    s_asked = {this, number};
+    return number;
+}
+
+uint32_t Element::BesideScope() const { return t_beside->Get(this).number; }
+
+uint32_t Element::TakeOwnScope() {
+    ForgetAsked();
+    uint32_t number = 0;
+    if (m_scope == kScopeHeld) {
+        number = m_heldScope;
+        m_up = nullptr;
+    } else if (m_scope == kScopeBeside) {
+        number = BesideScope();
+        ZelSideTable<BesideNumber>::DropFrom(t_beside, this);
+    }
+    m_scope = kScopeFromParent;
+    return number;
+}
+
+void Element::SetOwnScope(uint32_t number) {
+    ForgetAsked();
+    if (m_up) {
+        ZelSideTable<BesideNumber>::MakeIn(t_beside, this).number = number;
+        m_scope = kScopeBeside;
+    } else if (number) {
+        m_heldScope = number;
+        m_scope = kScopeHeld;
+    }
+}
+
+void Element::KeepChildrenScope(uint32_t number) {
+    for (Element* child = m_firstChild; child; child = child->m_next) {
+        if (child->m_scope != kScopeFromParent) continue;
+        ElementScope::Hold(number);
+        child->SetOwnScope(number);
+    }
+}
+
+void Element::Relink(Element* parent) {
+    // Cut from a parent that keeps a number, as each element of a page is
+    // when the page goes: the number is shared, and stays what it was.
+    Element* up = m_scope == kScopeFromParent ? m_up.Get() : nullptr;
+    if (!parent && up && up->m_scope == kScopeHeld) {
+        ElementScope::Hold(up->m_heldScope);
+        m_heldScope = up->m_heldScope;
+        m_scope = kScopeHeld;
+        return;
+    }
+    ForgetAsked();
+    const bool derived = m_scope == kScopeFromParent;
+    const uint32_t number = derived ? ScopeNumber() : TakeOwnScope();
+    if (derived) ElementScope::Hold(number);
+    m_up = parent;
+    if (parent && ElementScope::Same(number, parent->ScopeNumber())) ElementScope::Drop(number);
+    else SetOwnScope(number);
+}
+
+void Element::SetView(PageView* view) {
+    const uint32_t now = ScopeNumber();
+    if (ElementScope::View(now) != view) SetScope(view, ElementScope::Page(now), ElementScope::Base(now));
+}
+
+void Element::SetScope(PageView* view, PageContext* page, ZelString base) {
+    const uint32_t now = ScopeNumber();
+    if (ElementScope::Names(now, view, page, base)) return;
+    KeepChildrenScope(now);
+    DropOwnScope();
+    Element* parent = GetParent();
+    if (!ElementScope::Names(parent ? parent->ScopeNumber() : 0, view, page, base))
+        SetOwnScope(ElementScope::Make(view, page, static_cast<ZelString&&>(base)));
 }
 
 ZelString* Element::RareString(RareField field) const {
@@ -272,6 +404,11 @@ void Element::FreeRare() {
 }
 
 ZelString& Element::EditRare(RareField field) {
+    if (field == RareField::kHref && m_hrefInTag) {
+        ZelString href(GetHref());
+        DropHrefInTag();
+        Keep(field, href);
+    }
     if (!HasRare(field)) AddRare(Bit(field));
     return *RareString(field);
 }
@@ -316,9 +453,66 @@ void Element::SetTagIn(const Markup& markup, const char* tag, int32_t len, uint8
 }
 
 void Element::SetBareTagText(const char* tag, int32_t len) {
+    if (m_hrefInTag) EditRare(RareField::kHref);
     if (ShareBareTag(tag, len)) return;
     ZelRef<SharedText> copy = ZelRef<SharedText>::Adopt(SharedText::Copy(tag, len));
     SetTag(copy.Get(), 0, len, 0);
+}
+
+const ZelString& Element::GetHref() const {
+    if (!m_hrefInTag) return Field(RareField::kHref);
+    return m_hrefResolved ? t_hrefs->Get(this) : const_cast<Element*>(this)->ResolveHref();
+}
+
+ZelString& Element::ResolveHref() {
+    ZelString href;
+    GetOwnAttribute(u"href", href);
+    UrlTools::Resolve(href, ElementScope::Base(ScopeNumber()));
+    ZelString& kept = ZelSideTable<ZelString>::MakeIn(t_hrefs, this);
+    kept = static_cast<ZelString&&>(href);
+    m_hrefResolved = 1;
+    return kept;
+}
+
+void Element::SetHref(const ZelString& href) {
+    // Set here, it takes the place of the tag's; href may be the one kept
+    // beside.
+    if (m_hrefInTag) {
+        const ZelString copy(href);
+        DropHrefInTag();
+        return Keep(RareField::kHref, copy);
+    }
+    Keep(RareField::kHref, href);
+}
+
+void Element::DropHrefInTag() {
+    if (m_hrefResolved) ZelSideTable<ZelString>::DropFrom(t_hrefs, this);
+    m_hrefInTag = m_hrefResolved = 0;
+}
+
+void Element::ReadHref(int32_t at) {
+    if (at < 0) {
+        if (HasRare(RareField::kHref)) RareString(RareField::kHref)->Clear();
+        return;
+    }
+    ZelString href;
+    ReadValue(GetTagText(), at, href);
+    DecodeEntities(href);
+    PageContext* page = GetPage();
+    const ZelString& base = page ? page->baseUrl : kNone;
+    if (!ResolvedWhenAsked(href, base)) {
+        ZelString& kept = EditRare(RareField::kHref);
+        kept = static_cast<ZelString&&>(href);
+        ExpandVariables(kept);
+        ResolveUrl(kept);
+        return;
+    }
+    if (HasRare(RareField::kHref)) RareString(RareField::kHref)->Clear();
+    // The elements of a page share its base; one read after it changed
+    // keeps the base it was read with.
+    const uint32_t now = ScopeNumber();
+    if (!ElementScope::HasBase(now, base)) SetScope(ElementScope::View(now), ElementScope::Page(now), base);
+    m_hrefInTag = 1;
 }
 
 void Element::Keep(RareField field, const ZelString& text) {
@@ -354,6 +548,7 @@ VekUCNode* Element::GetNode() { return nullptr; }
 void Element::SetNode(VekUCNode*) {}
 
 int32_t Element::ParseTag(const Markup& markup) {
+    if (m_hrefInTag) DropHrefInTag();
     // The tag is read in place and copied only when the element keeps a
     // copy of its own (a bare tag is shared).
     Markup name;
@@ -377,14 +572,18 @@ int32_t Element::ParseTag(const Markup& markup) {
         }
     }
     if (firstSpace < 0 && len && ShareBareTag(t, len)) return 0;
+    // The href is read apart: most are resolved when asked, and keep no field.
+    found = uint8_t(found & ~Bit(RareField::kHref));
     SetTagIn(markup, t, len, found);
     // Most elements have none of them, and none to clear.
-    if (!(m_rareFields & kStringFields)) return 0;
+    if (!(m_rareFields & kStringFields) && at[kHrefAt] < 0) return 0;
     // Each value is the element's while its references are decoded and its
     // variables expanded, as it would be when set in place.
     for (int32_t i = 0; i < kCommonCount; ++i) {
         const RareField field = kFields[i];
-        if (at[i] >= 0) {
+        if (i == kHrefAt) {
+            ReadHref(at[i]);
+        } else if (at[i] >= 0) {
             ZelString& value = *RareString(field);
             ReadValue(GetTagText(), at[i], value);
             DecodeEntities(value);
@@ -392,7 +591,6 @@ int32_t Element::ParseTag(const Markup& markup) {
         } else if (HasRare(field)) {
             RareString(field)->Clear();
         }
-        if (kCommon[i].url && HasRare(field)) ResolveUrl(*RareString(field));
     }
     return 0;
 }
@@ -402,7 +600,7 @@ void Element::Stop() {}
 int32_t Element::SendEvent(uint32_t code, void* arg) {
     AddRef();
     int32_t result = 0;
-    if (m_parent) result = m_parent->HandleEvent(code, arg);
+    if (Element* parent = GetParent()) result = parent->HandleEvent(code, arg);
     if (UiMessageListener* handler = GetHandler()) result = handler->OnUiMessage(code, arg);
     Release();
     return result;
@@ -415,7 +613,7 @@ int32_t Element::HandleEvent(uint32_t code, void* arg) {
     // empty one).
     if ((code == EVT_FOCUS_IN || code == EVT_FOCUS_OUT) && !arg) {
         bool in = code == EVT_FOCUS_IN;
-        if (m_view) m_view->ShowTip(in ? Element::GetTitle() : kNone);
+        if (PageView* view = GetView()) view->ShowTip(in ? Element::GetTitle() : kNone);
         if (VekUCNode* node = GetNode()) node->SetFocused(in ? 1 : 0);
         // Listeners only read the name.
         arg = const_cast<ZelString*>(&Element::GetName());
@@ -548,18 +746,19 @@ void Element::AppendSibling(Element* chain) {
     while (last->m_next) last = last->m_next;
     last->m_next = chain;
     chain->SetPrevious(last);
-    for (Element* e = chain; e; e = e->m_next) e->m_parent = m_parent;
+    Element* parent = GetParent();
+    for (Element* e = chain; e; e = e->m_next) e->SetParentLink(parent);
 }
 
 int32_t Element::AddChild(Element* chain) {
     if (chain->GetPrevious()) return -1;
     if (m_firstChild) {
         Element* hint = LastChildHint();
-        Element* from = hint && hint->m_parent == this ? hint : m_firstChild.Get();
+        Element* from = hint && hint->GetParent() == this ? hint : m_firstChild.Get();
         from->AppendSibling(chain);
     } else {
         m_firstChild = chain;
-        for (Element* e = chain; e; e = e->m_next) e->m_parent = this;
+        for (Element* e = chain; e; e = e->m_next) e->SetParentLink(this);
     }
     Element* last = chain;
     while (last->m_next) last = last->m_next;
@@ -569,13 +768,15 @@ int32_t Element::AddChild(Element* chain) {
 
 void Element::Unlink() {
     Element* previous = GetPrevious();
-    Element* hint = m_parent ? m_parent->LastChildHint() : nullptr;
+    Element* parent = GetParent();
+    Element* hint = parent ? parent->LastChildHint() : nullptr;
     if (hint == this) hint = previous;
-    if (m_parent && m_parent->m_firstChild == this) m_parent->m_firstChild = m_next;
+    if (parent && parent->m_firstChild == this) parent->m_firstChild = m_next;
     if (previous) previous->m_next = m_next;
     if (m_next) m_next->SetPrevious(previous);
-    if (m_parent) m_parent->SetLastChildHint(hint);
-    m_parent = m_next = nullptr;
+    if (parent) parent->SetLastChildHint(hint);
+    SetParentLink(nullptr);
+    m_next = nullptr;
     SetPrevious(nullptr);
 }
 
@@ -584,7 +785,8 @@ void Element::DestroyChain(Element* chain) {
         Element* next = e->m_next;
         // Cut off whole before its release: an element that someone still
         // holds leads nowhere once its tree is gone.
-        e->m_parent = e->m_next = nullptr;
+        e->SetParentLink(nullptr);
+        e->m_next = nullptr;
         e->SetPrevious(nullptr);
         if (next) next->SetPrevious(nullptr);
         e->DestroyChildren();
@@ -607,7 +809,8 @@ void Element::DestroyChildren() {
 
 void Element::DestroySiblings() {
     Element* rest = std::exchange(m_next, nullptr);
-    if (m_parent && m_parent->LastChildHint()) m_parent->SetLastChildHint(this);
+    Element* parent = GetParent();
+    if (parent && parent->LastChildHint()) parent->SetLastChildHint(this);
     DestroyChain(rest);
     DestroyChildren();
     Unlink();
@@ -638,4 +841,7 @@ uint32_t Element::ParseColor(const ZelString& text) {
     return ZelTextUtil::Atou(text.GetBuffer());
 }
 
-void Element::ResolveUrl(ZelString& url) { UrlTools::Resolve(url, m_page ? m_page->baseUrl : kNone); }
+void Element::ResolveUrl(ZelString& url) {
+    PageContext* page = GetPage();
+    UrlTools::Resolve(url, page ? page->baseUrl : kNone);
+}

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "document/ElementInterface.h"
-#include "vekstdui/SlotHandle.h"
+#include "document/ElementScope.h"
 #include "zelcore/ZelCompactPtr.h"
 
 class SharedText;
@@ -51,7 +51,8 @@ enum ElementKind : int32_t {
 // The element base: a piece of the page (the root, a tag, a run of text). An
 // element owns its children (through the reference their factory returned);
 // the links are compact (elements come from the process pool's range), the
-// handler a plain pointer, the view and the page SlotHandles.
+// handler a plain pointer. The view and the page are the parent's, unless
+// the element keeps a number of its own for them (ElementScope).
 class Element : public ElementInterface {
 public:
     // A plain element (kind 0) with a count of 1.
@@ -74,16 +75,18 @@ public:
     void SetText(const ZelString& text) override { Keep(RareField::kText, text); }
     const ZelString& GetTitle() const override { return Field(RareField::kTitle); }
     void SetTitle(const ZelString& title) override { Keep(RareField::kTitle, title); }
-    const ZelString& GetHref() const override { return Field(RareField::kHref); }
-    void SetHref(const ZelString& href) override { Keep(RareField::kHref, href); }
+    // An href read from the start tag is resolved when first asked, against
+    // the base as it was when the tag was read, and then kept beside.
+    const ZelString& GetHref() const override;
+    void SetHref(const ZelString& href) override;
     int32_t GetOwnAttribute(const char16_t* name, ZelString& out) override;
     int32_t Query(int32_t a, int32_t b) override;
     int32_t GetKind() const override { return m_kind; }
     void SetKind(int32_t kind) override { m_kind = kind; }
-    PageContext* GetPage() const override { return m_page; }
+    PageContext* GetPage() const final { return ElementScope::Page(ScopeNumber()); }
     VekUCNode* GetNode() override;
     void SetNode(VekUCNode* node) override;
-    PageView* GetView() override { return m_view; }
+    PageView* GetView() final { return ElementScope::View(ScopeNumber()); }
     // Reads the common attributes (name, value, title, href resolved, text)
     // from the start tag; the content is left to the classes that have one.
     int32_t ParseTag(const Markup& markup) override;
@@ -128,8 +131,10 @@ public:
 
     Element* GetNext() const { return m_next; }
     Element* GetPrevious() const { return HoldsLastChild() ? nullptr : Previous(); }
-    Element* GetParent() const { return m_parent; }
+    Element* GetParent() const { return m_scope == kScopeHeld ? nullptr : m_up.Get(); }
     Element* GetFirstChild() const { return m_firstChild; }
+    // Whether GetHref gives a text, without resolving it.
+    bool HasHref() const { return m_hrefInTag || !Field(RareField::kHref).IsEmpty(); }
     // The start tag between "<" and ">", one trailing "/" removed, narrow
     // (ZelNarrowText). Valid until the element's tag is set again or the
     // element goes.
@@ -146,10 +151,18 @@ protected:
 
     Element() = default;
 
+    // Gives the element its own view; the children it has keep the one they
+    // were made with.
+    void SetView(PageView* view);
+
     // The field's string, for the classes that change it in place; the
-    // element is given the field (empty) when it has none. The reference
-    // stays valid until another field is added.
+    // element is given the field (empty) when it has none, an href read from
+    // the tag its resolution. The reference stays valid until another field
+    // is added.
     ZelString& EditRare(RareField field);
+    // Whether the href is the start tag's, resolved when asked (then it is
+    // neither empty nor begins with "#").
+    bool HrefInTag() const { return m_hrefInTag; }
     // What the getters give for a string that is not set.
     static const ZelString kNone;
     // A block of an element's own, in the process pool's range, which a
@@ -168,6 +181,12 @@ private:
     // The fields the element has (a bit per RareField).
     uint8_t m_rareFields = 0;
     uint8_t m_holdsLastChild : 1 = 0;
+    // Where the scope comes from (ScopeKind).
+    uint8_t m_scope : 2 = 0;
+    // The href is the start tag's (HrefInTag); its resolution is kept
+    // beside once asked.
+    uint8_t m_hrefInTag : 1 = 0;
+    uint8_t m_hrefResolved : 1 = 0;
 
 protected:
     // A bit of a derived class's own (a table part with a background).
@@ -181,15 +200,66 @@ private:
     Element* Previous() const { return m_previous; }
     bool HoldsLastChild() const { return m_holdsLastChild; }
 
+    // The parent; for an element without one, the number of its scope
+    // (kScopeHeld).
+    union {
+        ZelCompactPtr<Element> m_up{};
+        uint32_t m_heldScope;
+    };
+
 protected:
-    ZelCompactPtr<Element> m_parent;
     ZelCompactPtr<Element> m_firstChild;
-    // The view and the page, each named by its number among the live ones:
-    // null once it is gone.
-    SlotHandle<PageView> m_view;
-    SlotHandle<PageContext> m_page;
 
 private:
+    // Where the element's scope (ElementScope: its view, its page and the
+    // base its href was read with) comes from: its parent (none without a
+    // parent); a number of its own in the place of the parent link, when it
+    // has no parent; a number of its own kept beside it, when its scope is
+    // not its parent's.
+    enum ScopeKind : uint8_t { kScopeFromParent, kScopeHeld, kScopeBeside };
+    // The number of the element's scope (0: none).
+    uint32_t ScopeNumber() const {
+        if (this == s_asked.element) return s_asked.number;
+        if (this == s_parentAsked.element) return s_parentAsked.number;
+        return FindScopeNumber();
+    }
+    uint32_t FindScopeNumber() const;
+    // The element's own number (not kScopeFromParent).
+    uint32_t OwnScope() const { return m_scope == kScopeHeld ? m_heldScope : BesideScope(); }
+    uint32_t BesideScope() const;
+    // Numbers found through the parents, remembered until an element's links
+    // or numbers change: the last one asked, and the parent that the last
+    // new element took its number from (the parse asks of one parent for
+    // each of its children, which then ask for their own).
+    struct Asked {
+        const Element* element;
+        uint32_t number;
+    };
+    static inline Asked s_asked{};
+    static inline Asked s_parentAsked{};
+    static void ForgetAsked() { s_asked.element = s_parentAsked.element = nullptr; }
+    // The element's own number, given up without a release: the element
+    // takes its parent's scope from then on.
+    uint32_t TakeOwnScope();
+    // Gives the element number (held once for it) as its own, for an
+    // element that takes its parent's scope.
+    void SetOwnScope(uint32_t number);
+    // Gives up the element's own number, if it has one.
+    void DropOwnScope() {
+        if (m_scope != kScopeFromParent) ElementScope::Drop(TakeOwnScope());
+    }
+    // The children that take this element's scope keep number, which it has
+    // been until now.
+    void KeepChildrenScope(uint32_t number);
+    // Gives the element that scope; the children that take the element's
+    // keep the one they had.
+    void SetScope(PageView* view, PageContext* page, ZelString base);
+    // Links the element to parent (null: none), keeping its scope.
+    void SetParentLink(Element* parent) {
+        if (m_scope != kScopeFromParent || m_up != parent) Relink(parent);
+    }
+    void Relink(Element* parent);
+
     static constexpr uint8_t Bit(RareField field) { return uint8_t(1u << uint8_t(field)); }
     // The strings come before the handler in the block, and the handler
     // before the tag in the page.
@@ -224,6 +294,13 @@ private:
     // The tag (len bytes at tag, in markup's text) kept where it lies when
     // the text is shared in place, else a copy of it; with room for fields.
     void SetTagIn(const Markup& markup, const char* tag, int32_t len, uint8_t fields);
+    // The href read at unit at of the start tag (a value being decoded there
+    // when the tag is read), as ParseTag keeps it.
+    void ReadHref(int32_t at);
+    // Gives up the href read from the tag, if the element has one.
+    void DropHrefInTag();
+    // The href read from the tag, resolved and kept beside.
+    ZelString& ResolveHref();
     // GetAttribute's reading, of a narrow or a wide tag text.
     template <class Unit>
     int32_t ReadAttribute(std::basic_string_view<Unit> tagText, const char16_t* name, ZelString& out);

@@ -29,7 +29,8 @@ int32_t BlockElement::ParseTag(const Markup& markup) {
     if (gone || !request.painter) return 0;
     m_painter = request.painter;
 
-    CustomDrawNode* node = CustomDrawNode::Create(m_page ? m_page->uiEngine.Get() : nullptr);
+    PageContext* page = GetPage();
+    CustomDrawNode* node = CustomDrawNode::Create(page ? page->uiEngine.Get() : nullptr);
     node->SetPainter(m_painter, m_block);
     ZelPoint size = node->GetSize();
     size.x = GetOwnSize(u"width", size.x);
@@ -38,15 +39,16 @@ int32_t BlockElement::ParseTag(const Markup& markup) {
     ZelString act;
     const bool focusable = GetOwnAttribute(u"actblock", act) == 0 && ZelTextUtil::Atoi(act.GetBuffer()) == 1;
     m_painter->Open(m_block, size.x, size.y);
-    if (!m_view) {
+    PageView* view = GetView();
+    if (!view) {
         node->Release();
         return 0;
     }
-    if (m_view->AddInline(node) != 0) {
+    if (view->AddInline(node) != 0) {
         node->Release();
         return 0;
     }
     m_node = node;
-    if (focusable) m_view->AddFocusEntry(m_node, this, nullptr, nullptr);
+    if (focusable) view->AddFocusEntry(m_node, this, nullptr, nullptr);
     return 0;
 }

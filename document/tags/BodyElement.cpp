@@ -12,22 +12,22 @@ Element* BodyElement::Create() { return new BodyElement(); }
 int32_t BodyElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     // The body's view is the page view: its margins and bar are the page's.
-    if (m_view) {
-        m_view->SetMargins(ZelRect(GetOwnSize(u"lmargin", 0), GetOwnSize(u"tmargin", 0), GetOwnSize(u"rmargin", 0),
-                                   GetOwnSize(u"bmargin", 0)));
+    if (PageView* view = GetView()) {
+        view->SetMargins(ZelRect(GetOwnSize(u"lmargin", 0), GetOwnSize(u"tmargin", 0), GetOwnSize(u"rmargin", 0),
+                                 GetOwnSize(u"bmargin", 0)));
     }
     // Set before the content is parsed, so that its text and links take them.
-    if (m_page) {
-        if (GetOwnColor(u"bgcolor", m_page->pageBackgroundColor) && m_view)
-            m_view->SetBackgroundColor(m_page->pageBackgroundColor);
-        GetOwnColor(u"text", m_page->pageTextColor);
-        GetOwnColor(u"link", m_page->pageLinkColor);
-        m_page->lineSpacing = GetOwnSize(u"linespace", m_page->lineSpacing);
+    if (GetPage()) {
+        if (GetOwnColor(u"bgcolor", GetPage()->pageBackgroundColor) && GetView())
+            GetView()->SetBackgroundColor(GetPage()->pageBackgroundColor);
+        GetOwnColor(u"text", GetPage()->pageTextColor);
+        GetOwnColor(u"link", GetPage()->pageLinkColor);
+        GetPage()->lineSpacing = GetOwnSize(u"linespace", GetPage()->lineSpacing);
     }
     ZelString value;
-    if (m_view && GetOwnAttribute(u"scroll", value) == 0) {
-        if (value == u"yes") m_view->ShowVScrollBar(1);
-        else if (value == u"no") m_view->ShowVScrollBar(0);
+    if (GetView() && GetOwnAttribute(u"scroll", value) == 0) {
+        if (value == u"yes") GetView()->ShowVScrollBar(1);
+        else if (value == u"no") GetView()->ShowVScrollBar(0);
     }
     Markup inner = markup;
     GetInnerContent(inner);

@@ -76,9 +76,9 @@ ZelString DownloadElement::FileName(const ZelString& url, const ZelString* targe
 }
 
 void DownloadElement::MakeBar(uint32_t colour, bool explicitColour) {
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
+    VekKIVEngine* engine = GetPage() ? GetPage()->uiEngine.Get() : nullptr;
     VekKIVFrame* frame = engine ? engine->FindFrameByKey(FRAME_PROGRESS) : nullptr;
-    if (!frame || !m_view) return;
+    if (!frame || !GetView()) return;
     frame->pos = ZelPoint(0, 0);
     ProgressBar* bar = ProgressBar::Create(engine, frame);
     if (!bar) return;
@@ -86,7 +86,7 @@ void DownloadElement::MakeBar(uint32_t colour, bool explicitColour) {
     bar->SetSize(ZelPoint(-1, bar->GetSize().y));
     if (explicitColour)
         for (int32_t state = 0; state < ProgressBar::kSlots; ++state) bar->SetColor(state, colour);
-    if (m_view->AddInline(bar) != 0) {
+    if (GetView()->AddInline(bar) != 0) {
         bar->Release();
         return;
     }
@@ -95,7 +95,7 @@ void DownloadElement::MakeBar(uint32_t colour, bool explicitColour) {
 }
 
 bool DownloadElement::PickDestination() {
-    NetManager* manager = m_page ? m_page->manager.Get() : nullptr;
+    NetManager* manager = GetPage() ? GetPage()->manager.Get() : nullptr;
     if (!manager || manager->GetInstallFolder().IsEmpty()) return false;
     ZelString target;
     const bool targeted = GetOwnAttribute(u"target", target) == 0;
@@ -124,14 +124,14 @@ void DownloadElement::SetCaption(const ZelString& caption) {
 
 int32_t DownloadElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    uint32_t colour = m_page ? m_page->pageTextColor : 0;
+    uint32_t colour = GetPage() ? GetPage()->pageTextColor : 0;
     const bool explicitColour = GetOwnColor(u"color", colour);
     MakeBar(colour, explicitColour);
 
     bool started = false;
     if (!GetHref().IsEmpty() && PickDestination()) {
         m_state = kLoading;
-        started = m_page->manager->Download(this, GetHref(), m_file, kPriority, kDownloadFlags) == 0;
+        started = GetPage()->manager->Download(this, GetHref(), m_file, kPriority, kDownloadFlags) == 0;
     }
 
     // Both are pages of this one's site, like every other URL of the page.
@@ -157,7 +157,7 @@ int32_t DownloadElement::ParseTag(const Markup& markup) {
 
 void DownloadElement::Stop() {
     m_stopped = true;
-    NetManager* manager = m_page ? m_page->manager.Get() : nullptr;
+    NetManager* manager = GetPage() ? GetPage()->manager.Get() : nullptr;
     if (manager) manager->Cancel(this);
     if (ResourceStream* stream = std::exchange(m_stream, nullptr)) stream->Abort();
 }
@@ -166,7 +166,7 @@ int32_t DownloadElement::HandleEvent(uint32_t code, void* arg) {
     AddRef();
     const auto* command = static_cast<const ZelString*>(arg);
     if (code == EVT_COMMAND && command && *command == kCancelCommand) {
-        NetManager* manager = m_page ? m_page->manager.Get() : nullptr;
+        NetManager* manager = GetPage() ? GetPage()->manager.Get() : nullptr;
         if (ResourceStream* stream = std::exchange(m_stream, nullptr)) stream->Abort();
         else if (manager) manager->Cancel(this);
         ZelString copy(m_onclick.IsEmpty() ? ZelString(kCancelCommand) : m_onclick);

@@ -17,7 +17,7 @@ int32_t EventElement::ParseTag(const Markup& markup) {
     if (GetOwnAttribute(u"timeout", value) == 0) {
         m_armed = 1;
         m_timeout = ZelTextUtil::Atoi(value.GetBuffer());
-        if (m_page) m_page->ticking.Add(this);
+        if (GetPage()) GetPage()->ticking.Add(this);
     }
     m_start = ZelOSUtil::GetTimer();
     return 0;
@@ -31,13 +31,13 @@ int32_t EventElement::Tick() {
 }
 
 void EventElement::Disarm() {
-    if (m_armed && m_page) m_page->ticking.Remove(this);
+    if (m_armed && GetPage()) GetPage()->ticking.Remove(this);
     m_armed = 0;
 }
 
 void EventElement::Fire() {
     Disarm();
-    PageOwner* owner = m_page ? m_page->owner : nullptr;
+    PageOwner* owner = GetPage() ? GetPage()->owner : nullptr;
     if (!owner) return;
     switch (m_type) {
         case kBack: owner->Back(); break;

@@ -29,7 +29,7 @@ Element* FormElement::Create() { return new FormElement(); }
 
 int32_t FormElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    if (m_page) m_action = m_page->request.url;
+    if (GetPage()) m_action = GetPage()->request.url;
     ZelString value;
     GetOwnAttribute(u"method", value);
     if (value == u"post") m_method = kPost;

@@ -41,48 +41,49 @@ void HtmlElement::Free() {
     Stop();
     if (m_firstChild) m_firstChild->DestroySiblings();
     m_firstChild = nullptr;
-    if (m_view) {
-        if (VekKIVEngine* engine = m_view->GetEngine()) engine->CloseForm(m_view);
-        m_view = nullptr;
+    if (PageView* view = GetView()) {
+        if (VekKIVEngine* engine = view->GetEngine()) engine->CloseForm(view);
+        SetView(nullptr);
     }
 }
 
-VekUCNode* HtmlElement::GetNode() { return m_view; }
+VekUCNode* HtmlElement::GetNode() { return GetView(); }
 
 int32_t HtmlElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     Stop();
     MakeView();
-    if (m_page) {
-        m_page->pageBackgroundColor = m_page->defaultBackgroundColor;
-        m_page->pageTextColor = m_page->defaultTextColor;
-        m_page->pageLinkColor = m_page->defaultLinkColor;
+    if (PageContext* page = GetPage()) {
+        page->pageBackgroundColor = page->defaultBackgroundColor;
+        page->pageTextColor = page->defaultTextColor;
+        page->pageLinkColor = page->defaultLinkColor;
     }
     Markup inner = markup;
     GetInnerContent(inner);
     ParseContent(inner);
-    if (!m_view) return 0;
-    m_view->Reflow();
+    if (!GetView()) return 0;
+    GetView()->Reflow();
     ShowFragment();
-    m_view->SetFocusIndex(m_page->request.focusIndex);
+    GetView()->SetFocusIndex(GetPage()->request.focusIndex);
     return 0;
 }
 
 void HtmlElement::MakeView() {
     // Without the UI engine the page is parsed but nothing is shown.
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
+    PageContext* page = GetPage();
+    VekKIVEngine* engine = page ? page->uiEngine.Get() : nullptr;
     if (!engine) return;
     PageView* view = PageView::Create(engine);
     view->SetEnabled(1);
     view->SetVisible(1);
-    PageOwner* owner = m_page->owner;
+    PageOwner* owner = page->owner;
     int32_t style = owner ? owner->GetStyle() : 0;
     view->ShowVScrollBar((style & kStyleVScrollBar) ? 1 : 0);
     view->SetKeyScroll((style & kStyleKeyScroll) ? 1 : 0);
     // The engine keeps the shown view alive; the root keeps a plain pointer.
     engine->ShowForm(view);
     view->Release();
-    m_view = view;
+    SetView(view);
     if (owner) {
         ZelPoint pos, size;
         owner->GetPlacement(pos, size);
@@ -92,14 +93,15 @@ void HtmlElement::MakeView() {
 }
 
 void HtmlElement::ShowFragment() {
-    const ZelString& url = m_page->request.url;
+    PageContext* page = GetPage();
+    const ZelString& url = page->request.url;
     int32_t hash = url.ReverseFind(u"#");
-    if (hash >= 0) m_page->fragment = url.Mid(hash + 1, ZelString::kRest);
-    if (m_page->fragment.IsEmpty()) return;
-    Element* found = FindFirstByName(m_page->fragment);
+    if (hash >= 0) page->fragment = url.Mid(hash + 1, ZelString::kRest);
+    if (page->fragment.IsEmpty()) return;
+    Element* found = FindFirstByName(page->fragment);
     if (!found) return;
     // Elements without a node (a mark) cannot be scrolled to.
-    if (VekUCNode* node = found->GetNode()) m_view->FocusNode(node);
+    if (VekUCNode* node = found->GetNode()) GetView()->FocusNode(node);
 }
 
 int32_t HtmlElement::SendEvent(uint32_t code, void* arg) {

@@ -72,30 +72,33 @@ int32_t ImageElement::ParseTag(const Markup& markup) {
 }
 
 int32_t ImageElement::CanvasBits() const {
-    ZelCanvas* canvas = m_page && m_page->uiEngine ? m_page->uiEngine->GetCanvas() : nullptr;
+    PageContext* page = GetPage();
+    ZelCanvas* canvas = page && page->uiEngine ? page->uiEngine->GetCanvas() : nullptr;
     return canvas ? canvas->GetBitsPerPixel() : 16;
 }
 
 ZelString ImageElement::ImageFolder() const {
-    if (!m_page || !m_page->hostEngine) return ZelString();
-    auto* folder = static_cast<const ZelString*>(m_page->hostEngine->QueryObject(&SVC_IMAGE_FOLDER));
+    PageContext* page = GetPage();
+    if (!page || !page->hostEngine) return ZelString();
+    auto* folder = static_cast<const ZelString*>(page->hostEngine->QueryObject(&SVC_IMAGE_FOLDER));
     return folder ? *folder : ZelString();
 }
 
 bool ImageElement::Place(VekUCPanel* panel) {
-    if (m_view->AddInline(panel) == 0) return true;
+    if (GetView()->AddInline(panel) == 0) return true;
     panel->Release();
     return false;
 }
 
 void ImageElement::ParseImage() {
     m_kind = KIND_IMG;
-    if (!m_page || !m_view || !m_page->uiEngine) return;
+    PageContext* page = GetPage();
+    if (!page || !GetView() || !page->uiEngine) return;
     // A link whose first child this is makes the panel report its presses.
-    VekUCPanel* panel = ClickPanel::Create(m_page->uiEngine.Get(), nullptr);
+    VekUCPanel* panel = ClickPanel::Create(page->uiEngine.Get(), nullptr);
     panel->SetVisible(1);
     panel->SetEnabled(1);
-    for (Element* e = m_parent; e; e = e->GetParent()) {
+    for (Element* e = GetParent(); e; e = e->GetParent()) {
         if (e->GetKind() != KIND_TD) continue;
         // A negative width stretches the panel over the rest of the row.
         m_size = ZelPoint(-1, -1);
@@ -119,10 +122,11 @@ void ImageElement::ParseImage() {
         m_sizeMode = kSizeAttributes;
         m_size.y = ZelTextUtil::Atoi(value.GetBuffer());
     }
-    const bool inLink = m_parent && (m_parent->GetKind() == KIND_LINK || m_parent->GetKind() == KIND_LINK_LOCAL);
+    Element* parent = GetParent();
+    const bool inLink = parent && (parent->GetKind() == KIND_LINK || parent->GetKind() == KIND_LINK_LOCAL);
     if (!Place(panel)) return;
     m_node = panel;
-    if (inLink) m_view->AddFocusEntry(panel, this, nullptr, nullptr);
+    if (inLink) GetView()->AddFocusEntry(panel, this, nullptr, nullptr);
     if (m_sizeMode == kSizeCell) m_size = panel->GetSize();
 
     if (GetOwnAttribute(u"src", value) != 0) return;
@@ -137,30 +141,32 @@ void ImageElement::ParseImage() {
 }
 
 void ImageElement::AddGapRow() {
-    m_view->NewRow(nullptr);
-    ScrollBox* gap = ScrollBox::Create(m_page->uiEngine.Get());
+    PageView* view = GetView();
+    view->NewRow(nullptr);
+    ScrollBox* gap = ScrollBox::Create(GetPage()->uiEngine.Get());
     gap->SetSize(ZelPoint(-1, kGapHeight));
-    if (m_view->AddInline(gap) != 0) gap->Release();
-    m_view->NewRow(nullptr);
+    if (view->AddInline(gap) != 0) gap->Release();
+    view->NewRow(nullptr);
 }
 
 void ImageElement::ParseRule() {
     m_kind = KIND_HR;
-    if (!m_page || !m_page->uiEngine) return;
-    VekKIVFrame* frame = m_page->uiEngine->FindFrameByKey(FRAME_RULE);
+    PageContext* page = GetPage();
+    if (!page || !page->uiEngine) return;
+    VekKIVFrame* frame = page->uiEngine->FindFrameByKey(FRAME_RULE);
     if (!frame) return;
     frame->pos = ZelPoint(0, 0);
-    VekUCPanel* panel = VekUCPanel::Create(m_page->uiEngine.Get(), frame);
+    VekUCPanel* panel = VekUCPanel::Create(page->uiEngine.Get(), frame);
     panel->SetVisible(1);
     panel->SetEnabled(1);
     panel->SetMode(VekUCNode::kMode3x3);
-    if (m_view) AddGapRow();
+    if (GetView()) AddGapRow();
     ZelPoint size(-1, panel->GetSize().y);
     // Kept to what the layout can hold, as every size a page gives.
     size.y = GetOwnSize(u"size", size.y);
     size.x = GetOwnSize(u"width", size.x);
     panel->SetSize(size);
-    if (!m_view) {
+    if (!GetView()) {
         panel->Release();
         return;
     }
@@ -170,14 +176,14 @@ void ImageElement::ParseRule() {
 
 int32_t ImageElement::LoadImage(const ZelString& url) {
     if (!m_image) {
-        if (!m_page || !m_page->hostEngine || !m_node) return -1;
-        m_image = ZelRef<UrlImage>::Adopt(static_cast<UrlImage*>(m_page->hostEngine->QueryObject(&SVC_URL_IMAGE)));
+        if (!GetPage() || !GetPage()->hostEngine || !m_node) return -1;
+        m_image = ZelRef<UrlImage>::Adopt(static_cast<UrlImage*>(GetPage()->hostEngine->QueryObject(&SVC_URL_IMAGE)));
         if (!m_image) return -1;
-        m_image->SetDownloader(m_page->manager.Get());
+        m_image->SetDownloader(GetPage()->manager.Get());
         m_image->SetLoadListener(this);
         m_node->SetGrpObject(m_image.Get());
     }
-    return m_image->Load(url, CanvasBits(), m_page->imageRequestFlags);
+    return m_image->Load(url, CanvasBits(), GetPage()->imageRequestFlags);
 }
 
 void ImageElement::AnswerSizeQuery(DecodeInfo* info) {
@@ -218,14 +224,14 @@ int32_t ImageElement::OnImageEvent(int32_t code, intptr_t argument) {
             break;
         case IMAGE_READY:
             if (m_node && m_image) m_node->SetSize(ZelPoint(m_image->GetWidth(), m_image->GetHeight()));
-            if (m_view) m_view->Reflow();
+            if (GetView()) GetView()->Reflow();
             if (!m_pendingUrl.IsEmpty()) {
                 m_placeholderShown = 0;
                 LoadImage(std::exchange(m_pendingUrl, ZelString()));
             }
             break;
         case IMAGE_FAILED: {
-            if (m_view) m_view->Reflow();
+            if (GetView()) GetView()->Reflow();
             ZelString folder = ImageFolder();
             if (!m_placeholderShown && CanvasBits() != 8 && !folder.IsEmpty()) {
                 m_placeholderShown = 1;

@@ -35,7 +35,7 @@ void InputElement::Free() {
 }
 
 VekKIVFrame* InputElement::FrameAt(int32_t key) {
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
+    VekKIVEngine* engine = GetPage() ? GetPage()->uiEngine.Get() : nullptr;
     VekKIVFrame* frame = engine ? engine->FindFrameByKey(key) : nullptr;
     if (frame) frame->pos = ZelPoint(0, 0);
     return frame;
@@ -49,7 +49,7 @@ int32_t InputElement::SizeInPixels() {
     const bool percent = digits == size.GetLength() - 1 && *size.GetAt(digits) == u'%';
     if (digits == 0 || (digits != size.GetLength() && !percent)) return -1;
     int64_t number = std::min<int64_t>(ZelTextUtil::Atoi(size.GetBuffer()), kMaxMarkupSize);
-    if (percent && m_view) number = number * m_view->GetSize().x / 100;
+    if (percent && GetView()) number = number * GetView()->GetSize().x / 100;
     return int32_t(std::clamp<int64_t>(number, 0, kMaxMarkupSize));
 }
 
@@ -58,17 +58,17 @@ void InputElement::Place() {
     int32_t width = SizeInPixels();
     ZelPoint size = m_control->GetSize();
     if (width > size.x) m_control->SetSize(ZelPoint(width, size.y));
-    if (!m_view || m_view->AddInline(m_control) != 0) {
+    if (!GetView() || GetView()->AddInline(m_control) != 0) {
         m_control->Release();
         m_control = nullptr;
         return;
     }
-    m_view->AddFocusEntry(m_control, this, nullptr, nullptr);
+    GetView()->AddFocusEntry(m_control, this, nullptr, nullptr);
 }
 
 void InputElement::MakeEditBox(int32_t inputMode, uint32_t colour, bool explicitColour) {
     VekKIVFrame* frame = FrameAt(FRAME_FIELD);
-    VekUCEditBox* box = frame ? VekUCEditBox::Create(m_page->uiEngine.Get(), frame) : nullptr;
+    VekUCEditBox* box = frame ? VekUCEditBox::Create(GetPage()->uiEngine.Get(), frame) : nullptr;
     if (!box) return;
     m_control = box;
     box->SetMode(VekUCNode::kMode3x3);
@@ -80,7 +80,7 @@ void InputElement::MakeEditBox(int32_t inputMode, uint32_t colour, bool explicit
     else if (align == u"middle") box->SetTextAlign(1);
     else if (align == u"right") box->SetTextAlign(2);
     box->SetInputMode(inputMode);
-    box->SetParent(m_view);
+    box->SetParent(GetView());
     box->SetText(GetText(), 1);
     box->SetParent(nullptr);
     box->SetEditListener(this);
@@ -90,13 +90,13 @@ void InputElement::MakeEditBox(int32_t inputMode, uint32_t colour, bool explicit
     }
     if (m_kind == KIND_INPUT_PASSWORD) box->SetPasswdEdit(1);
     Place();
-    if (m_kind == KIND_INPUT_TEXT && m_parent && m_parent->GetKind() == KIND_INPUT_FILE && m_view)
-        m_view->AddSpacer(kFileSpacer, 0);
+    if (m_kind == KIND_INPUT_TEXT && GetParent() && GetParent()->GetKind() == KIND_INPUT_FILE && GetView())
+        GetView()->AddSpacer(kFileSpacer, 0);
 }
 
 void InputElement::MakeCheckBox(bool radio, uint32_t colour) {
     VekKIVFrame* frame = FrameAt(radio ? FRAME_RADIO : FRAME_CHECK_BOX);
-    CheckBox* box = frame ? CheckBox::Create(m_page->uiEngine.Get(), frame) : nullptr;
+    CheckBox* box = frame ? CheckBox::Create(GetPage()->uiEngine.Get(), frame) : nullptr;
     if (!box) return;
     m_control = box;
     if (radio) box->SetRadio(1);
@@ -110,7 +110,7 @@ void InputElement::MakeCheckBox(bool radio, uint32_t colour) {
 
 void InputElement::MakeButton(uint32_t colour, bool explicitColour) {
     VekKIVFrame* frame = FrameAt(FRAME_BUTTON);
-    VekUCButton* button = frame ? VekUCButton::Create(m_page->uiEngine.Get(), frame) : nullptr;
+    VekUCButton* button = frame ? VekUCButton::Create(GetPage()->uiEngine.Get(), frame) : nullptr;
     if (!button) return;
     m_control = button;
     button->SetMode(VekUCNode::kMode3x3);
@@ -139,7 +139,7 @@ void InputElement::MakeFileField() {
     const bool sized = GetOwnAttribute(u"size", size) == 0;
     auto child = [&](const ZelString& tag, const ZelString& caption) {
         InputElement* input = new InputElement();
-        input->Init(m_page, this);
+        input->Init(GetPage(), this);
         AddChild(input);
         input->m_caption = caption;
         MarkupBuffer buffer(ZelString(u"<") + tag + u"></input>");
@@ -158,7 +158,7 @@ int32_t InputElement::ParseTag(const Markup& markup) {
     EditRare(RareField::kValue);
     ZelString& text = EditRare(RareField::kText);
     const ZelString& value = GetValue();
-    uint32_t colour = m_page ? m_page->pageTextColor : 0;
+    uint32_t colour = GetPage() ? GetPage()->pageTextColor : 0;
     const bool explicitColour = GetOwnColor(u"color", colour);
     Markup inner = markup;
     GetInnerContent(inner);
@@ -228,7 +228,7 @@ int32_t InputElement::ParseTag(const Markup& markup) {
 
 void InputElement::FitButton() {
     auto* button = dynamic_cast<VekUCButton*>(m_control);
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
+    VekKIVEngine* engine = GetPage() ? GetPage()->uiEngine.Get() : nullptr;
     ZelCanvas* canvas = engine ? engine->GetCanvas() : nullptr;
     if (!button || !canvas) return;
     ZelRef<ZelFont> saved(canvas->GetFont());
@@ -249,7 +249,7 @@ void InputElement::SetChecked(bool checked) {
 }
 
 Element* InputElement::EnclosingForm() {
-    for (Element* e = m_parent; e; e = e->GetParent())
+    for (Element* e = GetParent(); e; e = e->GetParent())
         if (e->GetKind() == KIND_FORM) return e;
     return nullptr;
 }
@@ -259,7 +259,7 @@ ZelString InputElement::Digest(const ZelString& text) const {
     return ZelString::FromUtf8String(std::to_string(digest));
 }
 
-bool InputElement::Confirmed() { return m_enquiry.IsEmpty() || HostDialog::Ask(m_page, m_enquiry); }
+bool InputElement::Confirmed() { return m_enquiry.IsEmpty() || HostDialog::Ask(GetPage(), m_enquiry); }
 
 void InputElement::SetValue(const ZelString& value) {
     auto* box = dynamic_cast<VekUCEditBox*>(m_control);
@@ -300,7 +300,7 @@ int32_t InputElement::HandleEvent(uint32_t code, void* arg) {
         return Element::HandleEvent(code, arg);
     AddRef();
     ZelString chosen = GetValue();
-    if (HostDialog::Request(m_page, MSG_REQ_OPEN_FILE, &m_fileList, reinterpret_cast<intptr_t>(&chosen), 0) != 0) {
+    if (HostDialog::Request(GetPage(), MSG_REQ_OPEN_FILE, &m_fileList, reinterpret_cast<intptr_t>(&chosen), 0) != 0) {
         Element::SetValue(chosen);
         SetText(chosen);
         if (auto* field = dynamic_cast<InputElement*>(m_firstChild.Get()); field && field->m_control) field->SetValue(GetValue());
@@ -349,15 +349,15 @@ int32_t InputElement::OnClick(int32_t, int32_t state, intptr_t) {
             ZelString url(GetHref());
             SendEvent(EVT_NAVIGATE_URL, &url);
         }
-    } else if (state != 1 && m_view && m_control) {
-        m_view->FocusNode(m_control);
+    } else if (state != 1 && GetView() && m_control) {
+        GetView()->FocusNode(m_control);
     }
     Release();
     return 0;
 }
 
 int32_t InputElement::OnEditSelect(VekUCEditBox*, int32_t state) {
-    if (state != 2 && m_view && m_control) m_view->FocusNode(m_control);
+    if (state != 2 && GetView() && m_control) GetView()->FocusNode(m_control);
     return 0;
 }
 
@@ -370,7 +370,8 @@ int32_t InputElement::OnEditChange(VekUCEditBox* box) {
             Element::SetValue(typed);
             SetText(typed);
             box->SetText(GetValue(), 0);
-            if (m_parent && m_parent->GetKind() == KIND_INPUT_FILE) m_parent->SetValue(GetValue());
+            Element* parent = GetParent();
+            if (parent && parent->GetKind() == KIND_INPUT_FILE) parent->SetValue(GetValue());
             if (!m_onchange.IsEmpty()) {
                 ZelString change(m_onchange);
                 SendEvent(EVT_CHANGE, &change);
@@ -388,7 +389,7 @@ int32_t InputElement::OnEditChange(VekUCEditBox* box) {
 
 int32_t InputElement::OnCheck(int32_t, int32_t state, intptr_t) {
     if (state == 0) {
-        if (m_view && m_control) m_view->FocusNode(m_control);
+        if (GetView() && m_control) GetView()->FocusNode(m_control);
         return 0;
     }
     AddRef();

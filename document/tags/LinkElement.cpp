@@ -14,7 +14,8 @@ Element* LinkElement::Create() { return new LinkElement(); }
 
 int32_t LinkElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    if (const ZelString& href = GetHref(); !href.IsEmpty() && *href.GetAt(0) == u'#') {
+    // One read from the tag begins with no "#" and is resolved when asked.
+    if (const ZelString& href = HrefInTag() ? kNone : GetHref(); !href.IsEmpty() && *href.GetAt(0) == u'#') {
         EditRare(RareField::kHref) = href.Mid(1, ZelString::kRest);
         m_kind = KIND_LINK_LOCAL;
     }
@@ -74,7 +75,7 @@ void LinkElement::FocusTarget() {
         if (!found && root->GetKind() == KIND_WML) return SendCopy(EVT_NAVIGATE_URL, ZelString(u"#") + GetHref());
         if (found) target = EditActions().targetNode = found->GetNode();
     }
-    if (m_view && target) m_view->FocusNode(target);
+    if (GetView() && target) GetView()->FocusNode(target);
 }
 
 int32_t LinkElement::OnTextClick(int32_t zero, int32_t state) {
@@ -82,16 +83,16 @@ int32_t LinkElement::OnTextClick(int32_t zero, int32_t state) {
     // What the link sends may replace the page and release this element.
     AddRef();
     if (state == 0) {
-        if (m_view && m_node) m_view->FocusNode(m_node);
+        if (GetView() && m_node) GetView()->FocusNode(m_node);
     } else {
         if (m_actions) m_actions->stopped = false;
-        if (!OnClick().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(m_page, Enquiry())))
+        if (!OnClick().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(GetPage(), Enquiry())))
             SendCopy(EVT_COMMAND, OnClick());
         if (m_actions && m_actions->stopped) {
             // The command led away from this page.
         } else if (m_kind == KIND_LINK_LOCAL) {
             FocusTarget();
-        } else if (!GetHref().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(m_page, Enquiry()))) {
+        } else if (!GetHref().IsEmpty() && (Enquiry().IsEmpty() || HostDialog::Ask(GetPage(), Enquiry()))) {
             SendCopy(EVT_NAVIGATE_URL, GetHref());
         }
     }

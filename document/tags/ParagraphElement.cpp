@@ -18,7 +18,8 @@ int32_t ParagraphElement::ParseTag(const Markup& markup) {
 
 void ParagraphElement::ParseParagraph(const Markup& markup) {
     m_kind = KIND_P;
-    FlowRow* first = m_view ? m_view->NewRow(nullptr) : nullptr;
+    PageView* view = GetView();
+    FlowRow* first = view ? view->NewRow(nullptr) : nullptr;
     if (first) first->SetRowKind(FlowRow::kParagraph);
     VekKIVLayout layout;
     layout.vAlign = 1;
@@ -32,12 +33,13 @@ void ParagraphElement::ParseParagraph(const Markup& markup) {
     // The rows the content opened follow the first one.
     for (VekUCNode* row = first; row; row = row->GetNext())
         if (auto* flow = dynamic_cast<FlowRow*>(row)) flow->SetLayout(layout);
-    if (m_view) m_view->NewRow(nullptr);
+    if (GetView()) GetView()->NewRow(nullptr);
 }
 
 void ParagraphElement::ParseBreak() {
     m_kind = KIND_BR;
-    if (!m_view) return;
-    if (FlowRow* row = m_view->LineBreak(kBreakGap)) row->SetRowKind(FlowRow::kBreak);
-    m_view->NewRow(nullptr);
+    PageView* view = GetView();
+    if (!view) return;
+    if (FlowRow* row = view->LineBreak(kBreakGap)) row->SetRowKind(FlowRow::kBreak);
+    view->NewRow(nullptr);
 }

@@ -35,8 +35,8 @@ VekUCNode* SelectElement::GetNode() { return m_button; }
 int32_t SelectElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     GetOwnAttribute(u"onchange", m_onchange);
-    uint32_t colour = m_page ? m_page->pageTextColor : 0;
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
+    uint32_t colour = GetPage() ? GetPage()->pageTextColor : 0;
+    VekKIVEngine* engine = GetPage() ? GetPage()->uiEngine.Get() : nullptr;
     VekKIVFrame* frame = engine ? engine->FindFrameByKey(FRAME_SELECT) : nullptr;
     if (frame) {
         frame->pos = ZelPoint(0, 0);
@@ -50,11 +50,11 @@ int32_t SelectElement::ParseTag(const Markup& markup) {
         m_button->SetClickListener(this);
         if (explicitColour)
             for (int32_t state = 0; state < VekUCButton::kStates; ++state) m_button->SetCaptionColor(state, colour);
-        if (!m_view || m_view->AddInline(m_button) != 0) {
+        if (!GetView() || GetView()->AddInline(m_button) != 0) {
             m_button->Release();
             m_button = nullptr;
         } else {
-            m_view->AddFocusEntry(m_button, this, nullptr, nullptr);
+            GetView()->AddFocusEntry(m_button, this, nullptr, nullptr);
         }
     }
     Markup inner = markup;
@@ -147,12 +147,12 @@ void SelectElement::ShowChoice() {
 int32_t SelectElement::OnClick(int32_t, int32_t state, intptr_t) {
     AddRef();
     if (state == 0) {
-        if (m_view && m_button) m_view->FocusNode(m_button);
+        if (GetView() && m_button) GetView()->FocusNode(m_button);
     } else {
         ZelStrings list;
         list.Add(GetTitle());
         for (const Option& option : m_options) list.Add(option.caption);
-        int32_t chosen = HostDialog::Request(m_page, MSG_REQ_LIST_PICKER, &list, m_selected, -1);
+        int32_t chosen = HostDialog::Request(GetPage(), MSG_REQ_LIST_PICKER, &list, m_selected, -1);
         if (chosen >= 0 && chosen < int32_t(m_options.size()) && chosen != m_selected) {
             m_selected = chosen;
             SetValue(m_options[size_t(chosen)].value);

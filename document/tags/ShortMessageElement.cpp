@@ -40,7 +40,7 @@ Element* ShortMessageElement::Create() { return new ShortMessageElement(); }
 void ShortMessageElement::Free() {
     if (ZelRef<ShortMessageService> service = std::move(m_service)) service->RemoveListener(this);
     if (m_plugIn != 0) {
-        if (PlugInLoader* loader = Loader(m_page)) loader->Close(m_plugIn);
+        if (PlugInLoader* loader = Loader(GetPage())) loader->Close(m_plugIn);
         m_plugIn = 0;
     }
 }
@@ -78,10 +78,10 @@ int32_t ShortMessageElement::HandleEvent(uint32_t code, void* arg) {
 }
 
 void ShortMessageElement::Send() {
-    ZelEngine* host = m_page ? m_page->hostEngine : nullptr;
+    ZelEngine* host = GetPage() ? GetPage()->hostEngine : nullptr;
     if (!m_service && host) {
         if (m_plugIn == 0)
-            if (PlugInLoader* loader = Loader(m_page)) m_plugIn = loader->Open(kPlugInName);
+            if (PlugInLoader* loader = Loader(GetPage())) m_plugIn = loader->Open(kPlugInName);
         m_service = ZelRef<ShortMessageService>::Adopt(
             static_cast<ShortMessageService*>(host->QueryObject(&SVC_SHORT_MESSAGE)));
         if (m_service) m_service->AddListener(this);
@@ -90,7 +90,7 @@ void ShortMessageElement::Send() {
     const ZelString address = Resolve(m_address);
     const ZelString content = Resolve(m_content);
     ZelString waiting(m_waiting);
-    HostDialog::Request(m_page, MSG_REQ_WAIT_NOTE, &waiting, 2, 0);
+    HostDialog::Request(GetPage(), MSG_REQ_WAIT_NOTE, &waiting, 2, 0);
     // The note may have let the page go, and Free the service with it.
     if (ZelRef<ShortMessageService> service = m_service) service->Send(this, address, content);
 }
@@ -99,7 +99,7 @@ ZelString ShortMessageElement::Resolve(const ZelString& value) {
     ZelString out(value);
     const int32_t n = out.GetLength();
     if (n >= 2 && *out.GetAt(0) == u'[' && *out.GetAt(n - 1) == u']') out = out.Mid(1, n - 2);
-    for (Element* e = m_parent; e; e = e->GetParent()) {
+    for (Element* e = GetParent(); e; e = e->GetParent()) {
         if (e->GetKind() != KIND_FORM) continue;
         PtrList named;
         e->FindByName(out, named, 0);
@@ -119,10 +119,10 @@ int32_t ShortMessageElement::OnSendResult(int32_t result, int32_t, int32_t) {
 
 void ShortMessageElement::Finish(const ZelString& text, const ZelString& href) {
     ZelString waiting(m_waiting);
-    HostDialog::Request(m_page, MSG_REQ_WAIT_NOTE, &waiting, 0, 0);
+    HostDialog::Request(GetPage(), MSG_REQ_WAIT_NOTE, &waiting, 0, 0);
     if (!text.IsEmpty()) {
         ZelString shown(text);
-        HostDialog::Request(m_page, MSG_REQ_MESSAGE_BOX, &shown, 0, 0);
+        HostDialog::Request(GetPage(), MSG_REQ_MESSAGE_BOX, &shown, 0, 0);
     }
     if (!href.IsEmpty()) {
         ZelString url(href);

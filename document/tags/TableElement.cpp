@@ -76,18 +76,18 @@ int32_t TableElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     Markup inner = markup;
     GetInnerContent(inner);
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
+    VekKIVEngine* engine = GetPage() ? GetPage()->uiEngine.Get() : nullptr;
     // Without a page view nothing is shown, and no node is made.
-    if (!m_view || !engine) return ParseContent(inner);
+    if (!GetView() || !engine) return ParseContent(inner);
     BlockRow* block = BlockRow::Create(engine);
     // The row is the view's (or released by it) from here on.
-    if (!m_view->NewRow(block)) return 0;
+    if (!GetView()->NewRow(block)) return 0;
     TableBox* box = TableBox::Create(engine);
     box->SetSize(ZelPoint(-1, 0));
     m_box = box;
     ApplyAttributes();
     // The block row takes it as its block; -1 wide, it is stretched.
-    if (m_view->AddInline(box) != 0) {
+    if (GetView()->AddInline(box) != 0) {
         m_box = nullptr;
         box->Release();
     }

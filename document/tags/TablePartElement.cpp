@@ -7,7 +7,7 @@
 #include "zelcore/ZelCanvas.h"
 
 bool TablePartElement::IsInTable() const {
-    for (Element* e = m_parent; e; e = e->GetParent())
+    for (Element* e = GetParent(); e; e = e->GetParent())
         if (e->GetKind() == KIND_TABLE) return true;
     return false;
 }
@@ -17,8 +17,8 @@ int32_t TablePartElement::ParseTag(const Markup& markup) {
     if (!IsInTable()) return 0;
     Markup inner = markup;
     GetInnerContent(inner);
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
-    if (!m_view || !engine) return ParseContent(inner);
+    VekKIVEngine* engine = GetPage() ? GetPage()->uiEngine.Get() : nullptr;
+    if (!GetView() || !engine) return ParseContent(inner);
     VekUCNode* node = AddNode(engine);
     if (!node) return 0;
     ParseContent(inner);
@@ -29,13 +29,13 @@ int32_t TablePartElement::ParseTag(const Markup& markup) {
 void TablePartElement::LoadBackground(ZelImage* image, ZelString url) {
     // The host's answer is an image by URL; any other kind is only drawn.
     auto* loadable = dynamic_cast<LoadableImage*>(image);
-    if (!loadable || !m_page) return;
+    if (!loadable || !GetPage()) return;
     ZelSideTable<ZelRef<LoadableImage>>::MakeIn(s_backgrounds, this).Set(loadable);
     m_derivedBit = 1;
-    loadable->SetDownloader(m_page->manager.Get());
+    loadable->SetDownloader(GetPage()->manager.Get());
     ResolveUrl(url);
-    ZelCanvas* canvas = m_page->uiEngine ? m_page->uiEngine->GetCanvas() : nullptr;
-    loadable->Load(url, canvas ? canvas->GetBitsPerPixel() : 16, m_page->imageRequestFlags);
+    ZelCanvas* canvas = GetPage()->uiEngine ? GetPage()->uiEngine->GetCanvas() : nullptr;
+    loadable->Load(url, canvas ? canvas->GetBitsPerPixel() : 16, GetPage()->imageRequestFlags);
 }
 
 void TablePartElement::Stop() {

@@ -41,7 +41,7 @@ int32_t TextAreaElement::ParseTag(const Markup& markup) {
     const int32_t lines = GetOwnSize(u"linenum", kDefaultLines);
     uint32_t colour = 0;
     const bool explicitColour = GetOwnColor(u"color", colour);
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
+    VekKIVEngine* engine = GetPage() ? GetPage()->uiEngine.Get() : nullptr;
     VekKIVFrame* frame = engine ? engine->FindFrameByKey(FRAME_TEXT_AREA) : nullptr;
     if (!frame) return 0;
     frame->pos = ZelPoint(0, 0);
@@ -57,7 +57,7 @@ int32_t TextAreaElement::ParseTag(const Markup& markup) {
     VekKIV3x3Item* item = m_box->Get3x3(0);
     int64_t height = int64_t(lines) * lineHeight + (item ? item->GetTop() + item->GetBottom() : 0);
     m_box->SetSize(ZelPoint(width, int32_t(std::min<int64_t>(height, INT32_MAX))));
-    m_box->SetParent(m_view);
+    m_box->SetParent(GetView());
     m_box->SetText(GetText(), 1);
     m_box->SetParent(nullptr);
     if (explicitColour) {
@@ -65,17 +65,17 @@ int32_t TextAreaElement::ParseTag(const Markup& markup) {
         m_box->SetColor(1, colour);
     }
     m_box->SetEditListener(this);
-    if (!m_view || m_view->AddInline(m_box) != 0) {
+    if (!GetView() || GetView()->AddInline(m_box) != 0) {
         m_box->Release();
         m_box = nullptr;
         return 0;
     }
-    m_view->AddFocusEntry(m_box, this, nullptr, nullptr);
+    GetView()->AddFocusEntry(m_box, this, nullptr, nullptr);
     return 0;
 }
 
 int32_t TextAreaElement::OnEditSelect(VekUCEditBox*, int32_t state) {
-    if (state == 0 && m_view && m_box) m_view->FocusNode(m_box);
+    if (state == 0 && GetView() && m_box) GetView()->FocusNode(m_box);
     return 0;
 }
 

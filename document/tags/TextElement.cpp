@@ -26,19 +26,20 @@ VekUCNode* TextElement::GetNode() { return m_firstLabel; }
 
 TextElement::Look TextElement::LookFromAncestors() {
     Look look;
-    look.colour = m_page ? m_page->pageTextColor : 0;
+    PageContext* page = GetPage();
+    look.colour = page ? page->pageTextColor : 0;
     bool taken = false;
     ZelString value;
-    for (Element* e = m_parent; e; e = e->GetParent()) {
+    for (Element* e = GetParent(); e; e = e->GetParent()) {
         int32_t kind = e->GetKind();
         if (kind == KIND_LINK || kind == KIND_LINK_LOCAL) {
-            bool acts = !e->GetHref().IsEmpty() || (e->GetOwnAttribute(u"onclick", value) == 0 && !value.IsEmpty());
+            bool acts = e->HasHref() || (e->GetOwnAttribute(u"onclick", value) == 0 && !value.IsEmpty());
             if (!acts) {
                 if (!look.anchor) look.anchor = e;
                 continue;
             }
             look.link = e;
-            if (!taken && m_page) look.colour = m_page->pageLinkColor;
+            if (!taken && page) look.colour = page->pageLinkColor;
             look.underline = e->GetOwnAttribute(u"nounderline", value) == 0 ? 0 : 1;
             break;
         }
@@ -50,7 +51,8 @@ TextElement::Look TextElement::LookFromAncestors() {
 void TextElement::ApplyColorIndex(Look& look) {
     ZelString value;
     if (GetOwnAttribute(u"colorindex", value) != 0) return;
-    ZelCanvas* canvas = m_page && m_page->uiEngine ? m_page->uiEngine->GetCanvas() : nullptr;
+    PageContext* page = GetPage();
+    ZelCanvas* canvas = page && page->uiEngine ? page->uiEngine->GetCanvas() : nullptr;
     ZelPalette* palette = canvas ? canvas->GetPal() : nullptr;
     if (!palette || palette->GetCount() == 0) return;
     // Capped at the last entry the palette really has.
@@ -58,44 +60,42 @@ void TextElement::ApplyColorIndex(Look& look) {
     look.colour = palette->GetEntry(int32_t(std::min(ZelTextUtil::Atou(value.GetBuffer()), last)));
 }
 
-TextLabel* TextElement::PlaceLabel(VekKIVFrame* frame, TextClickListener* listener, int32_t lineGap,
-                                   int32_t underline, int32_t multiLine, int32_t fitWidth) {
-    TextLabel* label = TextLabel::Create(m_page->uiEngine.Get(), frame, listener);
-    label->SetLineGap(lineGap);
-    label->SetUnderline(underline);
+TextLabel* TextElement::PlaceLabel(const Placing& placing, int32_t multiLine, int32_t fitWidth) {
+    TextLabel* label = TextLabel::Create(placing.engine, placing.frame, placing.listener);
+    label->SetLineGap(placing.lineGap);
+    label->SetUnderline(placing.underline);
     label->SetSize(ZelPoint(-1, label->GetSize().y));
     label->SetMultiLine(multiLine);
     label->SetFitWidth(fitWidth);
-    if (m_view->AddInline(label) != 0) {
+    if (placing.view.AddInline(label) != 0) {
         label->Release();
         return nullptr;
     }
     return label;
 }
 
-void TextElement::OpenRow(bool breakKind) {
-    FlowRow* row = m_view->NewRow(nullptr);
+void TextElement::OpenRow(PageView& view, bool breakKind) {
+    FlowRow* row = view.NewRow(nullptr);
     if (row && breakKind) row->SetRowKind(FlowRow::kBreak);
 }
 
-void TextElement::PlaceText(SharedText& text, int32_t from, int32_t n, VekKIVFrame* frame,
-                            TextClickListener* listener, int32_t lineGap, int32_t underline, TextLabel*& second,
+void TextElement::PlaceText(const Placing& placing, SharedText& text, int32_t from, int32_t n, TextLabel*& second,
                             TextLabel*& third) {
-    m_firstLabel = PlaceLabel(frame, listener, lineGap, underline, 0, 0);
+    m_firstLabel = PlaceLabel(placing, 0, 0);
     if (!m_firstLabel) return;
     // A first label that keeps all of it shrinks to its text.
     int32_t kept = m_firstLabel->ShareText(text, from, n, true);
     if (kept >= n) return;
-    OpenRow(false);
-    second = PlaceLabel(frame, listener, lineGap, underline, 1, 0);
+    OpenRow(placing.view, false);
+    second = PlaceLabel(placing, 1, 0);
     if (!second) return;
     // The wrapper leaves the spaces of a break at the end of the line they
     // end, so the rest never starts with them; spaces after a line break
     // of preformatted text are its indentation and stay.
     kept += second->ShareText(text, from + kept, n - kept, false);
     if (kept >= n) return;
-    OpenRow(false);
-    third = PlaceLabel(frame, listener, lineGap, underline, 0, 1);
+    OpenRow(placing.view, false);
+    third = PlaceLabel(placing, 0, 1);
     if (third) third->ShareText(text, from + kept, n - kept, false);
 }
 
@@ -104,7 +104,8 @@ int32_t TextElement::ParseTag(const Markup& markup) {
     Look look = LookFromAncestors();
     GetOwnColor(u"color", look.colour);
     ApplyColorIndex(look);
-    int32_t lineGap = GetOwnSize(u"linespace", m_page ? m_page->lineSpacing : 0);
+    PageContext* page = GetPage();
+    int32_t lineGap = GetOwnSize(u"linespace", page ? page->lineSpacing : 0);
 
     Markup tag;
     markup.TagName(false, tag);
@@ -141,7 +142,8 @@ TextElement::Look TextElement::StartRun() {
 
 void TextElement::ParseRun(SharedText& text, int32_t from, int32_t n) {
     const Look look = StartRun();
-    const int32_t lineGap = m_page ? m_page->lineSpacing : 0;
+    PageContext* page = GetPage();
+    const int32_t lineGap = page ? page->lineSpacing : 0;
     // Only a "[" (of a variable) or an "&" can change a run here; most hold
     // neither and are shown where they lie.
     const char* t = text.GetData() + from;
@@ -159,7 +161,8 @@ void TextElement::ParseRun(ZelString&& text) {
     const Look look = StartRun();
     ExpandVariables(text);
     DecodeEntities(text);
-    ShowOwn(static_cast<ZelString&&>(text), look, m_page ? m_page->lineSpacing : 0);
+    PageContext* page = GetPage();
+    ShowOwn(static_cast<ZelString&&>(text), look, page ? page->lineSpacing : 0);
 }
 
 void TextElement::ShowOwn(ZelString&& text, const Look& look, int32_t lineGap) {
@@ -188,10 +191,13 @@ void TextElement::ShowOwn(ZelString&& text, const Look& look, int32_t lineGap) {
 void TextElement::Show(SharedText& text, int32_t from, int32_t n, const Look& look, int32_t lineGap) {
     int32_t frameKey = m_kind == KIND_H1 ? FRAME_H1_TEXT : m_kind == KIND_H2 ? FRAME_H2_TEXT : FRAME_PRE_TEXT;
     const bool heading = m_kind != KIND_PRE;
-    if (!m_view || !m_page) return;
-    if (heading) OpenRow(true);
+    PageView* view = GetView();
+    PageContext* page = GetPage();
+    if (!view || !page) return;
+    if (heading) OpenRow(*view, true);
 
-    VekKIVFrame* frame = m_page->uiEngine ? m_page->uiEngine->FindFrameByKey(frameKey) : nullptr;
+    VekKIVEngine* engine = page->uiEngine.Get();
+    VekKIVFrame* frame = engine ? engine->FindFrameByKey(frameKey) : nullptr;
     if (frame) {
         // Labels take their place and colour from the frame, which keeps the
         // colour for the labels made after them.
@@ -202,16 +208,17 @@ void TextElement::Show(SharedText& text, int32_t from, int32_t n, const Look& lo
     TextClickListener* listener = dynamic_cast<TextClickListener*>(look.link);
     TextLabel* second = nullptr;
     TextLabel* third = nullptr;
-    PlaceText(text, from, n, frame, listener, lineGap, look.underline, second, third);
+    const Placing placing{*view, engine, frame, listener, lineGap, look.underline};
+    PlaceText(placing, text, from, n, second, third);
 
     if (m_firstLabel && look.link) {
         look.link->SetNode(m_firstLabel);
         // A block that kept no line shows nothing of the link: no focus
         // frame is drawn around it.
         bool emptyBlock = second && second->GetText().empty();
-        m_view->AddFocusEntry(m_firstLabel, this, emptyBlock ? nullptr : second, third);
+        view->AddFocusEntry(m_firstLabel, this, emptyBlock ? nullptr : second, third);
     } else if (m_firstLabel && look.anchor) {
         look.anchor->SetNode(m_firstLabel);
     }
-    if (heading) OpenRow(true);
+    if (heading) OpenRow(*view, true);
 }

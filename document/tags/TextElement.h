@@ -5,7 +5,9 @@
 
 class SharedText;
 class TextClickListener;
+class PageView;
 class TextLabel;
+class VekKIVEngine;
 class VekKIVFrame;
 
 // The element of pre, h1 and h2, and of every run of page text. Its content
@@ -50,14 +52,22 @@ private:
     Look LookFromAncestors();
     // The canvas's palette entry for "colorindex", when the canvas has one.
     void ApplyColorIndex(Look& look);
+    // Where and how a run's labels are made.
+    struct Placing {
+        PageView& view;
+        VekKIVEngine* engine;
+        VekKIVFrame* frame;
+        TextClickListener* listener;
+        int32_t lineGap;
+        int32_t underline;
+    };
     // A label from the frame, stretched over the rest of the row and placed
     // there; null when the row refuses it.
-    TextLabel* PlaceLabel(VekKIVFrame* frame, TextClickListener* listener, int32_t lineGap, int32_t underline,
-                          int32_t multiLine, int32_t fitWidth);
+    TextLabel* PlaceLabel(const Placing& placing, int32_t multiLine, int32_t fitWidth);
     // Lays the n units of text from unit from on out over the labels, which
     // share text; returns the second and third labels.
-    void PlaceText(SharedText& text, int32_t from, int32_t n, VekKIVFrame* frame, TextClickListener* listener,
-                   int32_t lineGap, int32_t underline, TextLabel*& second, TextLabel*& third);
+    void PlaceText(const Placing& placing, SharedText& text, int32_t from, int32_t n, TextLabel*& second,
+                   TextLabel*& third);
     // What a run is given before its text is read: the tag "pre", its kind
     // and the look from the ancestors.
     Look StartRun();
@@ -66,9 +76,9 @@ private:
     void Show(SharedText& text, int32_t from, int32_t n, const Look& look, int32_t lineGap);
     // Shows a text of the element's own, which its labels share.
     void ShowOwn(ZelString&& text, const Look& look, int32_t lineGap);
-    // A new row of the page view; rows before and after a heading are of the
+    // A new row of the view; rows before and after a heading are of the
     // break kind.
-    void OpenRow(bool breakKind);
+    static void OpenRow(PageView& view, bool breakKind);
 
     ZelCompactPtr<TextLabel> m_firstLabel;  // the page view's node tree owns it
 };

@@ -19,42 +19,44 @@ Element* CardElement::Create() { return new CardElement(); }
 void CardElement::Free() {
     Element::Free();
     m_ownView.Reset();
-    m_view = nullptr;
+    SetView(nullptr);
 }
 
 int32_t CardElement::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    for (Element* up = m_parent; up && !m_deck; up = up->GetParent())
+    for (Element* up = GetParent(); up && !m_deck; up = up->GetParent())
         if (up->GetKind() == KIND_WML) m_deck = static_cast<WmlElement*>(up);
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
-    m_view = nullptr;
+    PageContext* page = GetPage();
+    VekKIVEngine* engine = page ? page->uiEngine.Get() : nullptr;
+    SetView(nullptr);
     if (engine) {
         m_ownView = ZelRef<PageView>::Adopt(PageView::Create(engine));
-        m_view = m_ownView.Get();
-        m_view->SetEnabled(1);
-        m_view->SetVisible(1);
-        PageOwner* owner = m_page->owner;
+        PageView* view = m_ownView.Get();
+        SetView(view);
+        view->SetEnabled(1);
+        view->SetVisible(1);
+        PageOwner* owner = page->owner;
         int32_t style = owner ? owner->GetStyle() : 0;
         bool bar = (style & kStyleVScrollBar) || markup.Find("<wml ") >= 0 || markup.Find("<wml>") >= 0;
-        m_view->ShowVScrollBar(bar ? 1 : 0);
-        m_view->SetKeyScroll((style & kStyleKeyScroll) ? 1 : 0);
+        view->ShowVScrollBar(bar ? 1 : 0);
+        view->SetKeyScroll((style & kStyleKeyScroll) ? 1 : 0);
         if (owner) {
             ZelPoint pos, size;
             owner->GetPlacement(pos, size);
-            m_view->SetSize(size);
+            view->SetSize(size);
         }
     }
-    if (m_page) {
-        m_page->pageBackgroundColor = m_page->defaultBackgroundColor;
-        m_page->pageTextColor = m_page->defaultTextColor;
-        m_page->pageLinkColor = m_page->defaultLinkColor;
+    if (page) {
+        page->pageBackgroundColor = page->defaultBackgroundColor;
+        page->pageTextColor = page->defaultTextColor;
+        page->pageLinkColor = page->defaultLinkColor;
     }
     // Relative like an href ("#card" stays as it is).
     if (GetOwnAttribute(u"onenterforward", m_onEnterForward) == 0) ResolveUrl(m_onEnterForward);
     Markup inner = markup;
     GetInnerContent(inner);
     ParseContent(inner);
-    if (m_view) m_view->Reflow();
+    if (GetView()) GetView()->Reflow();
     if (m_deck) m_deck->AddCard(this);
     return 0;
 }
@@ -65,19 +67,21 @@ int32_t CardElement::HandleEvent(uint32_t code, void* arg) {
 }
 
 void CardElement::Place() {
-    PageOwner* owner = m_page ? m_page->owner : nullptr;
-    if (!m_view || !owner) return;
+    PageContext* page = GetPage();
+    PageOwner* owner = page ? page->owner : nullptr;
+    PageView* view = GetView();
+    if (!view || !owner) return;
     ZelPoint pos, size;
     owner->GetPlacement(pos, size);
-    m_view->SetPos(pos);
-    if (m_view->GetSize() == size) return;
-    m_view->SetSize(size);
+    view->SetPos(pos);
+    if (view->GetSize() == size) return;
+    view->SetSize(size);
     // The rows take the new width; the reflow moves what no longer fits on.
     ZelPoint client;
-    m_view->GetClientSize(&client);
-    for (VekUCNode* row = m_view->GetFirstChild(); row; row = row->GetNext())
+    view->GetClientSize(&client);
+    for (VekUCNode* row = view->GetFirstChild(); row; row = row->GetNext())
         row->SetSize(ZelPoint(client.x, row->GetSize().y));
-    m_view->Reflow();
+    view->Reflow();
 }
 
 void CardElement::OnEnter() {

@@ -31,7 +31,7 @@ private:
     CardElement() { m_kind = KIND_CARD; }
     ~CardElement() override = default;
 
-    ZelRef<PageView> m_ownView;  // m_view, when there is a UI engine
+    ZelRef<PageView> m_ownView;  // the card's view, when there is a UI engine
     ZelString m_onEnterForward;
     WmlElement* m_deck = nullptr;  // the nearest wml above; not owned
 };

@@ -49,7 +49,7 @@ ZelString GoElement::FieldValue(Element& card, const ZelString& value) {
 int32_t GoElement::BuildRequest(PageRequest& request) {
     request.url = GetHref();
     request.post = m_post;
-    Element* card = m_parent;
+    Element* card = GetParent();
     while (card && card->GetKind() != KIND_CARD) card = card->GetParent();
     if (!card) return -1;
     ZelString pairs;

@@ -16,13 +16,13 @@ void WmlElement::Free() {
     if (m_firstChild) m_firstChild->DestroySiblings();
     m_firstChild = nullptr;
     m_cards.clear();
-    if (m_view) {
-        if (VekKIVEngine* engine = m_view->GetEngine()) engine->CloseForm(m_view);
-        m_view = nullptr;
+    if (PageView* view = GetView()) {
+        if (VekKIVEngine* engine = view->GetEngine()) engine->CloseForm(view);
+        SetView(nullptr);
     }
 }
 
-VekUCNode* WmlElement::GetNode() { return m_view; }
+VekUCNode* WmlElement::GetNode() { return GetView(); }
 
 void WmlElement::DestroyChildren() {
     m_cards.clear();
@@ -34,11 +34,12 @@ int32_t WmlElement::ParseTag(const Markup& markup) {
     Markup inner = markup;
     GetInnerContent(inner);
     ParseContent(inner);
-    if (m_cards.empty() || !m_page) return 1;
-    const ZelString& url = m_page->request.url;
+    PageContext* page = GetPage();
+    if (m_cards.empty() || !page) return 1;
+    const ZelString& url = page->request.url;
     int32_t hash = url.ReverseFind(u"#");
-    if (hash >= 0) m_page->fragment = url.Mid(hash + 1, ZelString::kRest);
-    ShowCard(ZelString(m_page->fragment));
+    if (hash >= 0) page->fragment = url.Mid(hash + 1, ZelString::kRest);
+    ShowCard(ZelString(page->fragment));
     return 0;
 }
 
@@ -54,7 +55,7 @@ void WmlElement::ShowCard(const ZelString& id) {
             if (m_cards[i]->GetOwnAttribute(u"id", cardId) != 0 || cardId != id) continue;
             // Named before the card is entered: its entry action may move on
             // to another card, or replace the page and its request.
-            ZelString& url = m_page->request.url;
+            ZelString& url = GetPage()->request.url;
             int32_t hash = url.Find(u"#");
             if (hash >= 0) url = url.Left(hash + 1) + id;
             else url += ZelString(u"#") + id;
@@ -63,9 +64,9 @@ void WmlElement::ShowCard(const ZelString& id) {
         }
     }
     ShowCardAt(0);
-    if (id.IsEmpty() || m_current != 0 || !m_view || m_page->fragment.IsEmpty()) return;
-    Element* found = FindFirstByName(m_page->fragment);
-    if (VekUCNode* node = found ? found->GetNode() : nullptr) m_view->FocusNode(node);
+    if (id.IsEmpty() || m_current != 0 || !GetView() || GetPage()->fragment.IsEmpty()) return;
+    Element* found = FindFirstByName(GetPage()->fragment);
+    if (VekUCNode* node = found ? found->GetNode() : nullptr) GetView()->FocusNode(node);
 }
 
 void WmlElement::ShowCardAt(int32_t index) {
@@ -77,16 +78,16 @@ void WmlElement::ShowCardAt(int32_t index) {
     // No card is shown while the views change: what their layout tells of
     // the focus is not the host's to hear.
     m_current = -1;
-    VekKIVEngine* engine = m_page ? m_page->uiEngine.Get() : nullptr;
-    if (m_view && engine) engine->CloseForm(m_view);
-    m_view = card->GetView();
-    if (m_view && engine) card->Place();
+    VekKIVEngine* engine = GetPage() ? GetPage()->uiEngine.Get() : nullptr;
+    if (GetView() && engine) engine->CloseForm(GetView());
+    SetView(card->GetView());
+    if (GetView() && engine) card->Place();
     m_current = index;
-    if (m_view && engine) {
-        engine->ShowForm(m_view);
-        if (ElementInterface* focused = m_view->GetFocusedElement()) focused->HandleEvent(EVT_FOCUS_IN, nullptr);
+    if (GetView() && engine) {
+        engine->ShowForm(GetView());
+        if (ElementInterface* focused = GetView()->GetFocusedElement()) focused->HandleEvent(EVT_FOCUS_IN, nullptr);
     }
-    if (m_page) m_page->title = card->GetTitle();
+    if (GetPage()) GetPage()->title = card->GetTitle();
     if (m_entryDepth < kMaxEntryDepth) {
         ++m_entryDepth;
         card->OnEnter();

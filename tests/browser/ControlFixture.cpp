@@ -30,35 +30,35 @@ int ProbeRoot::alive = 0;
 
 void ProbeRoot::Free() {
     DestroyChildren();
-    if (m_view) m_page->uiEngine->CloseForm(m_view);
-    m_view = nullptr;
+    if (GetView()) GetPage()->uiEngine->CloseForm(GetView());
+    SetView(nullptr);
 }
 
-VekUCNode* ProbeRoot::GetNode() { return m_view; }
+VekUCNode* ProbeRoot::GetNode() { return GetView(); }
 
 int32_t ProbeRoot::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    PageView* view = PageView::Create(m_page->uiEngine.Get());
-    m_view = view;
+    PageView* view = PageView::Create(GetPage()->uiEngine.Get());
+    SetView(view);
     view->SetEnabled(1);
     view->SetVisible(1);
-    view->ShowVScrollBar(m_page->owner->GetStyle() & 1);
-    m_page->uiEngine->ShowForm(view);
+    view->ShowVScrollBar(GetPage()->owner->GetStyle() & 1);
+    GetPage()->uiEngine->ShowForm(view);
     view->Release();
     ZelPoint pos, size;
-    m_page->owner->GetPlacement(pos, size);
+    GetPage()->owner->GetPlacement(pos, size);
     view->SetPos(pos);
     view->SetSize(size);
     Markup inner = markup;
     GetInnerContent(inner);
     ParseContent(inner);
     view->Reflow();
-    int32_t hash = m_page->request.url.ReverseFind(u"#");
-    if (hash >= 0) m_page->fragment = m_page->request.url.Mid(hash + 1, ZelString::kRest);
-    if (Element* found = m_page->fragment.IsEmpty() ? nullptr : FindFirstByName(m_page->fragment)) {
+    int32_t hash = GetPage()->request.url.ReverseFind(u"#");
+    if (hash >= 0) GetPage()->fragment = GetPage()->request.url.Mid(hash + 1, ZelString::kRest);
+    if (Element* found = GetPage()->fragment.IsEmpty() ? nullptr : FindFirstByName(GetPage()->fragment)) {
         if (VekUCNode* node = found->GetNode()) view->FocusNode(node);
     }
-    view->SetFocusIndex(m_page->request.focusIndex);
+    view->SetFocusIndex(GetPage()->request.focusIndex);
     return 0;
 }
 
@@ -75,9 +75,9 @@ int32_t FocusLinkProbe::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
     PageView* view = GetView();
     if (!view) return 0;
-    VekKIVFrame* frame = m_page->uiEngine->FindFrameByKey(8011);
+    VekKIVFrame* frame = GetPage()->uiEngine->FindFrameByKey(8011);
     if (frame) frame->pos = ZelPoint(0, 0);
-    m_label = TextLabel::Create(m_page->uiEngine.Get(), frame);
+    m_label = TextLabel::Create(GetPage()->uiEngine.Get(), frame);
     m_label->SetSize(ZelPoint(60, 16));
     m_label->SetText(GetName().IsEmpty() ? ZelString(u"link") : GetName());
     m_label->SetClickListener(this);
@@ -107,19 +107,19 @@ int32_t SignalProbe::ParseTag(const Markup& markup) {
 
 int32_t TimerProbe::Init(PageContext* page, Element* parent) {
     Element::Init(page, parent);
-    if (m_page) m_page->ticking.Add(this);
+    if (GetPage()) GetPage()->ticking.Add(this);
     return 0;
 }
 
 TimerProbe::~TimerProbe() {
-    if (m_page && !m_fired) m_page->ticking.Remove(this);
+    if (GetPage() && !m_fired) GetPage()->ticking.Remove(this);
 }
 
 int32_t TimerProbe::Tick() {
     if (!m_fired) {
         m_fired = true;
-        m_page->ticking.Remove(this);
-        m_page->owner->Navigate(GetHref(), 0, ZelString(), ZelString(), nullptr, 0);
+        GetPage()->ticking.Remove(this);
+        GetPage()->owner->Navigate(GetHref(), 0, ZelString(), ZelString(), nullptr, 0);
     }
     return Element::Tick();
 }

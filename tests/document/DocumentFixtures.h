@@ -52,7 +52,7 @@ public:
     VekUCNode* node = nullptr;  // what GetNode answers
 
     // The view a root gets from its own class; children take it at Init.
-    void UseView(PageView* view) { m_view = view; }
+    void UseView(PageView* view) { SetView(view); }
     VekUCNode* GetNode() override { return node; }
 
     int ticks = 0;

@@ -1,6 +1,7 @@
 // Element trees built by hand: editing, look-ups, and events up and down.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,81 @@ TEST(ElementTest, FocusShowsTheTitleAsTooltipAndMarksTheNode) {
 
     root->DestroyChildren();
     root->Release();
+}
+
+// An element keeps the view and the page it was made with, whatever its
+// parent's become and wherever it goes, until they are gone.
+TEST(ElementTest, AnElementKeepsTheViewAndPageItWasMadeWith) {
+    UiWorld world;
+    PageView* first = PageView::Create(world.engine);
+    PageView* second = PageView::Create(world.engine);
+    PageContext page;
+    auto other = std::make_unique<PageContext>();
+    ProbeElement* root = ProbeElement::CreateProbe(u"root");
+    root->Init(&page, nullptr);
+    root->UseView(first);
+    auto add = [&](Element* parent, PageContext* in) {
+        ProbeElement* e = ProbeElement::CreateProbe();
+        e->Init(in, parent);
+        parent->AddChild(e);
+        return e;
+    };
+    ProbeElement* early = add(root, &page);
+    ProbeElement* below = add(early, &page);
+    ProbeElement* elsewhere = add(root, other.get());
+    ProbeElement* own = add(elsewhere, other.get());
+    root->UseView(second);  // as a deck shows another card
+    ProbeElement* late = add(root, &page);
+    ProbeElement* alone = ProbeElement::CreateProbe();
+    alone->Init(other.get(), nullptr);
+    root->AddChild(alone);
+
+    struct Case {
+        Element* e;
+        PageView* view;
+        PageContext* page;
+    };
+    auto check = [](const std::vector<Case>& cases) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            EXPECT_EQ(cases[i].e->GetView(), cases[i].view) << i;
+            EXPECT_EQ(cases[i].e->GetPage(), cases[i].page) << i;
+        }
+    };
+    check({{root, second, &page},
+           {early, first, &page},
+           {below, first, &page},
+           {elsewhere, first, other.get()},
+           {own, first, other.get()},
+           {late, second, &page},
+           {alone, nullptr, other.get()}});
+
+    // Cut from the tree, alone or with the tree going, they keep them.
+    early->Unlink();
+    EXPECT_EQ(early->GetParent(), nullptr);
+    late->AddRef();
+    own->AddRef();
+    root->DestroyChildren();
+    check({{early, first, &page}, {below, first, &page}, {late, second, &page}, {own, first, other.get()}});
+    // An element cut from one tree and added to another keeps its own.
+    ProbeElement* host = ProbeElement::CreateProbe();
+    host->Init(other.get(), nullptr);
+    host->AddChild(late);
+    check({{late, second, &page}, {host, nullptr, other.get()}});
+
+    // Gone views and pages read as none.
+    second->Release();
+    other.reset();
+    check({{late, nullptr, &page}, {own, first, nullptr}, {host, nullptr, nullptr}, {below, first, &page}});
+    first->Release();
+    check({{below, nullptr, &page}});
+
+    early->DestroyChildren();
+    early->Release();
+    own->Release();
+    host->DestroyChildren();
+    host->Release();
+    root->Release();
+    EXPECT_EQ(ProbeElement::alive, 0);
 }
 
 TEST(ElementTest, APlainElement) {

@@ -21,9 +21,9 @@ public:
 
 int32_t RefusingBlockProbe::ParseTag(const Markup& markup) {
     Element::ParseTag(markup);
-    BlockRow* row = BlockRow::Create(m_page->uiEngine.Get());
-    m_view->NewRow(row);
-    row->AddChild(new RefusingBlock(m_page->uiEngine.Get()));
+    BlockRow* row = BlockRow::Create(GetPage()->uiEngine.Get());
+    GetView()->NewRow(row);
+    row->AddChild(new RefusingBlock(GetPage()->uiEngine.Get()));
     Markup inner = markup;
     GetInnerContent(inner);
     ParseContent(inner);

@@ -174,7 +174,7 @@ public:
     int32_t ParseTag(const Markup& markup) override {
         markups.push_back(ToUtf8(markup.ToString()));
         Element* text = TextElement::Create();
-        text->Init(m_page, this);
+        text->Init(GetPage(), this);
         AddChild(text);
         return text->ParseTag(markup);
     }

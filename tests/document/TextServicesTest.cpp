@@ -6,11 +6,13 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "DocumentFixtures.h"
 #include "core/host/EventCodes.h"
 #include "document/StringHelpers.h"
 #include "document/UrlTools.h"
+#include "document/tags/LinkElement.h"
 #include "zelcore/ZelTextUtil.h"
 
 namespace {
@@ -182,6 +184,76 @@ TEST(TextServicesTest, ParseTagFindsWhatGetAttributeFinds) {
         EXPECT_EQ(ToUtf8(e->GetHref()), ToUtf8(href));
     }
     e->Release();
+}
+
+// An href is what its tag and the page's base at the time of reading give,
+// whenever it is asked and whatever the base and the variables have become
+// since; a link whose href begins with "#" is local. HasHref tells without
+// asking.
+TEST(TextServicesTest, AnHrefIsResolvedAgainstTheBaseItWasReadWith) {
+    const char* hrefs[] = {"x.html", "/top",  "#frag",  "&#35;frag", "./a",        "../b",   ".",      "./",
+                           "dir/p",  "dir/",  "d.html", "file\\f",   "file\\#f",   "f.html", "./#f",   "&amp;q=1",
+                           "",       "?q",    "http://o/p", "[%=v%]", "&#91;%=v%]"};
+    const char* bases[] = {"http://h/d/", "", "#b/", "a/", "http://h"};
+    PageFixture f;
+    f.listener.variables["v"] = "V";
+    struct Read {
+        Element* link;
+        const char* base;
+        std::string href;
+        bool local;
+    };
+    std::vector<Read> read;
+    for (const char* base : bases) {
+        f.page.baseUrl = Z(base);
+        for (const char* href : hrefs) {
+            const std::string tag = std::string("a href=\"") + href + "\"";
+            Element* link = LinkElement::Create();
+            link->Init(&f.page, f.root);
+            f.root->AddChild(link);
+            link->ParseTag(MarkupBuffer(Z("<" + tag + ">x</a>")));
+            ZelString expected;
+            f.root->GetAttribute(Z(tag), u"href", expected);
+            UrlTools::Resolve(expected, f.page.baseUrl);
+            const bool local = !expected.IsEmpty() && *expected.GetBuffer() == u'#';
+            read.push_back({link, base, ToUtf8(local ? expected.Mid(1, ZelString::kRest) : expected), local});
+        }
+    }
+    f.page.baseUrl = u"http://elsewhere/";
+    f.listener.variables["v"] = "W";
+    for (const Read& r : read) {
+        SCOPED_TRACE(std::string(r.link->GetTagText()) + " on " + r.base);
+        EXPECT_EQ(r.link->HasHref(), !r.href.empty());
+        EXPECT_EQ(ToUtf8(r.link->GetHref()), r.href);
+        EXPECT_EQ(ToUtf8(r.link->GetHref()), r.href);  // asked again
+        EXPECT_EQ(r.link->GetKind(), r.local ? KIND_LINK_LOCAL : KIND_LINK);
+    }
+
+    // Set by code, an href takes the place of the tag's, even its own.
+    Element* link = read[0].link;
+    link->SetHref(link->GetHref());
+    EXPECT_EQ(ToUtf8(link->GetHref()), "http://h/d/x.html");
+    link->SetHref(u"code");
+    EXPECT_EQ(ToUtf8(link->GetHref()), "code");
+    // Read again, the tag's is the one; a tag without one has none.
+    link->ParseTag(MarkupBuffer(Z("<a href=y>")));
+    EXPECT_EQ(ToUtf8(link->GetHref()), "http://elsewhere/y");
+    link->ParseTag(MarkupBuffer(Z("<a name=n>")));
+    EXPECT_FALSE(link->HasHref());
+    EXPECT_EQ(ToUtf8(link->GetHref()), "");
+
+    // A link taken to another page keeps the base it was read with.
+    Element* moved = read[1].link;
+    moved->AddRef();
+    moved->Unlink();
+    PageFixture other;
+    other.page.baseUrl = u"http://other/";
+    other.root->AddChild(moved);
+    EXPECT_EQ(ToUtf8(moved->GetHref()), "http://h/top");
+    moved->Unlink();
+    moved->DestroyChildren();
+    moved->Release();
+    moved->Release();
 }
 
 TEST(TextServicesTest, DecodeEntities) {

@@ -27,7 +27,7 @@ public:
         Element::ParseTag(markup);
         PageView* view = GetView();
         if (!view) return 0;
-        VekUCEditBox* box = VekUCEditBox::Create(m_page->uiEngine.Get(), nullptr);
+        VekUCEditBox* box = VekUCEditBox::Create(GetPage()->uiEngine.Get(), nullptr);
         box->SetSize(ZelPoint(60, 16));
         view->NewRow(nullptr);
         if (view->AddInline(box) != 0) {
