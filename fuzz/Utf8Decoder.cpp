@@ -4,7 +4,6 @@
 // input comes back byte for byte. The narrow text's converters likewise: any
 // units go over and back unchanged, any bytes can be read, and valid UTF-8
 // reads as the decoder reads it.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<char16_t[]> readUnits(new char16_t[size_t(read)]);
     Check(ZelNarrowText::Widen(input.get(), n, readUnits.get()) == readUnits.get() + read);
     if (!replaced) Check(read == units && std::memcmp(readUnits.get(), decoded.get(), size_t(units) * 2) == 0);
-    Check(ZelNarrowText::IsAscii(input.get(), n) == std::all_of(data, data + size, [](uint8_t b) { return b < 0x80; }));
 
     // The string's own conversions, with their terminators.
     ZelString s;

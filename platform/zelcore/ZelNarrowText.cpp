@@ -174,10 +174,3 @@ char16_t* ZelNarrowText::Widen(const char* text, int32_t n, char16_t* out) {
     }
     return out;
 }
-
-bool ZelNarrowText::IsAscii(const char* text, int32_t n) {
-    int32_t i = AsciiBytes(text, n, 0);
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-    return true;
-}

@@ -25,8 +25,6 @@ public:
     // Writes the n bytes at text as WideLength units at out; returns the end
     // of what it wrote.
     static char16_t* Widen(const char* text, int32_t n, char16_t* out);
-    // Whether the n bytes at text are all ASCII, so that a byte is a unit.
-    static bool IsAscii(const char* text, int32_t n);
 
     // The code point at text[i] (i < n); i moves past its bytes. A lone
     // surrogate reads as its unit, as the wide text's reading gives it.

@@ -264,10 +264,13 @@ ZelString ZelString::FromUtf8String(const std::string& utf8) {
 ZelString ZelString::FromNarrow(const char* text, int32_t n) {
     ZelString s;
     if (n <= 0) return s;
-    const int32_t units = ZelNarrowText::IsAscii(text, n) ? n : ZelNarrowText::WideLength(text, n);
-    s.Realloc(units + 1, kUnit);
-    s.m_count = units + 1;
-    *ZelNarrowText::Widen(text, n, s.GetData()) = 0;
+    // A byte gives at most a unit: one pass into room for n, which text
+    // beyond ASCII then gives back.
+    s.Realloc(n + 1, kUnit);
+    char16_t* end = ZelNarrowText::Widen(text, n, s.GetData());
+    *end = 0;
+    s.m_count = int32_t(end - s.GetData()) + 1;
+    if (s.m_count < n + 1) s.Realloc(s.m_count, kUnit);
     return s;
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -53,8 +52,6 @@ TEST(ZelNarrowText, AnyWideTextGoesOverAndBack) {
             const std::string narrow = Narrow(wide);
             SCOPED_TRACE(narrow);
             EXPECT_EQ(Widen(narrow), wide);
-            EXPECT_EQ(ZelNarrowText::IsAscii(narrow.data(), int32_t(narrow.size())),
-                      std::all_of(wide.begin(), wide.end(), [](char16_t unit) { return unit < 0x80; }));
             const ZelString z = ZelString::FromNarrow(narrow.data(), int32_t(narrow.size()));
             EXPECT_EQ(std::u16string(z.GetBuffer(), size_t(z.GetLength())), wide);
             // Code points read from either text agree.
