@@ -129,12 +129,12 @@ void* AllocInRange(size_t n) {
 // room for another. Tags of the same few names make most of a page, so a
 // short table holds them all. Each entry is a kept block too, its text freed
 // with the library as the texts of a table of its own would be.
-const Element::TagInPage* Element::SharedBareTag(const char* tag, int32_t len) {
+const Element::TagRecord* Element::SharedBareTag(const char* tag, int32_t len) {
     static constexpr int32_t kSize = 64;
     static struct Table {
-        TagInPage* entries[kSize] = {};
+        TagRecord* entries[kSize] = {};
         ~Table() {
-            for (TagInPage* entry : entries) {
+            for (TagRecord* entry : entries) {
                 if (!entry) break;
                 entry->text->Release();
                 ZelMem::Free(entry);
@@ -148,7 +148,7 @@ const Element::TagInPage* Element::SharedBareTag(const char* tag, int32_t len) {
     static uint8_t slots[kSlots];
     uint32_t slot = (uint32_t(len) * 31 + uint8_t(tag[0])) % kSlots;
     for (; slots[slot]; slot = (slot + 1) % kSlots) {
-        const TagInPage& entry = *table.entries[slots[slot] - 1];
+        const TagRecord& entry = *table.entries[slots[slot] - 1];
         if (entry.length != len) continue;
         // Compared as texts: up to the first 0.
         const char* t = entry.text->GetData();
@@ -157,7 +157,7 @@ const Element::TagInPage* Element::SharedBareTag(const char* tag, int32_t len) {
         if (k == len || t[k] == tag[k]) return &entry;
     }
     if (used == kSize) return nullptr;
-    auto* entry = new (AllocInRange(sizeof(TagInPage))) TagInPage{SharedText::Copy(tag, len), 0, len};
+    auto* entry = new (AllocInRange(sizeof(TagRecord))) TagRecord{SharedText::Copy(tag, len), 0, len};
     table.entries[used] = entry;
     slots[slot] = uint8_t(++used);
     return entry;
@@ -185,13 +185,9 @@ constexpr int32_t CountFields(uint8_t fields) {
 }
 static_assert(CountFields(0) == 0 && CountFields(0x7F) == 7 && CountFields(0xA5) == 4);
 
-// The number of an element whose view and page are not its parent's.
-struct BesideNumber {
-    uint32_t number = 0;
-};
-// Those of the few such elements, made with the first and ended with the
-// last.
-ZelSideTable<BesideNumber>* t_beside = nullptr;
+// The scope numbers of the few elements whose view and page are not their
+// parent's, made with the first and ended with the last.
+ZelSideTable<uint32_t>* t_beside = nullptr;
 // The hrefs read from the tags and resolved when asked, the same way.
 ZelSideTable<ZelString>* t_hrefs = nullptr;
 
@@ -258,7 +254,7 @@ uint32_t Element::FindScopeNumber() const {
     return number;
 }
 
-uint32_t Element::BesideScope() const { return t_beside->Get(this).number; }
+uint32_t Element::BesideScope() const { return t_beside->Get(this); }
 
 uint32_t Element::TakeOwnScope() {
     ForgetAsked();
@@ -268,7 +264,7 @@ uint32_t Element::TakeOwnScope() {
         m_up = nullptr;
     } else if (m_scope == kScopeBeside) {
         number = BesideScope();
-        ZelSideTable<BesideNumber>::DropFrom(t_beside, this);
+        ZelSideTable<uint32_t>::DropFrom(t_beside, this);
     }
     m_scope = kScopeFromParent;
     return number;
@@ -277,7 +273,7 @@ uint32_t Element::TakeOwnScope() {
 void Element::SetOwnScope(uint32_t number) {
     ForgetAsked();
     if (m_up) {
-        ZelSideTable<BesideNumber>::MakeIn(t_beside, this).number = number;
+        ZelSideTable<uint32_t>::MakeIn(t_beside, this) = number;
         m_scope = kScopeBeside;
     } else if (number) {
         m_heldScope = number;
@@ -336,40 +332,40 @@ UiMessageListener*& Element::RareHandler() const {
     return *reinterpret_cast<UiMessageListener**>(strings);
 }
 
-Element::TagInPage& Element::RareTagInPage() const {
+Element::TagRecord& Element::RareTag() const {
     auto* after = reinterpret_cast<char*>(static_cast<ZelString*>(m_kept.Get()) +
                                           CountFields(uint8_t(m_rareFields & kStringFields)));
     if (HasRare(RareField::kHandler)) after += sizeof(UiMessageListener*);
-    return *reinterpret_cast<TagInPage*>(after);
+    return *reinterpret_cast<TagRecord*>(after);
 }
 
-void Element::DropTagInPage() {
-    if (!HasRare(RareField::kTagInPage)) return;
-    if (m_rareFields == Bit(RareField::kTagInPage)) return FreeRare();
-    RareTagInPage().text->Release();
+void Element::DropTag() {
+    if (!HasRare(RareField::kTag)) return;
+    if (m_rareFields == Bit(RareField::kTag)) return FreeRare();
+    RareTag().text->Release();
     // The record's room stays unused until the block is made again.
-    m_rareFields = uint8_t(m_rareFields & ~Bit(RareField::kTagInPage));
+    m_rareFields = uint8_t(m_rareFields & ~Bit(RareField::kTag));
 }
 
 void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
     const uint8_t had = m_rareFields;
     // A shared start tag becomes the block's own record.
-    const auto* shared = had ? nullptr : static_cast<const TagInPage*>(m_kept.Get());
-    if (shared) fields |= Bit(RareField::kTagInPage);
+    const auto* shared = had ? nullptr : static_cast<const TagRecord*>(m_kept.Get());
+    if (shared) fields |= Bit(RareField::kTag);
     const uint8_t has = uint8_t(had | fields);
     if (has == had) return;
     const int32_t strings = CountFields(uint8_t(has & kStringFields));
     const bool handler = (has & Bit(RareField::kHandler)) != 0;
-    const bool inPage = (has & Bit(RareField::kTagInPage)) != 0;
+    const bool inPage = (has & Bit(RareField::kTag)) != 0;
     auto* block = static_cast<ZelString*>(AllocInRange(size_t(strings) * sizeof(ZelString) +
                                                     (handler ? sizeof(UiMessageListener*) : 0) +
-                                                    (inPage ? sizeof(TagInPage) : 0)));
+                                                    (inPage ? sizeof(TagRecord) : 0)));
     for (int32_t i = 0; i < strings; ++i) new (block + i) ZelString();
     auto slot = [&](RareField f) { return block + CountFields(uint8_t(has & (Bit(f) - 1))); };
     // Copied while the old block still holds what they may refer to.
     if (value) *slot(field) = *value;
     UiMessageListener* listener = nullptr;
-    TagInPage tag{};
+    TagRecord tag{};
     if (shared) {
         tag = *shared;
         tag.text->AddRef();
@@ -381,18 +377,18 @@ void Element::AddRare(uint8_t fields, RareField field, const ZelString* value) {
         for (uint8_t f = 0; Bit(RareField(f)) & kStringFields; ++f)
             if (had & Bit(RareField(f))) *slot(RareField(f)) = std::move(old[k++]);
         if (had & Bit(RareField::kHandler)) listener = RareHandler();
-        if (had & Bit(RareField::kTagInPage)) tag = RareTagInPage();
+        if (had & Bit(RareField::kTag)) tag = RareTag();
         for (int32_t i = 0; i < oldStrings; ++i) old[i].~ZelString();
         ZelMem::Free(old);
     }
     if (handler) *reinterpret_cast<UiMessageListener**>(block + strings) = listener;
     m_kept = block;
     m_rareFields = has;
-    if (inPage) RareTagInPage() = tag;
+    if (inPage) RareTag() = tag;
 }
 
 void Element::FreeRare() {
-    if (HasRare(RareField::kTagInPage)) RareTagInPage().text->Release();
+    if (HasRare(RareField::kTag)) RareTag().text->Release();
     if (m_rareFields) {
         auto* strings = static_cast<ZelString*>(m_kept.Get());
         const int32_t n = CountFields(uint8_t(m_rareFields & kStringFields));
@@ -414,28 +410,28 @@ ZelString& Element::EditRare(RareField field) {
 }
 
 std::string_view Element::GetTagText() const {
-    const TagInPage* tag = HasRare(RareField::kTagInPage) ? &RareTagInPage()
+    const TagRecord* tag = HasRare(RareField::kTag) ? &RareTag()
                            : m_rareFields                   ? nullptr
-                                                            : static_cast<const TagInPage*>(m_kept.Get());
+                                                            : static_cast<const TagRecord*>(m_kept.Get());
     return tag ? std::string_view(tag->text->GetData() + tag->from, size_t(tag->length)) : std::string_view();
 }
 
 void Element::SetTag(SharedText* text, int32_t from, int32_t len, uint8_t fields) {
-    DropTagInPage();
+    DropTag();
     // A shared tag is replaced.
     if (!m_rareFields) m_kept = nullptr;
-    if (len) fields |= Bit(RareField::kTagInPage);
+    if (len) fields |= Bit(RareField::kTag);
     if (!m_rareFields && !fields) return;
     AddRare(fields);
     if (!len) return;
     text->AddRef();
-    RareTagInPage() = {text, from, len};
+    RareTag() = {text, from, len};
 }
 
 // Inline: the parse shares most of a page's tags.
 inline bool Element::ShareBareTag(const char* tag, int32_t len) {
-    const TagInPage* shared = m_rareFields ? nullptr : SharedBareTag(tag, len);
-    if (shared) m_kept = const_cast<TagInPage*>(shared);
+    const TagRecord* shared = m_rareFields ? nullptr : SharedBareTag(tag, len);
+    if (shared) m_kept = const_cast<TagRecord*>(shared);
     return shared != nullptr;
 }
 

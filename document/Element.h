@@ -144,10 +144,10 @@ protected:
     // What few elements have: the common attributes, the start tag and a
     // handler. An element keeps only the fields it has, side by side in one
     // block (most elements of a page have none and keep no block at all).
-    // kTagInPage is the start tag where it lies in a shared text, which the
+    // kTag is the start tag where it lies in a shared text, which the
     // element holds a count on: the page's, or a copy of the tag's own when
     // the tag is not in a page.
-    enum class RareField : uint8_t { kName, kValue, kText, kTitle, kHref, kHandler, kTagInPage };
+    enum class RareField : uint8_t { kName, kValue, kText, kTitle, kHref, kHandler, kTag };
 
     Element() = default;
 
@@ -262,21 +262,21 @@ private:
 
     static constexpr uint8_t Bit(RareField field) { return uint8_t(1u << uint8_t(field)); }
     // The strings come before the handler in the block, and the handler
-    // before the tag in the page.
+    // before the tag record.
     static constexpr uint8_t kStringFields = (1u << uint8_t(RareField::kHandler)) - 1;
     bool HasRare(RareField field) const { return (m_rareFields & Bit(field)) != 0; }
     // The slots of fields the element has.
     ZelString* RareString(RareField field) const;
     UiMessageListener*& RareHandler() const;
-    struct TagInPage {
+    struct TagRecord {
         SharedText* text;
         int32_t from;
         int32_t length;
     };
-    TagInPage& RareTagInPage() const;
-    static const TagInPage* SharedBareTag(const char* tag, int32_t len);
-    // Gives up the tag in the page, if the element has one.
-    void DropTagInPage();
+    TagRecord& RareTag() const;
+    static const TagRecord* SharedBareTag(const char* tag, int32_t len);
+    // Gives up the tag record, if the element has one.
+    void DropTag();
     // Gives the element fields (empty) in one step, moving what it has to a
     // new block. When value is given it becomes the string of field, one of
     // fields; it may be one of the element's own strings.

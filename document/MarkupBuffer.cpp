@@ -9,11 +9,9 @@
 MarkupBuffer::MarkupBuffer(ZelString&& text) : MarkupBuffer(static_cast<const ZelString&>(text)) { text.Clear(); }
 
 MarkupBuffer::MarkupBuffer(const ZelString& text)
-    : m_own(SharedText::Allocate(ZelNarrowText::NarrowLength(text.GetBuffer(), text.GetLength()) + 1)),
+    : m_own(SharedText::Allocate(ZelNarrowText::NarrowLength(text.GetBuffer(), text.GetLength()))),
       m_data(m_own.get()) {
-    char* end = ZelNarrowText::Narrow(text.GetBuffer(), text.GetLength(), m_own.get());
-    *end = 0;
-    m_length = int32_t(end - m_own.get());
+    m_length = int32_t(ZelNarrowText::Narrow(text.GetBuffer(), text.GetLength(), m_own.get()) - m_own.get());
 }
 
 MarkupBuffer::MarkupBuffer(const char16_t* text) : MarkupBuffer(ZelString(text)) {}

@@ -45,12 +45,10 @@ SharedText* SharedText::Copy(const char* text, int32_t n) {
     return Create(std::move(copy), n);
 }
 
-SharedText* SharedText::Create(const ZelString& text) { return Create(text.GetBuffer(), text.GetLength()); }
-
-SharedText* SharedText::Create(const char16_t* text, int32_t n) {
-    const size_t bytes = ZelNarrowText::NarrowLength(text, n);
+SharedText* SharedText::Create(const ZelString& text) {
+    const size_t bytes = ZelNarrowText::NarrowLength(text.GetBuffer(), text.GetLength());
     Storage narrow = Allocate(bytes);
-    ZelNarrowText::Narrow(text, n, narrow.get());
+    ZelNarrowText::Narrow(text.GetBuffer(), text.GetLength(), narrow.get());
     return Create(std::move(narrow), int32_t(bytes));
 }
 

@@ -30,7 +30,6 @@ public:
     static SharedText* Copy(const char* text, int32_t n);
     // The units of text, narrowed.
     static SharedText* Create(const ZelString& text);
-    static SharedText* Create(const char16_t* text, int32_t n);
     // Room for up to capacity bytes that short texts are added to one after
     // the other, their holders keeping where each lies: many short texts
     // (a page's decoded runs) in one allocation instead of one each.

@@ -24,7 +24,7 @@ public:
     // Removes the owner's record. It is destroyed outside the lock, as it
     // may hold owners whose records go from the same table.
     void Drop(const void* owner) {
-        Record gone;
+        [[maybe_unused]] Record gone;  // unread: only its destructor matters
         std::lock_guard<std::mutex> hold(m_lock);
         auto it = m_records.find(owner);
         if (it == m_records.end()) return;
